@@ -1,0 +1,171 @@
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "app/lib/Host.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Engine.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/DeviceInfo.h"
+#include "platform/services/Log.h"
+#include "platform/services/Random.h"
+#include "platform/services/Resources.h"
+#include "platform/services/Services.h"
+#include "platform/services/SqliteStore.h"
+#include "platform/services/UrlOpener.h"
+#include "scene/GameScene.h"
+
+namespace vxapp {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class HeadlessHost : public Host {
+public:
+    explicit HeadlessHost(vx::Engine& engine) : engine_(engine) {}
+    vx::Engine& engine() override { return engine_; }
+    void Step() override { engine_.Frame(1.0f / 60.0f); }
+    bool Screenshot(const std::filesystem::path&, std::string& error) override {
+        error = "screenshots need --offscreen or a window";
+        return false;
+    }
+    void Present() override {}
+    void PumpEvents() override {}
+    float NextFrameTime() override { return 1.0f / 60.0f; }
+    bool interactive() const override { return false; }
+
+private:
+    vx::Engine& engine_;
+};
+
+std::filesystem::path ProgramFolder(const char* argv0) {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) return exe.parent_path();
+    return std::filesystem::absolute(argv0, ec).parent_path();
+}
+
+long PeakMemoryKb() {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+}  // namespace
+
+int RunApp(int argc, const char* const* argv) {
+    auto startedAt = Clock::now();
+    Options options;
+    std::string error;
+    if (!ParseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "vexabox: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::puts("VexaBox 0.1.0");
+        return 0;
+    }
+
+    std::filesystem::path content =
+        options.contentDir.empty() ? ProgramFolder(argc > 0 ? argv[0] : "vexabox") / "content" : options.contentDir;
+    std::filesystem::path data = options.dataDir.empty() ? vx::DefaultDataFolder() : options.dataDir;
+
+    vx::FileLog log(data / "vexabox.log");
+    if (!vx::EnsureFolder(data, log)) {
+        std::fprintf(stderr, "vexabox: cannot use the data folder %s\n", data.c_str());
+        return 2;
+    }
+    if (!std::filesystem::exists(content / "Languages")) {
+        log.Error("The game's content is missing: " + content.string() + " (use --content-dir)");
+        return 2;
+    }
+
+    std::vector<ScriptCommand> script;
+    if (!options.script.empty()) {
+        std::ifstream f(options.script, std::ios::binary);
+        if (!f) {
+            log.Error("Cannot read the script " + options.script.string());
+            return 2;
+        }
+        std::stringstream text;
+        text << f.rdbuf();
+        if (!ParseScript(text.str(), script, error)) {
+            log.Error(error);
+            return 1;
+        }
+    }
+
+    auto store = vx::SqliteStore::Open(data / "store.sqlite", log);
+    uint64_t seed = options.seedSet ? options.seed
+                                    : static_cast<uint64_t>(Clock::now().time_since_epoch().count()) ^
+                                          (static_cast<uint64_t>(getpid()) << 32);
+    vx::Random random(seed);
+    vx::FileResources resources(content, &log);
+    vx::SystemDeviceInfo device(options.lang);
+    vx::FileAnalytics analytics(data / "analytics.jsonl", log);
+    vx::SystemUrlOpener urls(log);
+    vx::Services services{&log, store.get(), &random, &resources, &device, &analytics, &urls};
+    vx::ScopedServices installed(services);
+
+    vx::Engine engine(BuildGameScene);
+    std::unique_ptr<Host> host;
+    if (options.mode == Mode::Headless) {
+        host = std::make_unique<HeadlessHost>(engine);
+    } else {
+        host = MakeSdlHost(options, engine, content, log, error);
+        if (!host) {
+            log.Error("Cannot start the display: " + error +
+                      (options.mode == Mode::Window ? " (try --offscreen or --headless)" : ""));
+            return 3;
+        }
+    }
+
+    engine.Load();
+    engine.Frame(1.0f / 60.0f);
+    host->Present();
+    auto firstFrameAt = Clock::now();
+    int frames = 1;
+    double frameCpuMs = 0;
+
+    int exitCode = 0;
+    if (!script.empty()) {
+        ScriptResult r = RunScript(script, *host, options.script.parent_path());
+        if (!r.ok) {
+            log.Error(r.message);
+            std::fprintf(stderr, "%s\n", r.message.c_str());
+            exitCode = 1;
+        }
+    }
+    bool keepRunning = !engine.quit() && exitCode == 0 && (script.empty() || host->interactive());
+    if (!script.empty() && !host->interactive()) keepRunning = false;
+    while (keepRunning && !engine.quit()) {
+        if (options.frames >= 0 && frames >= options.frames) break;
+        host->PumpEvents();
+        auto t0 = Clock::now();
+        engine.Frame(host->NextFrameTime());
+        if (!engine.quit()) host->Present();
+        frameCpuMs += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        ++frames;
+    }
+    // Leaving without a quit request (end of a script or of --frames) still runs the quit steps.
+    engine.Shutdown();
+    if (options.stats) {
+        double startup = std::chrono::duration<double, std::milli>(firstFrameAt - startedAt).count();
+        std::printf("startup_to_first_frame_ms=%.1f frames=%d mean_frame_cpu_ms=%.3f peak_rss_kb=%ld\n", startup,
+                    frames, frames > 1 ? frameCpuMs / (frames - 1) : 0.0, PeakMemoryKb());
+    }
+    host.reset();
+    return exitCode;
+}
+
+}  // namespace vxapp

@@ -1,0 +1,34 @@
+#pragma once
+// A front end that drives the engine: headless (no SDL video at all), offscreen or a window.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/lib/Options.h"
+#include "app/lib/Script.h"
+
+namespace vx {
+class Engine;
+class Log;
+}  // namespace vx
+
+namespace vxapp {
+
+class Host : public ScriptHost {
+public:
+    // Renders the current frame (nothing headless) and presents it.
+    virtual void Present() = 0;
+    // Pumps window events into the engine (nothing headless). False when the window asked to close.
+    virtual void PumpEvents() = 0;
+    // Frame time for an interactive run: real time in a window, 1/60 s otherwise.
+    virtual float NextFrameTime() = 0;
+    virtual bool interactive() const = 0;
+};
+
+// The SDL front ends (window or offscreen); null with a message in `error` when SDL cannot start.
+std::unique_ptr<Host> MakeSdlHost(const Options& options, vx::Engine& engine,
+                                  const std::filesystem::path& contentRoot, vx::Log& log, std::string& error);
+
+int RunApp(int argc, const char* const* argv);
+
+}  // namespace vxapp

@@ -1,0 +1,75 @@
+#include "core/GameManager.h"
+
+#include "core/GameLog.h"
+#include "platform/scene/Application.h"
+#include "platform/services/Services.h"
+#include "ui/menuAnim.h"
+#include "ui/menu_btn.h"
+
+GameManager* GameManager::SGameManager = nullptr;
+
+std::string GameManager::FormatNumber(int num) {
+    if (num > 99999) return FormatNumber(num / 1000) + "K";
+    if (num < 10000) return std::to_string(num);
+    // 10000..99999: thousands with one optional tenth, rounded half up. num + 50 stays far below the
+    // 32-bit limit here.
+    const int tenths = (num + 50) / 100;
+    std::string out = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) {
+        out += '.';
+        out += static_cast<char>('0' + tenths % 10);
+    }
+    return out + "K";
+}
+
+void GameManager::RefreshGameValue() {
+    if (!player) {
+        GameLogError("GameManager: no player is wired; the top bar is not refreshed");
+        return;
+    }
+    if (coinValue) coinValue->text = FormatNumber(player->coins);
+    if (gemValue) gemValue->text = FormatNumber(player->gems);
+}
+
+void GameManager::ResetGame() {
+    if (vx::KeyValueStore* store = vx::Svc().store)
+        store->DeleteKey("Save");
+    else
+        GameLogError("GameManager: no store; the save record could not be deleted");
+    vx::Application::LoadScene(0);
+}
+
+void GameManager::QuitGame() { vx::Application::Quit(); }
+
+void GameManager::contentpos0(vx::GameObject* content) {
+    if (!content) {
+        GameLogError("GameManager.contentpos0: no content object given");
+        return;
+    }
+    content->rect().SetLocalPosition({0, 0, 0});
+}
+
+void GameManager::menuBtn() {
+    if (Menu_btn)
+        Menu_btn->a = 0;
+    else
+        GameLogError("GameManager.menuBtn: no menu button is wired");
+    vx::GameObject* sideMenu = panels.size() > 2 ? panels[2] : nullptr;
+    menuAnim* anim = sideMenu ? sideMenu->Get<menuAnim>() : nullptr;
+    if (!anim) {
+        GameLogError("GameManager.menuBtn: panels[2] is not the side menu with its menuAnim");
+        return;
+    }
+    anim->OnClose();
+}
+
+void GameManager::Awake() { SGameManager = this; }
+
+void GameManager::Start() {
+    RefreshGameValue();
+    if (PlayerName_text && player) PlayerName_text->text = player->PlayerName;
+}
+
+void GameManager::OnDestroy() {
+    if (SGameManager == this) SGameManager = nullptr;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The hub of the game: publishes itself, holds the wallet, the top-bar texts, the toast and the scene
+// references other components reach through it.
+#include <string>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/ParticleSystem.h"
+#include "platform/ui/Text.h"
+
+// Callers reach the wallet and the toast through SGameManager, so both come with this header.
+#include "core/Player.h"
+#include "core/Toast.h"
+
+class menu_btn;
+
+class GameManager : public vx::Component {
+public:
+    Player* player = nullptr;
+    menu_btn* Menu_btn = nullptr;
+    Toast* toast = nullptr;
+    vx::Text* coinValue = nullptr;
+    vx::Text* gemValue = nullptr;
+    std::vector<vx::GameObject*> panels;  // entry 2 is the side menu (it carries a menuAnim)
+    vx::GameObject* OpenBoxPanel = nullptr;
+    vx::Text* PlayerName_text = nullptr;
+    vx::Image* background_img = nullptr;
+    vx::ParticleSystem* particle_bg = nullptr;
+
+    // The one game manager: set when it is created (the last one created wins), cleared when it goes.
+    static GameManager* SGameManager;
+
+    // A compact amount for the top bar: up to 9999 as it is, 10000..99999 as "12.3K" (the tenth rounded
+    // half up, a zero tenth left out), above that the thousands of the amount followed by "K"
+    // (so ten million and up carry "KK"). Negative amounts are written in full.
+    static std::string FormatNumber(int num);
+    // Writes the wallet into the top-bar texts.
+    void RefreshGameValue();
+    // The reset-progress button: forgets the save record and loads the game afresh.
+    void ResetGame();
+    // The quit button.
+    void QuitGame();
+    // Brings a scrolled list back to its start.
+    static void contentpos0(vx::GameObject* content);
+    // Closes the side menu.
+    void menuBtn();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+};

@@ -1,0 +1,1 @@
+// The game library (behaviour components live beside this file and in the other game folders).

@@ -1,0 +1,1 @@
+// The renderer module (filled in by platform/render/*.cpp).

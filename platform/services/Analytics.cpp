@@ -1,0 +1,65 @@
+#include "platform/services/Analytics.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+#include <utility>
+
+#include "platform/services/Log.h"
+
+namespace vx {
+
+Analytics::~Analytics() = default;
+
+FileAnalytics::FileAnalytics(std::filesystem::path file, Log& log) : path_(std::move(file)), log_(log) {}
+
+FileAnalytics::~FileAnalytics() {
+    if (file_ != nullptr) {
+        std::fclose(file_);
+    }
+}
+
+AnalyticsResult FileAnalytics::CustomEvent(const std::string& name) {
+    if (name.empty()) {
+        return AnalyticsResult::InvalidName;
+    }
+    if (file_ == nullptr) {
+        std::error_code ec;
+        if (path_.has_parent_path()) {
+            std::filesystem::create_directories(path_.parent_path(), ec);
+        }
+        file_ = std::fopen(path_.c_str(), "abe");
+        if (file_ == nullptr) {
+            log_.Error("analytics: cannot open " + path_.string() + ": " + std::strerror(errno));
+            return AnalyticsResult::Failed;
+        }
+    }
+    nlohmann::ordered_json event;
+    event["event"] = name;
+    event["time"] = static_cast<long long>(std::time(nullptr));
+    const std::string line = event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    const bool written = std::fwrite(line.data(), 1, line.size(), file_) == line.size();
+    if (!written || std::fflush(file_) != 0) {
+        const int err = errno;
+        log_.Error("analytics: cannot write to " + path_.string() + ": " + std::strerror(err));
+        std::fclose(file_);
+        file_ = nullptr;
+        return AnalyticsResult::Failed;
+    }
+    return AnalyticsResult::Ok;
+}
+
+AnalyticsResult RecordingAnalytics::CustomEvent(const std::string& name) {
+    if (name.empty()) {
+        return AnalyticsResult::InvalidName;
+    }
+    if (result == AnalyticsResult::Ok) {
+        events_.push_back(name);
+    }
+    return result;
+}
+
+}  // namespace vx

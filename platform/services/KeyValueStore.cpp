@@ -1,0 +1,7 @@
+#include "platform/services/KeyValueStore.h"
+
+namespace vx {
+
+KeyValueStore::~KeyValueStore() = default;
+
+}  // namespace vx

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace vx {
+
+// The persistent key-value store. A key holds either a string or an int; reading it as the other
+// type gives the default. Setting a key replaces its value and its type. Keys are any bytes
+// (UTF-8 in practice), the empty string included, compared exactly.
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore();
+    // True when the key holds a value of either type.
+    virtual bool HasKey(const std::string& key) const = 0;
+    // The key's string, or `def` when the key is absent or holds an int.
+    virtual std::string GetString(const std::string& key, const std::string& def = "") const = 0;
+    // Stores a string under the key; on failure the previous value stays and an error is logged.
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+    // The key's int, or `def` when the key is absent or holds a string.
+    virtual int GetInt(const std::string& key, int def = 0) const = 0;
+    // Stores an int under the key; on failure the previous value stays and an error is logged.
+    virtual void SetInt(const std::string& key, int value) = 0;
+    // Removes the key (nothing happens when it is absent); on failure it stays and an error is logged.
+    virtual void DeleteKey(const std::string& key) = 0;
+};
+
+}  // namespace vx

@@ -1,0 +1,147 @@
+#include "platform/services/Log.h"
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace vx {
+
+Log::~Log() = default;
+
+std::string QuoteForLog(std::string_view text, std::size_t maxBytes) {
+    bool cut = false;
+    if (text.size() > maxBytes) {
+        std::size_t end = maxBytes;
+        // Never split a UTF-8 sequence: back up over continuation bytes.
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+            --end;
+        }
+        text = text.substr(0, end);
+        cut = true;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else {
+            out += ch;
+        }
+    }
+    out += '"';
+    if (cut) {
+        out += "...";
+    }
+    return out;
+}
+
+namespace {
+
+// One log call is one line: line breaks inside the text are written as escapes.
+std::string OneLine(char level, std::string_view line) {
+    std::string out;
+    out.reserve(line.size() + 3);
+    out += level;
+    out += ' ';
+    for (char c : line) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else {
+            out += c;
+        }
+    }
+    out += '\n';
+    return out;
+}
+
+}  // namespace
+
+FileLog::FileLog(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), ec);
+    }
+    // "e": the descriptor is not inherited by programs we start.
+    file_ = std::fopen(file.c_str(), "abe");
+    if (file_ == nullptr) {
+        const int err = errno;
+        std::string msg = "E log: cannot open log file \"" + file.string() + "\": " + std::strerror(err);
+        if (ec) {
+            msg += " (creating its folder failed: " + ec.message() + ")";
+        }
+        msg += "; logging to stderr only\n";
+        std::fwrite(msg.data(), 1, msg.size(), stderr);
+    }
+}
+
+FileLog::~FileLog() {
+    if (file_ != nullptr) {
+        std::fclose(file_);
+    }
+}
+
+void FileLog::Info(std::string_view line) { Write('I', line); }
+
+void FileLog::Error(std::string_view line) { Write('E', line); }
+
+void FileLog::Write(char level, std::string_view line) {
+    const std::string text = OneLine(level, line);
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    if (file_ != nullptr) {
+        // Flushed at once so the file holds everything up to a crash.
+        std::fwrite(text.data(), 1, text.size(), file_);
+        std::fflush(file_);
+    }
+}
+
+CaptureLog::CaptureLog(Log* echo) : echo_(echo) {}
+
+void CaptureLog::Info(std::string_view line) {
+    entries_.push_back({false, std::string(line)});
+    if (echo_ != nullptr) {
+        echo_->Info(line);
+    }
+}
+
+void CaptureLog::Error(std::string_view line) {
+    entries_.push_back({true, std::string(line)});
+    if (echo_ != nullptr) {
+        echo_->Error(line);
+    }
+}
+
+bool CaptureLog::Contains(std::string_view text) const {
+    for (const Entry& e : entries_) {
+        if (e.text.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CaptureLog::Clear() { entries_.clear(); }
+
+std::vector<std::string> CaptureLog::Errors() const { return Select(true); }
+
+std::vector<std::string> CaptureLog::Infos() const { return Select(false); }
+
+std::vector<std::string> CaptureLog::Select(bool error) const {
+    std::vector<std::string> out;
+    for (const Entry& e : entries_) {
+        if (e.error == error) {
+            out.push_back(e.text);
+        }
+    }
+    return out;
+}
+
+}  // namespace vx

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx {
+
+// Where the game reports what happened: information lines and error lines.
+class Log {
+public:
+    virtual ~Log();
+    // Records one information line.
+    virtual void Info(std::string_view line) = 0;
+    // Records one error line.
+    virtual void Error(std::string_view line) = 0;
+};
+
+// `text` made safe for one log line: in double quotes, with quotes and backslashes escaped, control
+// bytes as \xNN, and cut (on a UTF-8 boundary, marked "...") after `maxBytes` bytes.
+std::string QuoteForLog(std::string_view text, std::size_t maxBytes = 120);
+
+// Writes every line to stderr and appends it to a log file, prefixed "I " or "E ".
+// Embedded CR/LF are written as \r and \n so one call is always one line. Safe to call from any thread.
+class FileLog : public Log {
+public:
+    // Creates the file's folder and opens the file for appending; if that fails it says so once on
+    // stderr and keeps logging to stderr alone.
+    explicit FileLog(const std::filesystem::path& file);
+    ~FileLog() override;
+    FileLog(const FileLog&) = delete;
+    FileLog& operator=(const FileLog&) = delete;
+
+    void Info(std::string_view line) override;
+    void Error(std::string_view line) override;
+
+    // True when lines also reach the file.
+    bool HasFile() const { return file_ != nullptr; }
+
+private:
+    void Write(char level, std::string_view line);
+
+    std::mutex mutex_;
+    std::FILE* file_ = nullptr;
+};
+
+// Keeps every line in memory for tests to look at; can also pass each line on to another log.
+// Use from one thread.
+class CaptureLog : public Log {
+public:
+    struct Entry {
+        bool error;
+        std::string text;
+    };
+
+    // `echo`, when given, receives every line too; it must outlive this log.
+    explicit CaptureLog(Log* echo = nullptr);
+
+    void Info(std::string_view line) override;
+    void Error(std::string_view line) override;
+
+    // Every line in the order it was logged.
+    const std::vector<Entry>& entries() const { return entries_; }
+    // True when some line (of either level) contains `text`.
+    bool Contains(std::string_view text) const;
+    // Forgets every line.
+    void Clear();
+    // The error lines, in order.
+    std::vector<std::string> Errors() const;
+    // The information lines, in order.
+    std::vector<std::string> Infos() const;
+
+private:
+    std::vector<std::string> Select(bool error) const;
+
+    Log* echo_;
+    std::vector<Entry> entries_;
+};
+
+}  // namespace vx

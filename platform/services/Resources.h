@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace vx {
+
+class Log;
+
+// Read-only text resources of the game, named by relative paths such as "Languages/en".
+class Resources {
+public:
+    virtual ~Resources();
+    // The whole resource as bytes, or nullopt when it does not exist or may not be read.
+    virtual std::optional<std::string> LoadText(const std::string& path) const = 0;
+    // The folder resources come from (empty when they do not come from files).
+    virtual std::filesystem::path ContentRoot() const = 0;
+};
+
+// Resources read from files under a content folder.
+class FileResources : public Resources {
+public:
+    // Files larger than this are refused.
+    static constexpr std::size_t kMaxBytes = std::size_t{16} << 20;
+
+    // `log`, when given, hears of refused paths and failed reads (a missing file is not logged).
+    explicit FileResources(std::filesystem::path root, Log* log = nullptr);
+
+    // Reads root/path in binary; when that file does not exist and `path` has no extension,
+    // root/path.txt instead. Absolute paths, ".." components and files over kMaxBytes give nullopt.
+    std::optional<std::string> LoadText(const std::string& path) const override;
+    std::filesystem::path ContentRoot() const override { return root_; }
+
+private:
+    std::optional<std::string> ReadFile(const std::filesystem::path& file) const;
+
+    std::filesystem::path root_;
+    Log* log_;
+};
+
+// Resources given in memory, for tests.
+class FixtureResources : public Resources {
+public:
+    // Makes `path` hold `text` (replacing what it held).
+    void Set(const std::string& path, const std::string& text);
+    // Exactly the text set for `path`, or nullopt.
+    std::optional<std::string> LoadText(const std::string& path) const override;
+    std::filesystem::path ContentRoot() const override { return {}; }
+
+private:
+    std::map<std::string, std::string, std::less<>> texts_;
+};
+
+}  // namespace vx

@@ -1,0 +1,118 @@
+#include "platform/services/UrlOpener.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <utility>
+
+#include "platform/services/Log.h"
+
+extern char** environ;
+
+namespace vx {
+
+UrlOpener::~UrlOpener() = default;
+
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+        if (c != prefix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsOpenableUrl(std::string_view url) {
+    constexpr std::size_t kMaxLength = 8 * 1024;
+    std::size_t schemeLength = 0;
+    if (StartsWithNoCase(url, "http://")) {
+        schemeLength = 7;
+    } else if (StartsWithNoCase(url, "https://")) {
+        schemeLength = 8;
+    } else {
+        return false;
+    }
+    if (url.size() <= schemeLength || url.size() > kMaxLength) {
+        return false;
+    }
+    for (char ch : url) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c <= 0x20 || c == 0x7F) {
+            return false;
+        }
+    }
+    return true;
+}
+
+SystemUrlOpener::SystemUrlOpener(Log& log, std::string program) : log_(log), program_(std::move(program)) {}
+
+SystemUrlOpener::~SystemUrlOpener() { ReapFinished(); }
+
+bool SystemUrlOpener::Open(const std::string& url) {
+    ReapFinished();
+    if (!IsOpenableUrl(url)) {
+        log_.Error("url: refused to open " + QuoteForLog(url) + " (only http and https links without spaces)");
+        return false;
+    }
+
+    // The child starts with no blocked signals and default handlers, whatever the game set up.
+    posix_spawnattr_t attr;
+    if (posix_spawnattr_init(&attr) != 0) {
+        log_.Error("url: cannot prepare to start " + program_);
+        return false;
+    }
+    sigset_t none;
+    sigset_t all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    std::string program = program_;
+    std::string argument = url;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, program.c_str(), nullptr, &attr, argv, environ);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) {
+        log_.Error("url: cannot start " + program_ + ": " + std::strerror(rc));
+        return false;
+    }
+    children_.push_back(pid);
+    return true;
+}
+
+void SystemUrlOpener::ReapFinished() {
+    std::vector<pid_t> running;
+    for (pid_t pid : children_) {
+        int status = 0;
+        const pid_t got = waitpid(pid, &status, WNOHANG);
+        // 0: still running. -1 with ECHILD: someone else reaped it (or SIGCHLD is ignored).
+        if (got == 0 || (got < 0 && errno == EINTR)) {
+            running.push_back(pid);
+        }
+    }
+    children_ = std::move(running);
+}
+
+bool RecordingUrlOpener::Open(const std::string& url) {
+    opened_.push_back(url);
+    return true;
+}
+
+}  // namespace vx

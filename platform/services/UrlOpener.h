@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace vx {
+
+class Log;
+
+// Opens a web link outside the game.
+class UrlOpener {
+public:
+    virtual ~UrlOpener();
+    // Hands the link to the system; false when it was refused or could not be handed over.
+    virtual bool Open(const std::string& url) = 0;
+};
+
+// True for http:// and https:// links (scheme in any case) with something after the scheme, no
+// spaces, no control bytes, and at most 8 KiB long.
+bool IsOpenableUrl(std::string_view url);
+
+// Starts `xdg-open URL` (no shell: the link is one argument) and does not wait for it. Finished
+// children are reaped without blocking at each Open and on destruction.
+class SystemUrlOpener : public UrlOpener {
+public:
+    // `program` is what is started with the link; tests name a harmless or a missing one.
+    explicit SystemUrlOpener(Log& log, std::string program = "xdg-open");
+    ~SystemUrlOpener() override;
+    SystemUrlOpener(const SystemUrlOpener&) = delete;
+    SystemUrlOpener& operator=(const SystemUrlOpener&) = delete;
+
+    // False, with an error line, for a link IsOpenableUrl refuses or when the program cannot be started.
+    bool Open(const std::string& url) override;
+
+    // Reaps the children that have finished; never blocks.
+    void ReapFinished();
+    // The children started and not reaped yet.
+    std::size_t Running() const { return children_.size(); }
+
+private:
+    Log& log_;
+    std::string program_;
+    std::vector<pid_t> children_;
+};
+
+// Keeps the links it is asked to open, for tests; always succeeds.
+class RecordingUrlOpener : public UrlOpener {
+public:
+    bool Open(const std::string& url) override;
+    // Every link passed to Open, in order.
+    const std::vector<std::string>& opened() const { return opened_; }
+
+private:
+    std::vector<std::string> opened_;
+};
+
+}  // namespace vx

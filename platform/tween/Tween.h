@@ -1,0 +1,101 @@
+#pragma once
+// Tweens: move (anchored x or y), scale, rotate, fade (image colour alpha, canvas group alpha) and a
+// plain delay. Each has a duration, a delay, an easing or a curve, a start callback (fires once, when the
+// tween begins to play after its delay; the start value is read then) and a completion callback (fires
+// after the final value is set). A tween dies with its target's object, without callbacks.
+//
+//   tweens.MoveX(panel, -120, 0.4f).SetEase(curve).OnComplete([this]{ ... });
+//
+// The returned reference is for chaining at once; keep a TweenId to act on the tween later.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/scene/Math.h"
+#include "platform/scene/ObjectId.h"
+#include "platform/tween/Ease.h"
+
+namespace vx {
+
+class Scene;
+class GameObject;
+class Image;
+class CanvasGroup;
+
+using TweenId = uint64_t;
+
+class Tween {
+public:
+    Tween& SetDelay(float seconds);
+    Tween& SetEase(Ease ease);
+    Tween& SetEase(const Curve& curve);
+    Tween& OnStart(std::function<void()> fn);
+    Tween& OnComplete(std::function<void()> fn);
+    TweenId id() const { return id_; }
+
+    // Engine-internal.
+    enum class Property { MoveX, MoveY, Scale, Rotate, ImageAlpha, GroupAlpha, Delay };
+    struct Target {
+        ObjectId owner;
+        GameObject* object = nullptr;
+        Image* image = nullptr;
+        CanvasGroup* group = nullptr;
+    };
+
+private:
+    friend class TweenManager;
+    TweenId id_ = 0;
+    Property property_ = Property::Delay;
+    Target target_;
+    Vec3 from_{}, to_{};
+    float duration_ = 0, delay_ = 0;
+    double elapsed_ = 0;  // summed in double so that many small frame steps land on the duration
+    bool useCurve_ = false;
+    Ease ease_ = Ease::OutQuad;
+    Curve curve_;
+    bool started_ = false, dead_ = false;
+    std::function<void()> onStart_, onComplete_;
+};
+
+class TweenManager {
+public:
+    explicit TweenManager(Scene& scene);
+    ~TweenManager();
+
+    Tween& MoveX(GameObject* target, float to, float duration);  // anchoredPosition.x
+    Tween& MoveY(GameObject* target, float to, float duration);  // anchoredPosition.y
+    Tween& Scale(GameObject* target, Vec3 to, float duration);   // localScale
+    Tween& Rotate(GameObject* target, Vec3 euler, float duration);  // localEuler, the shortest way
+    Tween& Fade(Image* image, float alpha, float duration);      // image colour alpha
+    Tween& Fade(CanvasGroup* group, float alpha, float duration);
+    Tween& Delay(GameObject* owner, float duration);             // nothing moves; callbacks only
+
+    // Advances every tween; tweens created during the update begin with the next one.
+    void Update(float dt);
+    // complete=true: the tween jumps to its end (OnStart first if it had not begun), then OnComplete
+    // fires; complete=false: it stops where it is, without callbacks.
+    void Kill(TweenId id, bool complete = false);
+    void KillOwner(ObjectId owner);  // no callbacks
+    void Clear();
+    size_t Count() const;            // live tweens
+    size_t CountFor(ObjectId owner) const;
+
+private:
+    Tween& Add(Tween::Property p, Tween::Target t, Vec3 to, float duration);
+    void Advance(Tween& t, float dt);
+    void ReadStart(Tween& t);
+    void Apply(Tween& t, float progress);
+    void ApplyFinal(Tween& t);
+    GameObject* Resolve(const Tween& t) const;
+    Tween* Find(TweenId id);
+    void Leave();  // ends a callback-running section; sweeps when the outermost one ends
+    Scene& scene_;
+    std::vector<std::unique_ptr<Tween>> tweens_;
+    std::vector<std::unique_ptr<Tween>> incoming_;
+    bool updating_ = false;
+    int depth_ = 0;  // > 0 while an update or a completing Kill runs callbacks
+    TweenId nextId_ = 1;
+};
+
+}  // namespace vx

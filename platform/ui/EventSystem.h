@@ -1,0 +1,51 @@
+#pragma once
+// Input routing. A pointer position is in canvas units. A press goes to the topmost raycast target under
+// the pointer (later siblings and children are on top; inactive objects, graphics with raycastTarget off,
+// groups with blocksRaycasts off and points outside a RectMask are skipped); the press belongs to the
+// nearest Button, InputField, Dropdown, Slider or ScrollRect at or above that target. A target with none
+// of them swallows the tap: an overlay blocks what lies under it, for a finger and for a test alike.
+#include <functional>
+#include <string>
+
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Event.h"
+
+namespace vx {
+
+class Scene;
+
+class EventSystem {
+public:
+    explicit EventSystem(Scene& scene) : scene_(scene) {}
+
+    void PointerDown(Vec2 at);
+    void PointerMove(Vec2 at);
+    void PointerUp(Vec2 at);
+    void Wheel(Vec2 at, float lines);
+    void Tap(Vec2 at) {
+        PointerDown(at);
+        PointerUp(at);
+    }
+    // Text typed into the focused input field; keys by SDL-style name ("Escape", "Return", "Backspace",
+    // "Space", "F11"). Backspace and Return act on the focused field; every key is also passed to onKey.
+    void TextInput(const std::string& utf8);
+    void Key(const std::string& name);
+    // Enter and Space: taps the topmost active TapOverlay; false when none is shown.
+    bool TapTopmostOverlay();
+
+    // The topmost raycast target at a point, or null.
+    GameObject* Raycast(Vec2 at) const;
+    // The object that would take a tap at a point (a button and so on), or null when blocked or empty.
+    GameObject* TapTargetAt(Vec2 at) const;
+
+    Event<const std::string&> onKey;  // game code listens (the back key) with its object as owner
+
+private:
+    Scene& scene_;
+    Weak<GameObject> pressed_;
+    Weak<GameObject> dragging_;
+    Vec2 pressAt_{};
+    bool moved_ = false;
+};
+
+}  // namespace vx

@@ -1,0 +1,17 @@
+#pragma once
+// The layout pass: computes every RectTransform's rectangle and canvas transform from anchors, pivot,
+// size, scale and rotation, runs layout groups and size fitters, and places slider fills. It needs no
+// renderer; hit-testing and scripts read its results.
+#include "platform/scene/GameObject.h"
+
+namespace vx {
+
+constexpr float kCanvasWidth = 1080;
+constexpr float kCanvasHeight = 1920;
+
+// Lays out the whole tree under `root` on a canvas of the reference size.
+void LayoutTree(GameObject& root, Vec2 canvasSize = {kCanvasWidth, kCanvasHeight});
+// Recomputes the layout of one subtree at once (after filling a grid), from its parent's last result.
+void ForceRebuildLayoutImmediate(GameObject& obj);
+
+}  // namespace vx

@@ -1,0 +1,5 @@
+#include "scene/GameScene.h"
+
+#include "platform/scene/Scene.h"
+
+void BuildGameScene(vx::Scene& scene) { scene.Create("Canvas"); }

@@ -1,0 +1,107 @@
+#include "platform/services/Analytics.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <ctime>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "platform/services/Log.h"
+
+namespace vx {
+namespace {
+
+using namespace std::literals;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(FileAnalyticsTest, AppendsOneOrderedJsonLinePerEvent) {
+    test::TempDir dir;
+    const auto file = dir / "data/analytics.jsonl";
+    CaptureLog log;
+    const long long before = std::time(nullptr);
+    {
+        FileAnalytics analytics(file, log);
+        EXPECT_EQ(analytics.CustomEvent("Common Box"), AnalyticsResult::Ok);
+        // Flushed at once: the line is in the file while the service is still open.
+        EXPECT_EQ(Lines(test::ReadFile(file)).size(), 1u);
+    }
+    EXPECT_EQ(FileAnalytics(file, log).CustomEvent("bonus_btn"), AnalyticsResult::Ok);
+    const long long after = std::time(nullptr);
+
+    const auto lines = Lines(test::ReadFile(file));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("{\"event\":\"Common Box\",\"time\":", 0), 0u) << lines[0];
+    const auto second = nlohmann::json::parse(lines[1]);
+    EXPECT_EQ(second.at("event"), "bonus_btn");
+    EXPECT_GE(second.at("time").get<long long>(), before);
+    EXPECT_LE(second.at("time").get<long long>(), after);
+    EXPECT_TRUE(log.entries().empty());
+}
+
+TEST(FileAnalyticsTest, OddNamesStayOneValidLineEach) {
+    test::TempDir dir;
+    CaptureLog log;
+    FileAnalytics analytics(dir / "a.jsonl", log);
+    const std::string names[] = {"quote\" and \\ backslash", "new\nline", "tab\tcr\r", "Коробка",
+                                 "nul\0inside"s, "bad utf8 \xff\xfe"};
+    for (const std::string& name : names) {
+        EXPECT_EQ(analytics.CustomEvent(name), AnalyticsResult::Ok) << QuoteForLog(name);
+    }
+    const auto lines = Lines(test::ReadFile(dir / "a.jsonl"));
+    ASSERT_EQ(lines.size(), std::size(names));
+    for (std::size_t i = 0; i + 1 < std::size(names); ++i) {
+        EXPECT_EQ(nlohmann::json::parse(lines[i]).at("event"), names[i]);
+    }
+    EXPECT_EQ(nlohmann::json::parse(lines.back()).at("event"), "bad utf8 \xef\xbf\xbd\xef\xbf\xbd")
+        << "invalid bytes become replacement characters";
+}
+
+TEST(FileAnalyticsTest, EmptyNameIsRefusedAndWritesNothing) {
+    test::TempDir dir;
+    CaptureLog log;
+    FileAnalytics analytics(dir / "a.jsonl", log);
+    EXPECT_EQ(analytics.CustomEvent(""), AnalyticsResult::InvalidName);
+    EXPECT_FALSE(std::filesystem::exists(dir / "a.jsonl"));
+}
+
+TEST(FileAnalyticsTest, FileFailuresAreReportedAndLogged) {
+    test::TempDir dir;
+    test::WriteFile(dir / "blocker", "a file where a folder should be");
+    CaptureLog log;
+    FileAnalytics unopenable(dir / "blocker/a.jsonl", log);
+    EXPECT_EQ(unopenable.CustomEvent("box"), AnalyticsResult::Failed);
+    EXPECT_TRUE(log.Contains("analytics: cannot open"));
+
+    // A full disk: the open works, the write does not.
+    log.Clear();
+    FileAnalytics full("/dev/full", log);
+    EXPECT_EQ(full.CustomEvent("box"), AnalyticsResult::Failed);
+    EXPECT_EQ(full.CustomEvent("box"), AnalyticsResult::Failed) << "and keeps failing without harm";
+    EXPECT_EQ(log.Errors().size(), 2u);
+    EXPECT_TRUE(log.Contains("analytics: cannot write to /dev/full"));
+}
+
+TEST(RecordingAnalyticsTest, RecordsNamedEventsAndCanFail) {
+    RecordingAnalytics analytics;
+    EXPECT_EQ(analytics.CustomEvent("Common Box"), AnalyticsResult::Ok);
+    EXPECT_EQ(analytics.CustomEvent(""), AnalyticsResult::InvalidName);
+    analytics.result = AnalyticsResult::NotInitialized;
+    EXPECT_EQ(analytics.CustomEvent("Epic Box"), AnalyticsResult::NotInitialized);
+    analytics.result = AnalyticsResult::Ok;
+    EXPECT_EQ(analytics.CustomEvent("Epic Box"), AnalyticsResult::Ok);
+    EXPECT_EQ(analytics.events(), (std::vector<std::string>{"Common Box", "Epic Box"}));
+}
+
+}  // namespace
+}  // namespace vx

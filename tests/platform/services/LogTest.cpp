@@ -1,0 +1,101 @@
+#include "platform/services/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TempDir.h"
+
+namespace vx {
+namespace {
+
+using namespace std::literals;
+
+TEST(FileLogTest, WritesPrefixedLinesToFileAndStderrCreatingTheFolder) {
+    test::TempDir dir;
+    const auto file = dir / "deep/er/game.log";
+    testing::internal::CaptureStderr();
+    {
+        FileLog log(file);
+        EXPECT_TRUE(log.HasFile());
+        log.Info("started");
+        log.Error("store: failed");
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(test::ReadFile(file), "I started\nE store: failed\n");
+    EXPECT_EQ(err, "I started\nE store: failed\n");
+}
+
+TEST(FileLogTest, AppendsAcrossRunsAndKeepsEachCallOnOneLine) {
+    test::TempDir dir;
+    const auto file = dir / "game.log";
+    testing::internal::CaptureStderr();
+    FileLog(file).Info("first run");
+    FileLog(file).Error("two\nlines\r\nhere");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(test::ReadFile(file), "I first run\nE two\\nlines\\r\\nhere\n");
+}
+
+TEST(FileLogTest, UnopenableFileIsReportedOnceAndStderrStillWorks) {
+    test::TempDir dir;
+    test::WriteFile(dir / "blocker", "a file where a folder should be");
+    testing::internal::CaptureStderr();
+    {
+        FileLog log(dir / "blocker/game.log");
+        EXPECT_FALSE(log.HasFile());
+        log.Info("one");
+        log.Info("two");
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    const auto first = err.find("cannot open log file");
+    ASSERT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(err.find("cannot open log file", first + 1), std::string::npos) << "reported more than once";
+    EXPECT_NE(err.find("I one\nI two\n"), std::string::npos) << err;
+}
+
+TEST(CaptureLogTest, SeparatesLevelsKeepsOrderAndEchoes) {
+    CaptureLog inner;
+    CaptureLog log(&inner);
+    log.Info("hello world");
+    log.Error("bad thing");
+    log.Info("again");
+
+    ASSERT_EQ(log.entries().size(), 3u);
+    EXPECT_FALSE(log.entries()[0].error);
+    EXPECT_TRUE(log.entries()[1].error);
+    EXPECT_EQ(log.Infos(), (std::vector<std::string>{"hello world", "again"}));
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"bad thing"}));
+    EXPECT_TRUE(log.Contains("lo wor"));
+    EXPECT_FALSE(log.Contains("absent"));
+    EXPECT_EQ(inner.Errors(), log.Errors());
+    EXPECT_EQ(inner.Infos(), log.Infos());
+
+    log.Clear();
+    EXPECT_TRUE(log.entries().empty());
+    EXPECT_FALSE(log.Contains("bad"));
+    EXPECT_EQ(inner.entries().size(), 3u) << "clearing one log leaves the echo alone";
+}
+
+TEST(QuoteForLogTest, EscapesAndCuts) {
+    struct Case {
+        std::string text;
+        std::size_t max;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Save", 120, "\"Save\""},
+        {"", 120, "\"\""},
+        {"a\"b\\c", 120, "\"a\\\"b\\\\c\""},
+        {"nl\nnul\0del\x7f"s, 120, "\"nl\\x0anul\\x00del\\x7f\""},
+        {"abcdef", 3, "\"abc\"..."},
+        // "я" is two bytes; a cut inside it backs up to before it.
+        {"ab\xd1\x8f", 3, "\"ab\"..."},
+        {"\xd1\x8f\xd1\x8f", 4, "\"\xd1\x8f\xd1\x8f\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QuoteForLog(c.text, c.max), c.expected) << "max " << c.max;
+    }
+}
+
+}  // namespace
+}  // namespace vx

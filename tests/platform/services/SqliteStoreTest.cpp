@@ -1,0 +1,256 @@
+#include "platform/services/SqliteStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "platform/services/Log.h"
+
+namespace vx {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A second, independent connection to a store file, as another program would have.
+class RawDb {
+public:
+    explicit RawDb(const fs::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        sqlite3_busy_timeout(db_, 2000);
+    }
+    ~RawDb() { sqlite3_close(db_); }
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+
+    void Exec(const std::string& sql) {
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << sql << ": " << (error ? error : "");
+        sqlite3_free(error);
+    }
+    // Column 0 of the first row as text ("" when there is no row).
+    std::string Text(const std::string& sql) {
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sql;
+        std::string out;
+        if (stmt != nullptr && sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0) != nullptr) {
+            out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        }
+        sqlite3_finalize(stmt);
+        return out;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class SqliteStoreTest : public testing::Test {
+protected:
+    std::unique_ptr<SqliteStore> Open(int busyTimeoutMs = SqliteStore::kDefaultBusyTimeoutMs) {
+        return SqliteStore::Open(file, log, busyTimeoutMs);
+    }
+    // Files in the folder whose names start with `prefix`.
+    std::vector<std::string> FilesStartingWith(const std::string& prefix) const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) == 0) {
+                names.push_back(name);
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    test::TempDir dir;
+    fs::path file = dir / "data/store.db";
+    CaptureLog log;
+};
+
+TEST_F(SqliteStoreTest, ValuesSurviveReopenInTheAgreedFileLayout) {
+    {
+        auto store = Open();
+        EXPECT_FALSE(store->InMemory());
+        store->SetString("Save", "{\"coins_Data\":250}");
+        store->SetInt("_language_index", 1);
+        store->SetString("gone", "soon");
+        store->DeleteKey("gone");
+    }
+    auto store = Open();
+    EXPECT_EQ(store->GetString("Save"), "{\"coins_Data\":250}");
+    EXPECT_EQ(store->GetInt("_language_index"), 1);
+    EXPECT_FALSE(store->HasKey("gone"));
+    EXPECT_TRUE(log.entries().empty()) << log.entries().front().text;
+
+    RawDb raw(file);
+    EXPECT_EQ(raw.Text("PRAGMA journal_mode"), "wal");
+    const std::string schema = raw.Text("SELECT sql FROM sqlite_master WHERE name = 'kv'");
+    EXPECT_NE(schema.find("WITHOUT ROWID"), std::string::npos) << schema;
+    EXPECT_EQ(raw.Text("SELECT typeof(value) FROM kv WHERE key = 'Save'"), "text");
+    EXPECT_EQ(raw.Text("SELECT typeof(value) FROM kv WHERE key = '_language_index'"), "integer");
+}
+
+TEST_F(SqliteStoreTest, LargeValueRoundTripsAndPersists) {
+    std::string big(1 << 20, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) {
+        big[i] = static_cast<char>('a' + i % 23);
+    }
+    Open()->SetString("Save", big);
+    auto store = Open();
+    EXPECT_EQ(store->GetString("Save"), big);
+    store->SetString("Save", "small again");
+    EXPECT_EQ(store->GetString("Save"), "small again");
+}
+
+TEST_F(SqliteStoreTest, WriteBlockedByAnotherProgramKeepsTheOldValueAndLogsTheKey) {
+    auto store = Open(/*busyTimeoutMs=*/20);
+    store->SetString("Save", "old record");
+    store->SetInt("coins", 5);
+
+    RawDb other(file);
+    other.Exec("BEGIN IMMEDIATE");  // holds the write lock
+    store->SetString("Save", "new secret record");
+    store->SetInt("coins", 6);
+    store->DeleteKey("coins");
+
+    EXPECT_EQ(store->GetString("Save"), "old record") << "readers still see the last committed value";
+    EXPECT_EQ(store->GetInt("coins"), 5);
+    const auto errors = log.Errors();
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find("failed to write key \"Save\""), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("database is locked"), std::string::npos) << "names SQLite's message: " << errors[0];
+    EXPECT_NE(errors[2].find("failed to delete key \"coins\""), std::string::npos) << errors[2];
+    EXPECT_FALSE(log.Contains("new secret record"));
+
+    other.Exec("ROLLBACK");
+    store->SetString("Save", "new record");
+    EXPECT_EQ(store->GetString("Save"), "new record");
+    EXPECT_EQ(log.Errors().size(), 3u);
+}
+
+TEST_F(SqliteStoreTest, ValuesOfOtherKindsReadAsTheDefault) {
+    Open()->SetInt("seed", 1);
+    {
+        RawDb raw(file);
+        raw.Exec("INSERT INTO kv VALUES ('huge', 4294967296), ('real', 1.5), ('blob', x'00ff'), ('null', NULL)");
+    }
+    auto store = Open();
+    for (const char* key : {"huge", "real", "blob", "null"}) {
+        EXPECT_TRUE(store->HasKey(key)) << key;
+        EXPECT_EQ(store->GetInt(key, -3), -3) << key;
+        EXPECT_EQ(store->GetString(key, "def"), "def") << key;
+    }
+    EXPECT_TRUE(log.Contains("\"huge\" holds 4294967296")) << "an int that does not fit is reported";
+    EXPECT_EQ(store->GetInt("seed"), 1);
+}
+
+struct Damage {
+    const char* name;
+    // Spoils the store file at the given path (which may already hold a good store).
+    void (*spoil)(const fs::path& file);
+};
+
+void PrintTo(const Damage& damage, std::ostream* os) { *os << damage.name; }
+
+void SpoilWithGarbage(const fs::path& file) {
+    test::WriteFile(file, std::string(5000, 'x'));
+    test::WriteFile(fs::path(file.string() + "-wal"), "wal bytes");
+    test::WriteFile(fs::path(file.string() + "-shm"), "shm bytes");
+}
+
+void SpoilWithForeignTable(const fs::path& file) {
+    RawDb raw(file);
+    raw.Exec("CREATE TABLE kv (name TEXT, amount INTEGER); INSERT INTO kv VALUES ('Save', 3)");
+}
+
+void SpoilPages(const fs::path& file) {
+    {
+        RawDb raw(file);
+        raw.Exec("PRAGMA journal_mode=DELETE; CREATE TABLE kv (key TEXT PRIMARY KEY, value) WITHOUT ROWID; BEGIN");
+        for (int i = 0; i < 200; ++i) {
+            raw.Exec("INSERT INTO kv VALUES ('key" + std::to_string(i) + "', '" + std::string(100, 'v') + "')");
+        }
+        raw.Exec("COMMIT");
+    }
+    std::string bytes = test::ReadFile(file);
+    ASSERT_GT(bytes.size(), 3u * 4096);
+    // Keep the header page, wreck the table's pages.
+    for (std::size_t i = 4096; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(i * 7 + 3);
+    }
+    test::WriteFile(file, bytes);
+}
+
+class SqliteStoreDamageTest : public SqliteStoreTest, public testing::WithParamInterface<Damage> {};
+
+TEST_P(SqliteStoreDamageTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
+    fs::create_directories(file.parent_path());
+    GetParam().spoil(file);
+    const std::string original = test::ReadFile(file);
+    const bool hadWal = fs::exists(file.string() + "-wal");
+
+    {
+        auto store = Open();
+        EXPECT_FALSE(store->InMemory());
+        EXPECT_FALSE(store->HasKey("Save"));
+        store->SetString("Save", "fresh record");
+    }
+    EXPECT_TRUE(log.Contains("is not a usable store")) << testing::PrintToString(log.Errors());
+    EXPECT_TRUE(log.Contains("moved the unusable store to "));
+
+    const auto asides = FilesStartingWith("store.db.corrupt-");
+    ASSERT_FALSE(asides.empty());
+    EXPECT_TRUE(test::ReadFile(file.parent_path() / asides[0]) == original) << "the old file is kept byte for byte";
+    if (hadWal) {
+        EXPECT_EQ(asides, (std::vector<std::string>{asides[0], asides[0] + "-shm", asides[0] + "-wal"}));
+        EXPECT_EQ(test::ReadFile(file.parent_path() / (asides[0] + "-wal")), "wal bytes");
+        EXPECT_EQ(test::ReadFile(file.parent_path() / (asides[0] + "-shm")), "shm bytes");
+    }
+
+    log.Clear();
+    EXPECT_EQ(Open()->GetString("Save"), "fresh record");
+    EXPECT_TRUE(log.entries().empty()) << "the fresh store opens cleanly";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SqliteStoreDamageTest,
+                         testing::Values(Damage{"Garbage", SpoilWithGarbage}, Damage{"ForeignTable", SpoilWithForeignTable},
+                                         Damage{"DamagedPages", SpoilPages}),
+                         [](const testing::TestParamInfo<Damage>& param) { return std::string(param.param.name); });
+
+TEST_F(SqliteStoreTest, SecondDamageInTheSameSecondDoesNotOverwriteTheFirstCopy) {
+    fs::create_directories(file.parent_path());
+    test::WriteFile(file, "first broken file");
+    Open();
+    test::WriteFile(file, "second broken file");
+    Open();
+
+    const auto asides = FilesStartingWith("store.db.corrupt-");
+    ASSERT_EQ(asides.size(), 2u) << testing::PrintToString(asides);
+    std::vector<std::string> contents;
+    for (const auto& name : asides) {
+        contents.push_back(test::ReadFile(file.parent_path() / name));
+    }
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first broken file", "second broken file"}));
+}
+
+TEST_F(SqliteStoreTest, PathThatCannotBeAFileFallsBackToMemoryAndLeavesItAlone) {
+    fs::create_directories(file);  // a folder where the store file should be
+    auto store = Open();
+    EXPECT_TRUE(store->InMemory());
+    EXPECT_TRUE(log.Contains("cannot open"));
+    EXPECT_TRUE(log.Contains("in memory for this run"));
+    EXPECT_TRUE(FilesStartingWith("store.db.corrupt-").empty()) << "a file we cannot reach is not damaged";
+    EXPECT_TRUE(fs::is_directory(file));
+
+    store->SetString("Save", "kept for this run");
+    store->SetInt("n", 3);
+    EXPECT_EQ(store->GetString("Save"), "kept for this run");
+    EXPECT_EQ(store->GetInt("n"), 3);
+}
+
+}  // namespace
+}  // namespace vx
