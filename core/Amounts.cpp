@@ -13,6 +13,10 @@ int Clamp64(int64_t v) {
 
 }  // namespace
 
-int AddAmount(int a, int b) { return Clamp64(static_cast<int64_t>(a) + static_cast<int64_t>(b)); }
+int AddAmount(int a, int b) {
+    return Clamp64(static_cast<int64_t>(a) + static_cast<int64_t>(b));
+}
 
-int SubAmount(int a, int b) { return Clamp64(static_cast<int64_t>(a) - static_cast<int64_t>(b)); }
+int SubAmount(int a, int b) {
+    return Clamp64(static_cast<int64_t>(a) - static_cast<int64_t>(b));
+}

@@ -39,7 +39,9 @@ void GameManager::ResetGame() {
     vx::Application::LoadScene(0);
 }
 
-void GameManager::QuitGame() { vx::Application::Quit(); }
+void GameManager::QuitGame() {
+    vx::Application::Quit();
+}
 
 void GameManager::contentpos0(vx::GameObject* content) {
     if (!content) {
@@ -63,7 +65,9 @@ void GameManager::menuBtn() {
     anim->OnClose();
 }
 
-void GameManager::Awake() { SGameManager = this; }
+void GameManager::Awake() {
+    SGameManager = this;
+}
 
 void GameManager::Start() {
     RefreshGameValue();

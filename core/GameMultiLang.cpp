@@ -94,8 +94,8 @@ bool GameMultiLang::ParseLanguageFile(std::string_view text, const std::string& 
 
         std::string key(line.substr(0, eq));
         if (table.count(key) != 0) {
-            GameLogError(fileName + " line " + std::to_string(lineNumber) + ": the key " + vx::QuoteForLog(key) +
-                         " occurs a second time; the rest of the file is not read");
+            GameLogError(fileName + " line " + std::to_string(lineNumber) + ": the key " +
+                         vx::QuoteForLog(key) + " occurs a second time; the rest of the file is not read");
             return false;
         }
         table.emplace(std::move(key), UnescapeText(line.substr(eq + 1)));

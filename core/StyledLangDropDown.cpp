@@ -34,7 +34,9 @@ void StyledLangDropDown::OnOptionChanged(int i) {
     ApplyLanguageChanges();
 }
 
-void StyledLangDropDown::ApplyLanguageChanges() { vx::Application::LoadScene(0); }
+void StyledLangDropDown::ApplyLanguageChanges() {
+    vx::Application::LoadScene(0);
+}
 
 void StyledLangDropDown::OnDestroy() {
     if (drp) drp->onValueChanged.RemoveAllListeners();

@@ -11,7 +11,7 @@ class Dropdown;
 }
 
 class StyledLangDropDown : public vx::Component {
-public:
+  public:
     std::vector<std::string> myLangs;
     vx::Dropdown* drp = nullptr;
     int index = 0;
@@ -19,10 +19,10 @@ public:
     // Reloads the scene.
     void ApplyLanguageChanges();
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void OnOptionChanged(int i);
 };

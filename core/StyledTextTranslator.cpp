@@ -8,7 +8,8 @@
 void StyledTextTranslator::Start() {
     vx::Text* text = gameObject()->Get<vx::Text>();
     if (!text) {
-        GameLogError("StyledTextTranslator on " + gameObject()->Path() + ": the object has no Text; nothing is shown");
+        GameLogError("StyledTextTranslator on " + gameObject()->Path() +
+                     ": the object has no Text; nothing is shown");
         return;
     }
     text->text = GameMultiLang::GetTraduction(key);

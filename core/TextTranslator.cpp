@@ -40,11 +40,13 @@ void TextTranslator::Translate(int size1, const std::string& color1, const std::
                                const std::string& color2, const std::string& text2) {
     if (!Target()) return;
     Show("<size=" + std::to_string(size1) + "><color=" + color1 + ">" + GameMultiLang::GetTraduction(_key) +
-         "</color></size> <size=" + std::to_string(size2) + "><color=" + color2 + ">" + text2 + "</color></size>");
+         "</color></size> <size=" + std::to_string(size2) + "><color=" + color2 + ">" + text2 +
+         "</color></size>");
 }
 
 void TextTranslator::Translate(const std::string& rarity, const std::string& text_skirmersCount,
                                const std::string& skirmers) {
     if (!Target()) return;
-    Show(GameMultiLang::GetTraduction(rarity) + ": " + text_skirmersCount + " " + GameMultiLang::GetTraduction(skirmers));
+    Show(GameMultiLang::GetTraduction(rarity) + ": " + text_skirmersCount + " " +
+         GameMultiLang::GetTraduction(skirmers));
 }

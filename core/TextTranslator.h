@@ -12,7 +12,7 @@ class Text;
 }
 
 class TextTranslator : public vx::Component {
-public:
+  public:
     std::string key;
 
     // The translation of _key.
@@ -26,12 +26,13 @@ public:
     void Translate(int size1, const std::string& color1, const std::string& _key, int size2,
                    const std::string& color2, const std::string& text2);
     // "<translation of rarity>: <text_skirmersCount> <translation of skirmers>".
-    void Translate(const std::string& rarity, const std::string& text_skirmersCount, const std::string& skirmers);
+    void Translate(const std::string& rarity, const std::string& text_skirmersCount,
+                   const std::string& skirmers);
 
-protected:
+  protected:
     void Start() override;
 
-private:
+  private:
     vx::Text* Target();
     void Show(const std::string& text);
     bool warnedNoText_ = false;

@@ -17,7 +17,8 @@ void Toast::Pop(const std::string& text) {
     if (label)
         label->text = GameMultiLang::GetTraduction(text);
     else
-        GameLogError("Toast: no message text is wired; the message " + vx::QuoteForLog(text) + " is not shown");
+        GameLogError("Toast: no message text is wired; the message " + vx::QuoteForLog(text) +
+                     " is not shown");
 
     if (vx::Animator* animator = gameObject()->Get<vx::Animator>())
         animator->SetTrigger("Pop");

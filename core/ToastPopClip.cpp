@@ -26,7 +26,8 @@ void ToastPopClip::Update(vx::Animator& animator, float dt) {
     vx::CanvasGroup* group = content->Get<vx::CanvasGroup>();
     if (!group && !warnedNoGroup_) {
         warnedNoGroup_ = true;
-        GameLogError("ToastPopClip: the toast content " + content->name() + " has no CanvasGroup; only its scale moves");
+        GameLogError("ToastPopClip: the toast content " + content->name() +
+                     " has no CanvasGroup; only its scale moves");
     }
 
     if (animator.ConsumeTrigger("Pop")) {
@@ -34,7 +35,8 @@ void ToastPopClip::Update(vx::Animator& animator, float dt) {
         // toast grows in from the small start scale.
         const float alpha = group ? group->alpha : (phase_ == Phase::Hidden ? 0.f : 1.f);
         fromAlpha_ = std::clamp(alpha, 0.f, 1.f);
-        fromScale_ = (phase_ == Phase::Hidden || fromAlpha_ <= 0.f) ? kStartScale : content->rect().localScale.x;
+        fromScale_ =
+            (phase_ == Phase::Hidden || fromAlpha_ <= 0.f) ? kStartScale : content->rect().localScale.x;
         phase_ = Phase::GrowIn;
         t_ = 0;
     }

@@ -7,7 +7,9 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Text.h"
 
-Player* refreshResource::player() const { return GameManager::SGameManager ? GameManager::SGameManager->player : nullptr; }
+Player* refreshResource::player() const {
+    return GameManager::SGameManager ? GameManager::SGameManager->player : nullptr;
+}
 
 void refreshResource::OnEnable() {
     vx::Text* text = gameObject()->Get<vx::Text>();

@@ -1,5 +1,8 @@
 #pragma once
 // The one sound manager: the background music, the eleven effect sources, and the two switches.
+// Effects are silenced by volume 0 (they still play, unheard) and restored by volume 1; the music is
+// switched off by pausing it. The first live manager keeps the singleton.
+#include <array>
 #include <string>
 
 #include "platform/audio/AudioSource.h"
@@ -35,6 +38,13 @@ public:
     void pauseBackgroundMusic();
     void playBackgroundMusic();
     void SkirmersVoice_play(const std::string& voice);
+
+    // Plays one slot of the live manager (SSfxManager->*slot); `slotName` names it in the log line
+    // written when there is no manager or the slot is not wired.
+    static void PlaySlot(vx::AudioSource* SfxManager::*slot, const char* slotName);
+
+    // The effects group, ButtonSound to SkirmerVoice, in declaration order (unwired slots are null).
+    std::array<vx::AudioSource*, 11> effects() const;
 
 protected:
     void Awake() override;

@@ -1,9 +1,18 @@
 #pragma once
 // The slide of the side menu (on the side-menu panel): child 0 carries an image, children 1 to 3 are the
-// three menu buttons.
+// three menu buttons. Positions are anchored x positions.
+//   OnShow (every activation): the panel comes in from x 120 to -120 (0.4 s, inType), the buttons from
+//     270 to 10 one after another (0.15 s each after 0.05 / 0.1 / 0.15 s, btnType), and child 0's image
+//     fades in from alpha 0 to 1 (0.5 s after 0.2 s).
+//   OnClose: the panel goes to 400 (0.2 s) and is then switched off; the buttons go to -300 / -200 / -100
+//     (0.1 s). Child 0's image is left as it is.
+// A new slide cuts the one still running short, so an open during the closing slide keeps the menu on.
+#include <vector>
+
 #include "platform/scene/Component.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/tween/Ease.h"
+#include "platform/tween/Tween.h"
 
 class menuAnim : public vx::Component {
 public:
@@ -20,5 +29,7 @@ protected:
     void OnEnable() override;  // runs OnShow
 
 private:
+    void StopSlide();
     vx::RectTransform* obj = nullptr;
+    std::vector<vx::TweenId> slide_;
 };

@@ -1,9 +1,11 @@
 #pragma once
-// The side-menu button: `a` is 1 while the side menu is open, else 0.
+// The side-menu button: `a` is 1 while the side menu is open, else 0. The side menu is
+// GameManager::panels[2] and carries a menuAnim.
 #include "platform/scene/Component.h"
 
 class menu_btn : public vx::Component {
 public:
     int a = 0;
+    // Opens the side menu when it is closed, closes it (with its slide) when it is open.
     void menuBtn();
 };

@@ -9,7 +9,7 @@ namespace {
 
 // Used when no backend is installed: plays nothing, so nothing is ever sounding.
 class SilentAudio final : public AudioBackend {
-public:
+  public:
     void Play(AudioSource&) override {}
     void Pause(AudioSource&) override {}
     void UnPause(AudioSource&) override {}
@@ -36,7 +36,9 @@ AudioBackend& Audio() {
     return b != nullptr ? *b : Silent();
 }
 
-void SetAudioBackend(AudioBackend* backend) { Current() = backend; }
+void SetAudioBackend(AudioBackend* backend) {
+    Current() = backend;
+}
 
 AudioSource::~AudioSource() {
     // A source that never woke (its object was never active) gets no OnDestroy, yet it may have been
@@ -74,14 +76,20 @@ void AudioSource::Stop() {
     Audio().Stop(*this);
 }
 
-bool AudioSource::isPlaying() const { return playing_ && !paused_ && Audio().IsPlaying(*this); }
+bool AudioSource::isPlaying() const {
+    return playing_ && !paused_ && Audio().IsPlaying(*this);
+}
 
-void AudioSource::MarkFinished() { playing_ = false; }
+void AudioSource::MarkFinished() {
+    playing_ = false;
+}
 
 void AudioSource::Awake() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::OnDestroy() { Audio().Forget(*this); }
+void AudioSource::OnDestroy() {
+    Audio().Forget(*this);
+}
 
 }  // namespace vx

@@ -8,11 +8,15 @@ namespace vx {
 
 namespace {
 
-std::string NameOf(const AudioSource& s) { return s.gameObject() != nullptr ? s.gameObject()->name() : ""; }
+std::string NameOf(const AudioSource& s) {
+    return s.gameObject() != nullptr ? s.gameObject()->name() : "";
+}
 
 }  // namespace
 
-RecordingAudio::RecordingAudio() { SetAudioBackend(this); }
+RecordingAudio::RecordingAudio() {
+    SetAudioBackend(this);
+}
 
 RecordingAudio::~RecordingAudio() {
     if (&Audio() == this) SetAudioBackend(nullptr);
@@ -23,22 +27,30 @@ void RecordingAudio::Play(AudioSource& s) {
     if (std::find(sounding_.begin(), sounding_.end(), &s) == sounding_.end()) sounding_.push_back(&s);
 }
 
-void RecordingAudio::Pause(AudioSource& s) { entries_.push_back({NameOf(s), "pause", s.clip, s.volume()}); }
+void RecordingAudio::Pause(AudioSource& s) {
+    entries_.push_back({NameOf(s), "pause", s.clip, s.volume()});
+}
 
-void RecordingAudio::UnPause(AudioSource& s) { entries_.push_back({NameOf(s), "unpause", s.clip, s.volume()}); }
+void RecordingAudio::UnPause(AudioSource& s) {
+    entries_.push_back({NameOf(s), "unpause", s.clip, s.volume()});
+}
 
 void RecordingAudio::Stop(AudioSource& s) {
     entries_.push_back({NameOf(s), "stop", s.clip, s.volume()});
     std::erase(sounding_, &s);
 }
 
-void RecordingAudio::SetVolume(AudioSource& s) { entries_.push_back({NameOf(s), "volume", s.clip, s.volume()}); }
+void RecordingAudio::SetVolume(AudioSource& s) {
+    entries_.push_back({NameOf(s), "volume", s.clip, s.volume()});
+}
 
 bool RecordingAudio::IsPlaying(const AudioSource& s) const {
     return !s.isPaused() && std::find(sounding_.begin(), sounding_.end(), &s) != sounding_.end();
 }
 
-void RecordingAudio::Forget(AudioSource& s) { std::erase(sounding_, &s); }
+void RecordingAudio::Forget(AudioSource& s) {
+    std::erase(sounding_, &s);
+}
 
 void RecordingAudio::Finish(AudioSource& s) {
     if (s.loop) return;  // a loop never runs out

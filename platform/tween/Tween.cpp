@@ -18,7 +18,9 @@ namespace {
 // number of steps. Within this margin a tween counts as having reached its time.
 constexpr double kTimeSlack = 1e-6;
 
-float Sanitized(float seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0; }
+float Sanitized(float seconds) {
+    return std::isfinite(seconds) && seconds > 0 ? seconds : 0;
+}
 
 // The angle from `from` to `to` the short way round, in (-180, 180]; a half turn goes forwards.
 float ShortestDelta(float from, float to) {
@@ -29,7 +31,9 @@ float ShortestDelta(float from, float to) {
     return d;
 }
 
-float Lerp(float a, float b, float p) { return a + (b - a) * p; }
+float Lerp(float a, float b, float p) {
+    return a + (b - a) * p;
+}
 
 void Fire(std::function<void()>& slot) {
     // Moved out first: the callback may kill its own tween or clear the manager.
@@ -80,6 +84,10 @@ TweenManager::TweenManager(Scene& scene) : scene_(scene) {}
 TweenManager::~TweenManager() = default;
 
 Tween& TweenManager::Add(Tween::Property p, Tween::Target t, Vec3 to, float duration) {
+    if (t.object != nullptr && &t.object->scene() != &scene_) {
+        LogError("tween: the target object belongs to another scene; the tween does nothing");
+        t = {};
+    }
     auto tween = std::make_unique<Tween>();
     tween->id_ = nextId_++;
     tween->property_ = p;
@@ -156,17 +164,26 @@ GameObject* TweenManager::Resolve(const Tween& t) const {
 void TweenManager::ReadStart(Tween& t) {
     RectTransform& r = t.target_.object->rect();
     switch (t.property_) {
-        case Tween::Property::MoveX: t.from_ = {r.anchoredPosition.x, 0, 0}; break;
-        case Tween::Property::MoveY: t.from_ = {r.anchoredPosition.y, 0, 0}; break;
-        case Tween::Property::Scale: t.from_ = r.localScale; break;
-        case Tween::Property::Rotate: t.from_ = r.localEuler; break;
+        case Tween::Property::MoveX:
+            t.from_ = {r.anchoredPosition.x, 0, 0};
+            break;
+        case Tween::Property::MoveY:
+            t.from_ = {r.anchoredPosition.y, 0, 0};
+            break;
+        case Tween::Property::Scale:
+            t.from_ = r.localScale;
+            break;
+        case Tween::Property::Rotate:
+            t.from_ = r.localEuler;
+            break;
         case Tween::Property::ImageAlpha:
             if (t.target_.image != nullptr) t.from_ = {t.target_.image->color.a, 0, 0};
             break;
         case Tween::Property::GroupAlpha:
             if (t.target_.group != nullptr) t.from_ = {t.target_.group->alpha, 0, 0};
             break;
-        case Tween::Property::Delay: break;
+        case Tween::Property::Delay:
+            break;
     }
 }
 
@@ -175,9 +192,15 @@ void TweenManager::Apply(Tween& t, float p) {
     const Vec3& a = t.from_;
     const Vec3& b = t.to_;
     switch (t.property_) {
-        case Tween::Property::MoveX: r.anchoredPosition.x = Lerp(a.x, b.x, p); break;
-        case Tween::Property::MoveY: r.anchoredPosition.y = Lerp(a.x, b.x, p); break;
-        case Tween::Property::Scale: r.localScale = {Lerp(a.x, b.x, p), Lerp(a.y, b.y, p), Lerp(a.z, b.z, p)}; break;
+        case Tween::Property::MoveX:
+            r.anchoredPosition.x = Lerp(a.x, b.x, p);
+            break;
+        case Tween::Property::MoveY:
+            r.anchoredPosition.y = Lerp(a.x, b.x, p);
+            break;
+        case Tween::Property::Scale:
+            r.localScale = {Lerp(a.x, b.x, p), Lerp(a.y, b.y, p), Lerp(a.z, b.z, p)};
+            break;
         case Tween::Property::Rotate:
             r.localEuler = {a.x + ShortestDelta(a.x, b.x) * p, a.y + ShortestDelta(a.y, b.y) * p,
                             a.z + ShortestDelta(a.z, b.z) * p};
@@ -188,24 +211,34 @@ void TweenManager::Apply(Tween& t, float p) {
         case Tween::Property::GroupAlpha:
             if (t.target_.group != nullptr) t.target_.group->alpha = Lerp(a.x, b.x, p);
             break;
-        case Tween::Property::Delay: break;
+        case Tween::Property::Delay:
+            break;
     }
 }
 
 void TweenManager::ApplyFinal(Tween& t) {
     RectTransform& r = t.target_.object->rect();
     switch (t.property_) {
-        case Tween::Property::MoveX: r.anchoredPosition.x = t.to_.x; break;
-        case Tween::Property::MoveY: r.anchoredPosition.y = t.to_.x; break;
-        case Tween::Property::Scale: r.localScale = t.to_; break;
-        case Tween::Property::Rotate: r.localEuler = t.to_; break;
+        case Tween::Property::MoveX:
+            r.anchoredPosition.x = t.to_.x;
+            break;
+        case Tween::Property::MoveY:
+            r.anchoredPosition.y = t.to_.x;
+            break;
+        case Tween::Property::Scale:
+            r.localScale = t.to_;
+            break;
+        case Tween::Property::Rotate:
+            r.localEuler = t.to_;
+            break;
         case Tween::Property::ImageAlpha:
             if (t.target_.image != nullptr) t.target_.image->color.a = t.to_.x;
             break;
         case Tween::Property::GroupAlpha:
             if (t.target_.group != nullptr) t.target_.group->alpha = t.to_.x;
             break;
-        case Tween::Property::Delay: break;
+        case Tween::Property::Delay:
+            break;
     }
 }
 

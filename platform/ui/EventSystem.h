@@ -4,6 +4,11 @@
 // groups with blocksRaycasts off and points outside a RectMask are skipped); the press belongs to the
 // nearest Button, InputField, Dropdown, Slider or ScrollRect at or above that target. A target with none
 // of them swallows the tap: an overlay blocks what lies under it, for a finger and for a test alike.
+// A graphic's colour alpha does not matter: an invisible image still takes (and blocks) taps, which
+// full-screen blockers and tap overlays rely on; set raycastTarget off to let taps through instead.
+// A button that is not interactable (or sits in a group that is not) swallows the tap without a click.
+// A press that moves more than 20 units inside a ScrollRect becomes a drag of it, and clicks nothing.
+// A press anywhere but on the focused InputField ends its edit.
 #include <functional>
 #include <string>
 

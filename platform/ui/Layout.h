@@ -1,7 +1,9 @@
 #pragma once
 // The layout pass: computes every RectTransform's rectangle and canvas transform from anchors, pivot,
 // size, scale and rotation, runs layout groups and size fitters, and places slider fills. It needs no
-// renderer; hit-testing and scripts read its results.
+// renderer; hit-testing and scripts read its results. Every object is laid out, inactive ones too (layout
+// groups place only their active children). A positive localEuler.z turns clockwise on screen, since
+// y grows downwards.
 #include "platform/scene/GameObject.h"
 
 namespace vx {

@@ -9,14 +9,15 @@ struct Padding {
     float left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// Lays active children out in rows of cells, left to right then top to bottom.
+// Lays active children out in rows of cells, left to right then top to bottom. Each child gets anchors
+// at the group's top-left corner, its cell's size and position; its pivot is kept.
 class GridLayoutGroup : public Component {
 public:
     Vec2 cellSize{200, 200};
     Vec2 spacing{10, 10};
     Padding padding;
     int columns = 0;  // 0: as many as fit the width
-    bool centerRows = true;
+    bool centerRows = true;  // centre the block of used columns in the width; rows start at its left
 };
 
 // Stacks active children top to bottom (or left to right), keeping each child's own height (width).

@@ -1,5 +1,3 @@
-#include "platform/audio/AudioSource.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -17,7 +16,7 @@ namespace {
 
 // Remembers which sources the backend was told to forget, and whether each was still sounding then.
 class ForgetSpy : public RecordingAudio {
-public:
+  public:
     void Forget(AudioSource& s) override {
         forgotten.push_back(&s);
         RecordingAudio::Forget(s);
@@ -26,7 +25,7 @@ public:
 };
 
 class AudioSourceTest : public testing::Test {
-protected:
+  protected:
     TestServices services;
     ForgetSpy audio;
     Scene scene;
@@ -52,9 +51,10 @@ TEST_F(AudioSourceTest, EveryCallReachesTheBackendWithTheSourceNameClipAndVolume
     music->Pause();
     music->UnPause();
     music->Stop();
-    EXPECT_EQ(Actions(), (std::vector<std::string>{"BackgroundMusic play music.ogg", "BackgroundMusic volume music.ogg",
-                                                   "BackgroundMusic pause music.ogg", "BackgroundMusic unpause music.ogg",
-                                                   "BackgroundMusic stop music.ogg"}));
+    EXPECT_EQ(Actions(), (std::vector<std::string>{
+                             "BackgroundMusic play music.ogg", "BackgroundMusic volume music.ogg",
+                             "BackgroundMusic pause music.ogg", "BackgroundMusic unpause music.ogg",
+                             "BackgroundMusic stop music.ogg"}));
     ASSERT_EQ(audio.entries().size(), 5u);
     EXPECT_EQ(audio.entries()[0].volume, 1.0f);
     EXPECT_EQ(audio.entries()[1].volume, 0.3f);
@@ -68,8 +68,14 @@ TEST_F(AudioSourceTest, VolumeIsClampedToTheUnitRange) {
         float in, out;
     };
     const Case cases[] = {
-        {0.3f, 0.3f}, {-1, 0}, {2, 1}, {0, 0}, {1, 1}, {std::numeric_limits<float>::quiet_NaN(), 0},
-        {std::numeric_limits<float>::infinity(), 1}, {-std::numeric_limits<float>::infinity(), 0},
+        {0.3f, 0.3f},
+        {-1, 0},
+        {2, 1},
+        {0, 0},
+        {1, 1},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {std::numeric_limits<float>::infinity(), 1},
+        {-std::numeric_limits<float>::infinity(), 0},
     };
     for (const Case& c : cases) {
         coins->SetVolume(c.in);

@@ -1,5 +1,3 @@
-#include "platform/tween/Ease.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "platform/services/Services.h"
+#include "platform/tween/Ease.h"
 
 namespace vx {
 namespace {
@@ -85,6 +84,12 @@ TEST(Ease, PinnedMidValues) {
         {Ease::OutBounce, 0.5f, 0.765625f},
         {Ease::InBounce, 0.5f, 0.234375f},
         {Ease::OutBounce, 1 / 2.75f, 1.0f},  // the first landing
+        {Ease::OutBounce, 0.8f, 0.94f},
+        {Ease::OutBounce, 0.95f, 0.98453125f},
+        {Ease::InOutBounce, 0.25f, 0.1171875f},
+        {Ease::InOutExpo, 0.25f, 0.015625f},
+        {Ease::InOutQuart, 0.25f, 0.03125f},
+        {Ease::InOutElastic, 0.25f, 0.0119694f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-5f) << EaseName(c.ease) << " at " << c.t;
@@ -92,17 +97,19 @@ TEST(Ease, PinnedMidValues) {
 
 TEST(Ease, InEasingsMirrorTheirOutEasingsAndInOutEasingsAreSymmetric) {
     const std::pair<Ease, Ease> mirrors[] = {
-        {Ease::InSine, Ease::OutSine},   {Ease::InQuad, Ease::OutQuad},       {Ease::InCubic, Ease::OutCubic},
-        {Ease::InQuart, Ease::OutQuart}, {Ease::InExpo, Ease::OutExpo},       {Ease::InBack, Ease::OutBack},
+        {Ease::InSine, Ease::OutSine},       {Ease::InQuad, Ease::OutQuad},
+        {Ease::InCubic, Ease::OutCubic},     {Ease::InQuart, Ease::OutQuart},
+        {Ease::InExpo, Ease::OutExpo},       {Ease::InBack, Ease::OutBack},
         {Ease::InElastic, Ease::OutElastic}, {Ease::InBounce, Ease::OutBounce},
     };
-    const Ease inOut[] = {Ease::InOutSine, Ease::InOutQuad,    Ease::InOutCubic,  Ease::InOutQuart,
+    const Ease inOut[] = {Ease::InOutSine, Ease::InOutQuad, Ease::InOutCubic,   Ease::InOutQuart,
                           Ease::InOutExpo, Ease::InOutBack, Ease::InOutElastic, Ease::InOutBounce};
     for (int i = 1; i < 100; ++i) {
         const float t = i / 100.0f;
         for (auto [in, out] : mirrors)
             EXPECT_NEAR(Evaluate(in, t), 1 - Evaluate(out, 1 - t), 1e-5f) << EaseName(in) << " at " << t;
-        for (Ease e : inOut) EXPECT_NEAR(Evaluate(e, t) + Evaluate(e, 1 - t), 1.0f, 1e-5f) << EaseName(e) << " at " << t;
+        for (Ease e : inOut)
+            EXPECT_NEAR(Evaluate(e, t) + Evaluate(e, 1 - t), 1.0f, 1e-5f) << EaseName(e) << " at " << t;
     }
     // The two halves of each in-out easing meet in the middle.
     for (Ease e : inOut) EXPECT_NEAR(Evaluate(e, 0.4999f), Evaluate(e, 0.5001f), 0.01f) << EaseName(e);
@@ -128,7 +135,8 @@ TEST(Ease, BackAndElasticOvershootWhileTheOthersStayInRange) {
     EXPECT_LT(outBack.second, 0.9f);         // and the peak comes before the end
     EXPECT_LT(extremes(Ease::InBack).first.first, -0.05f);
     EXPECT_GT(extremes(Ease::OutElastic).first.second, 1.0f);
-    for (Ease e : {Ease::Linear, Ease::OutQuad, Ease::InOutCubic, Ease::OutSine, Ease::OutExpo, Ease::OutBounce}) {
+    for (Ease e :
+         {Ease::Linear, Ease::OutQuad, Ease::InOutCubic, Ease::OutSine, Ease::OutExpo, Ease::OutBounce}) {
         const auto ex = extremes(e);
         EXPECT_GE(ex.first.first, 0.0f) << EaseName(e);
         EXPECT_LE(ex.first.second, 1.0f) << EaseName(e);
@@ -197,7 +205,8 @@ TEST(Curve, EmptyCurveIsTheIdentityOnTheUnitRange) {
 TEST(Curve, KeysWithNonFiniteNumbersAreDroppedAndLogged) {
     TestServices services;
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const Curve c({{nan, 1, 0, 0}, {0, 0, 1, 1}, {1, 1, 1, std::numeric_limits<float>::infinity()}, {1, 1, 1, 1}});
+    const Curve c(
+        {{nan, 1, 0, 0}, {0, 0, 1, 1}, {1, 1, 1, std::numeric_limits<float>::infinity()}, {1, 1, 1, 1}});
     EXPECT_EQ(c.keys().size(), 2u);
     EXPECT_NEAR(c.Evaluate(0.5f), 0.5f, 1e-6f);
     ASSERT_EQ(services.log.Errors().size(), 1u);

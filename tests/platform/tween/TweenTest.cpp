@@ -1,5 +1,3 @@
-#include "platform/tween/Tween.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +9,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Services.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Graphic.h"
 
 namespace vx {
@@ -19,7 +18,7 @@ namespace {
 constexpr float kStep = 1.0f / 60;
 
 class TweenTest : public testing::Test {
-protected:
+  protected:
     TestServices services;
     Scene scene;
     TweenManager& tweens = scene.tweens();
@@ -72,8 +71,11 @@ TEST_F(TweenTest, DefaultEaseIsOutQuad) {
 TEST_F(TweenTest, DelayHoldsStillThenStartsOnceAndLeftoverTimeCounts) {
     panel->rect().anchoredPosition.x = 270;
     // 0.04 s of delay ends inside the third frame; the 0.01 s after it already moves the panel.
-    tweens.MoveX(panel, 10, 0.15f).SetDelay(0.04f).SetEase(Ease::Linear).OnStart(Note("start")).OnComplete(
-        Note("complete"));
+    tweens.MoveX(panel, 10, 0.15f)
+        .SetDelay(0.04f)
+        .SetEase(Ease::Linear)
+        .OnStart(Note("start"))
+        .OnComplete(Note("complete"));
     Step(2);
     EXPECT_EQ(X(), 270.0f);
     EXPECT_TRUE(events.empty());
@@ -106,7 +108,7 @@ TEST_F(TweenTest, StartValueIsReadWhenTheDelayEnds) {
     tweens.MoveX(panel, 100, 0.1f).SetDelay(0.1f).SetEase(Ease::Linear);
     Step(3);
     panel->rect().anchoredPosition.x = 50;  // moved by someone else during the delay
-    Step(3);                                 // the delay is over; the motion starts from 50
+    Step(3);                                // the delay is over; the motion starts from 50
     EXPECT_NEAR(X(), 50.0f, 1e-4f);
     Step(3);
     EXPECT_NEAR(X(), 75.0f, 1e-3f);
@@ -127,14 +129,14 @@ TEST_F(TweenTest, RotationTakesTheShortestWayOnEachAxis) {
         float from, to, halfway;
     };
     const Case cases[] = {
-        {0, 180, 90},     // exactly half a turn goes forwards
-        {0, -180, 90},    // from either side
-        {350, 10, 360},   // across 360 forwards
-        {10, 350, 0},     // and backwards
-        {0, 270, -45},    // three quarters forwards is one quarter back
-        {0, 540, 90},     // whole turns do not count
-        {-90, 90, 0},     // a half turn from a negative angle
-        {45, 45, 45},     // nothing to do
+        {0, 180, 90},    // exactly half a turn goes forwards
+        {0, -180, 90},   // from either side
+        {350, 10, 360},  // across 360 forwards
+        {10, 350, 0},    // and backwards
+        {0, 270, -45},   // three quarters forwards is one quarter back
+        {0, 540, 90},    // whole turns do not count
+        {-90, 90, 0},    // a half turn from a negative angle
+        {45, 45, 45},    // nothing to do
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
@@ -255,9 +257,23 @@ TEST_F(TweenTest, ATweenWhoseObjectIsGoneDiesSilentlyEvenWhenNobodyToldItsManage
     EXPECT_EQ(newcomer->rect().anchoredPosition.x, 7.0f);
 }
 
+TEST_F(TweenTest, AnObjectOfAnotherSceneIsNotATarget) {
+    // Handles are per scene: the stranger's handle may name one of this scene's objects.
+    Scene elsewhere;
+    GameObject* stranger = elsewhere.Create("stranger");
+    ASSERT_EQ(scene.Resolve(stranger->id()), panel);
+    tweens.MoveX(stranger, 10, 0).OnComplete(Note("complete"));
+    EXPECT_EQ(services.log.Errors().size(), 1u);
+    Step();
+    EXPECT_EQ(X(), 0.0f);
+    EXPECT_EQ(stranger->rect().anchoredPosition.x, 0.0f);
+    EXPECT_TRUE(events.empty());
+}
+
 TEST_F(TweenTest, KillWithCompleteJumpsToTheEndAndKillWithoutStopsWhereItIs) {
     GameObject* other = scene.Create("other");
-    const TweenId a = tweens.MoveX(panel, 100, 1).OnStart(Note("a start")).OnComplete(Note("a complete")).id();
+    const TweenId a =
+        tweens.MoveX(panel, 100, 1).OnStart(Note("a start")).OnComplete(Note("a complete")).id();
     const TweenId b = tweens.MoveX(other, 100, 1).OnComplete(Note("b complete")).id();
     Step(30);
     const float stoppedAt = other->rect().anchoredPosition.x;
@@ -273,8 +289,11 @@ TEST_F(TweenTest, KillWithCompleteJumpsToTheEndAndKillWithoutStopsWhereItIs) {
 
     // Completed before its delay is over: it still starts once, then completes.
     events.clear();
-    const TweenId c = tweens.Scale(panel, {0, 0, 0}, 0.1f).SetDelay(1).OnStart(Note("c start")).OnComplete(
-        Note("c complete")).id();
+    const TweenId c = tweens.Scale(panel, {0, 0, 0}, 0.1f)
+                          .SetDelay(1)
+                          .OnStart(Note("c start"))
+                          .OnComplete(Note("c complete"))
+                          .id();
     Step();
     tweens.Kill(c, true);
     EXPECT_EQ(panel->rect().localScale, (Vec3{0, 0, 0}));
@@ -286,12 +305,14 @@ TEST_F(TweenTest, CallbacksMayKillTweensDestroyObjectsAndClear) {
     GameObject* third = scene.Create("third");
     TweenId otherTween = 0;
     TweenId self = 0;
-    self = tweens.Delay(panel, 0.05f).OnComplete([&] {
-        events.push_back("delay done");
-        tweens.Kill(self, true);  // itself, already finishing: no second completion
-        tweens.Kill(otherTween, true);
-        scene.Destroy(panel);
-    }).id();
+    self = tweens.Delay(panel, 0.05f)
+               .OnComplete([&] {
+                   events.push_back("delay done");
+                   tweens.Kill(self, true);  // itself, already finishing: no second completion
+                   tweens.Kill(otherTween, true);
+                   scene.Destroy(panel);
+               })
+               .id();
     otherTween = tweens.MoveX(other, 50, 1).OnComplete(Note("other complete")).id();
     tweens.MoveX(panel, 50, 1).OnComplete(Note("panel complete"));
     Step(3);
@@ -331,8 +352,11 @@ TEST_F(TweenTest, BadInputIsHarmless) {
     tweens.Fade(static_cast<Image*>(nullptr), 0, 1).OnComplete(Note("null fade"));
     EXPECT_EQ(services.log.Errors().size(), 2u);
     tweens.MoveX(panel, 10, nan).OnComplete(Note("nan duration"));  // treated as no duration
-    tweens.MoveY(panel, 10, 0.1f).SetDelay(-3).SetEase(Ease::Linear).OnStart(Note("y start")).OnComplete(
-        Note("y complete"));  // treated as no delay
+    tweens.MoveY(panel, 10, 0.1f)
+        .SetDelay(-3)
+        .SetEase(Ease::Linear)
+        .OnStart(Note("y start"))
+        .OnComplete(Note("y complete"));  // treated as no delay
     // Frame steps that are not a number or go backwards count as no time at all.
     tweens.Update(nan);
     tweens.Update(-1);

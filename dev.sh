@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Set-up and build in one step on a Debian machine:
+#   ./dev.sh play   install what is missing, build, and start the game (extra arguments go to the game)
+#   ./dev.sh test   install what is missing, build with warnings as errors, and run every test twice:
+#                   in the normal build and under AddressSanitizer + UndefinedBehaviorSanitizer
+#   ./dev.sh build  install what is missing and build the game only
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+          libsqlite3-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
+JOBS=$(( $(nproc) > 8 ? 8 : $(nproc) ))
+
+install_missing() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    if ((${#missing[@]})); then
+        echo "Installing: ${missing[*]}"
+        local sudo=()
+        [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+        "${sudo[@]}" apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+    fi
+}
+
+build() {  # preset, extra cmake arguments...
+    local preset=$1
+    shift
+    cmake --preset "$preset" "$@" >/dev/null
+    cmake --build --preset "$preset" -j "$JOBS"
+}
+
+cmd=${1:-play}
+shift || true
+case "$cmd" in
+    play)
+        install_missing
+        build release
+        exec ./build/release/vexabox "$@"
+        ;;
+    build)
+        install_missing
+        build release
+        ;;
+    test)
+        install_missing
+        build release -DVX_WERROR=ON
+        ctest --preset release -j "$JOBS"
+        build sanitize -DVX_WERROR=ON
+        ctest --preset sanitize -j "$JOBS"
+        ;;
+    *)
+        echo "usage: ./dev.sh play|test|build" >&2
+        exit 2
+        ;;
+esac

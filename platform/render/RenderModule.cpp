@@ -1,1 +1,0 @@
-// The renderer module (filled in by platform/render/*.cpp).

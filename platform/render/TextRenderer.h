@@ -1,0 +1,108 @@
+#pragma once
+// Text with DejaVu Sans (and Sans Bold) through SDL_ttf: rich-text runs laid out on lines, wrapped at
+// word boundaries, aligned in the text's rectangle, optionally shrunk to fit and outlined. Layouts and
+// rendered lines are cached (least recently used first out), so a screen that does not change costs
+// next to nothing a frame. Glyphs are rendered white and tinted when drawn.
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <SDL2/SDL.h>
+
+#include "platform/render/LruCache.h"
+#include "platform/render/SdlHandles.h"
+#include "platform/scene/Math.h"
+#include "platform/ui/Text.h"
+
+namespace vx {
+
+class Log;
+
+class TextRenderer {
+public:
+    static constexpr int kMaxFontPx = 512;
+    static constexpr int kMaxOutlinePx = 64;
+    static constexpr int kMaxLineWidthPx = 4096;  // wider runs are cut into pieces of at most this
+    static constexpr std::size_t kMaxFonts = 48;
+    static constexpr std::size_t kMaxLineTextures = 768;
+    static constexpr std::size_t kMaxLineBytes = 128u << 20;
+    static constexpr std::size_t kMaxLayouts = 512;
+
+    // Reads fontsDir/DejaVuSans.ttf and fontsDir/DejaVuSans-Bold.ttf (a missing one is reported once).
+    TextRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontsDir, Log& log);
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    // One piece of one line in one style, positioned in the text's pixel frame (origin at the top-left
+    // corner of its rectangle).
+    struct Segment {
+        std::string text;  // well-formed UTF-8, no line break
+        int px = 0;        // font size in pixels
+        bool bold = false;
+        Color color;
+        float x = 0, y = 0;  // top-left of the glyphs (the outline, if any, reaches outlinePx further out)
+        int w = 0, h = 0;    // size of the rendered glyphs
+    };
+    struct Layout {
+        std::vector<Segment> segments;
+        float width = 0, height = 0;  // the block of lines, pixels
+        float scale = 1;              // the shrink-to-fit factor applied to every size
+        int outlinePx = 0;
+        bool fits = true;             // within the rectangle, no word broken across lines
+        Vec2 caret;                   // top of a caret after the last character, pixels
+        float caretHeight = 0;
+    };
+    // The text laid out in a rectangle of rectSize canvas units drawn at pxPerUnit output pixels per
+    // unit. Never null (an empty layout when nothing can be drawn).
+    std::shared_ptr<const Layout> LayoutFor(const Text& text, Vec2 rectSize, float pxPerUnit);
+    // The size in canvas units of the text laid out at the reference scale in a rectangle `width` wide
+    // (wrapping applies when the text wraps; shrink-to-fit does not).
+    Vec2 Measure(const Text& text, float width);
+
+    struct LineTexture {
+        SDL_Texture* texture = nullptr;  // null when there is nothing to draw
+        int w = 0, h = 0;
+    };
+    // The white glyphs of a segment, or with outlinePx > 0 its outline (outlinePx larger on each side).
+    LineTexture Texture(const Segment& segment, int outlinePx);
+
+    bool available() const { return !regular_.empty() || !bold_.empty(); }
+    std::size_t lineTextureCount() const { return lines_.size(); }
+    std::size_t layoutCount() const { return layouts_.size(); }
+    std::size_t fontCount() const { return fonts_.size(); }
+    int linesRendered() const { return linesRendered_; }  // since creation (for tests and benchmarks)
+    void Clear();
+
+private:
+    struct Style;
+    struct FontEntry {
+        FontPtr font;
+    };
+    struct LineEntry {
+        TexturePtr texture;
+        int w = 0, h = 0;
+    };
+    struct LayoutEntry {
+        std::shared_ptr<const Layout> layout;
+    };
+
+    TTF_Font* Font(bool bold, int px, int outlinePx);
+    std::shared_ptr<const Layout> Cached(const Style& style, Vec2 rectPx, float pxPerUnit);
+    Layout Build(const Style& style, Vec2 rectPx, float pxPerUnit, float scale);
+
+    SDL_Renderer* renderer_;
+    Log& log_;
+    // Font files in memory; declared before the caches so that every font is closed before its bytes go.
+    std::vector<unsigned char> regular_, bold_;
+    LruCache<std::string, FontEntry> fonts_;
+    LruCache<std::string, LineEntry> lines_;
+    LruCache<std::string, LayoutEntry> layouts_;
+    std::set<std::string> reported_;  // font sizes that failed to open (reported once)
+    int linesRendered_ = 0;
+};
+
+}  // namespace vx

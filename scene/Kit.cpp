@@ -1,0 +1,78 @@
+#include "scene/Kit.h"
+
+#include "core/TextTranslator.h"
+
+namespace kit {
+
+vx::GameObject* Box(vx::GameObject* parent, const std::string& name, vx::Vec2 anchor, vx::Vec2 pos,
+                    vx::Vec2 size) {
+    vx::GameObject* obj = parent->scene().Create(name, parent);
+    obj->rect().Place(anchor, anchor, pos, size);
+    return obj;
+}
+
+vx::GameObject* Fill(vx::GameObject* parent, const std::string& name, float left, float top, float right,
+                     float bottom) {
+    vx::GameObject* obj = parent->scene().Create(name, parent);
+    obj->rect().Stretch(left, top, right, bottom);
+    return obj;
+}
+
+vx::Image* Picture(vx::GameObject* obj, const std::string& sprite, vx::Color color, bool blocksTaps) {
+    auto* img = obj->Add<vx::Image>();
+    img->sprite = sprite;
+    img->color = color;
+    img->raycastTarget = blocksTaps;
+    return img;
+}
+
+vx::Text* Caption(vx::GameObject* obj, const std::string& text, float size, bool bold, vx::Color color,
+                  vx::HAlign align) {
+    auto* t = obj->Add<vx::Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->bold = bold;
+    t->color = color;
+    t->hAlign = align;
+    t->shrinkToFit = true;
+    t->minFontSize = size * 0.55f;
+    if (bold) t->outlineWidth = size >= 40 ? 3.f * size / 48.f : 2.f;
+    return t;
+}
+
+TextTranslator* Translated(vx::GameObject* obj, const std::string& key, float size, bool bold, vx::Color color,
+                           vx::HAlign align) {
+    Caption(obj, key, size, bold, color, align);
+    auto* tr = obj->Add<TextTranslator>();
+    tr->key = key;
+    return tr;
+}
+
+vx::Button* MakeButton(vx::GameObject* parent, const ButtonSpec& spec) {
+    vx::GameObject* obj = Box(parent, spec.name, spec.anchor, spec.pos, spec.size);
+    Picture(obj, spec.sprite, kWhite, true);
+    auto* button = obj->Add<vx::Button>();
+    // The face of a rectangle button sits a little above its middle (the lip is at the bottom).
+    bool round = spec.size.x <= spec.size.y * 1.2f;
+    float lift = round ? 0 : -spec.size.y * 0.06f;
+    if (!spec.icon.empty()) {
+        float iconSize = spec.size.y * (round ? 0.58f : 0.56f);
+        vx::Vec2 iconPos = spec.captionKey.empty() ? vx::Vec2{0, lift}
+                                                   : vx::Vec2{-spec.size.x / 2 + spec.size.y * 0.5f, lift};
+        vx::GameObject* icon = Box(obj, "icon", Center, iconPos, {iconSize, iconSize});
+        Picture(icon, spec.icon);
+    }
+    if (!spec.captionKey.empty()) {
+        float leftPad = spec.icon.empty() ? 24 : spec.size.y * 0.9f;
+        vx::GameObject* cap = Fill(obj, "caption", leftPad, 8, 24, 8);
+        cap->rect().anchoredPosition.y += lift;
+        Translated(cap, spec.captionKey, spec.captionSize);
+    }
+    return button;
+}
+
+void OnClick(vx::Button* button, std::function<void()> fn) {
+    button->onClick.AddListener(std::move(fn), button->gameObject());
+}
+
+}  // namespace kit

@@ -1,0 +1,157 @@
+// What lies over the screens: the side menu with its shade, the confirmation windows and the toast.
+#include "core/GameManager.h"
+#include "core/TextTranslator.h"
+#include "core/Toast.h"
+#include "core/ToastPopClip.h"
+#include "platform/ui/Animator.h"
+#include "scene/ActiveMirror.h"
+#include "scene/Kit.h"
+#include "scene/SceneParts.h"
+#include "ui/ViewManager.h"
+#include "ui/WindowAnimation.h"
+#include "ui/menuAnim.h"
+#include "ui/menu_btn.h"
+
+using namespace kit;
+
+namespace parts {
+
+void BuildSideMenu(Refs& r) {
+    menu_btn* mb = r.menuButton;
+    // The shade dims the screen while the menu is out; tapping it closes the menu.
+    vx::GameObject* shade = Fill(r.overlayRoot, "side_menu_shade", 0, 220, 0, 0);
+    Picture(shade, "", {0.02f, 0.01f, 0.08f, 0.55f}, true);
+    OnClick(shade->Add<vx::Button>(), [mb] {
+        if (mb->a == 1) mb->menuBtn();
+    });
+    shade->SetActive(false);
+
+    vx::GameObject* menu = r.scene->Create("side_menu", r.overlayRoot);
+    menu->rect().anchorMin = {1, 0};
+    menu->rect().anchorMax = {1, 1};
+    menu->rect().pivot = {1, 0.5f};
+    menu->rect().sizeDelta = {360, -220};
+    menu->rect().anchoredPosition = {400, 110};
+    menu->Add<ActiveMirror>()->target = shade;
+
+    // Child 0: the sheet, reaching past the screen's right edge while the menu is out.
+    vx::GameObject* sheet = r.scene->Create("sheet", menu);
+    sheet->rect().anchorMin = {0, 0};
+    sheet->rect().anchorMax = {0, 1};
+    sheet->rect().pivot = {0, 0.5f};
+    sheet->rect().anchoredPosition = {-40, 0};
+    sheet->rect().sizeDelta = {600, 0};
+    Picture(sheet, "side_menu_bg", {1, 1, 1, 0}, true);
+
+    // Children 1 to 3: the menu buttons.
+    ViewManager* vm = r.viewManager;
+    vx::GameObject* settingsPage = r.settingsPage;
+    vx::GameObject* bonusesPage = r.bonusesPage;
+    vx::Button* settings = MakeButton(menu, {.name = "btn_Settings",
+                                             .sprite = "btn_blue",
+                                             .anchor = TopLeft,
+                                             .pos = {270, 80},
+                                             .size = {420, 140},
+                                             .captionKey = "menu_settings",
+                                             .icon = "icon_settings",
+                                             .captionSize = kBody * 1.1f});
+    OnClick(settings, [settingsPage, bonusesPage] {
+        bonusesPage->SetActive(false);
+        settingsPage->SetActive(true);
+    });
+    OpenPanelOnClick(r, settings->gameObject(), "Settings");
+    vx::Button* bonuses = MakeButton(menu, {.name = "btn_Bonuses",
+                                            .sprite = "btn_gold",
+                                            .anchor = TopLeft,
+                                            .pos = {270, 260},
+                                            .size = {420, 140},
+                                            .captionKey = "menu_bonuses",
+                                            .icon = "icon_bonuses",
+                                            .captionSize = kBody * 1.1f});
+    OnClick(bonuses, [vm, settingsPage, bonusesPage] {
+        if (vm->panelShowAtMoment) vm->onClosePanel(vm->panelShowAtMoment);
+        settingsPage->SetActive(false);
+        bonusesPage->SetActive(true);
+        vm->show_panel("Bonuses");
+        if (vm->panels.size() > 7 && vm->panels[7]) vm->onOpenPanel(vm->panels[7]);
+    });
+    vx::GameObject** quitWindow = &r.quitWindow;
+    vx::Button* quit = MakeButton(menu, {.name = "btn_Quit",
+                                         .sprite = "btn_red",
+                                         .anchor = TopLeft,
+                                         .pos = {270, 440},
+                                         .size = {420, 140},
+                                         .captionKey = "settings_quit",
+                                         .icon = "icon_quit",
+                                         .captionSize = kBody * 1.1f});
+    OnClick(quit, [mb, quitWindow] {
+        if (mb->a == 1) mb->menuBtn();
+        if (*quitWindow) (*quitWindow)->SetActive(true);
+    });
+
+    auto* anim = menu->Add<menuAnim>();
+    // The panel eases in with a little overshoot; the buttons pop in with a springy curve.
+    anim->inType = vx::Curve({{0, 0, 0, 2.6f}, {0.7f, 1.04f, 0.2f, 0.2f}, {1, 1, 0, 0}});
+    anim->btnType = vx::Curve({{0, 0, 0, 3.2f}, {0.6f, 1.08f, 0, 0}, {1, 1, 0, 0}});
+    anim->outType = vx::Curve::Linear();
+    anim->outAnim = vx::Curve::Linear();
+    menu->SetActive(false);
+    r.sideMenu = menu;
+}
+
+namespace {
+
+// A pop-up: a dimmed backdrop (the window's parent, switched off on close) holding the window.
+vx::GameObject* ConfirmWindow(Refs& r, const std::string& name, const std::string& titleKey,
+                              const std::string& textKey, const std::string& yesKey, std::function<void()> onYes) {
+    vx::GameObject* backdrop = Fill(r.overlayRoot, name);
+    Picture(backdrop, "", {0.02f, 0.01f, 0.08f, 0.7f}, true);
+    vx::GameObject* window = Box(backdrop, "window", Center, {0, -40}, {860, 700});
+    window->Add<vx::CanvasGroup>();
+    auto* anim = window->Add<WindowAnimation>();
+    Picture(window, "window_frame", kWhite, true);
+    Translated(Box(window, "title", Top, {0, 60}, {760, 100}), titleKey, kTitle * 0.75f, true, kGold);
+    auto* text = Translated(Box(window, "text", Top, {0, 190}, {740, 220}), textKey, kBody, false, kWhite);
+    text->gameObject()->Get<vx::Text>()->shrinkToFit = false;
+    vx::Button* yes = MakeButton(window, {.name = "btn_yes",
+                                          .sprite = "btn_red",
+                                          .anchor = Bottom,
+                                          .pos = {-190, -60},
+                                          .size = {340, 130},
+                                          .captionKey = yesKey});
+    OnClick(yes, std::move(onYes));
+    vx::Button* no = MakeButton(window, {.name = "btn_no",
+                                         .sprite = "btn_grey",
+                                         .anchor = Bottom,
+                                         .pos = {190, -60},
+                                         .size = {340, 130},
+                                         .captionKey = "no"});
+    OnClick(no, [anim] { anim->Exit(); });
+    backdrop->SetActive(false);
+    return backdrop;
+}
+
+}  // namespace
+
+void BuildWindows(Refs& r) {
+    GameManager* gm = r.gameManager;
+    r.resetWindow = ConfirmWindow(r, "reset_window", "reset_title", "reset_text", "yes", [gm] { gm->ResetGame(); });
+    r.quitWindow = ConfirmWindow(r, "quit_window", "quit_title", "quit_text", "yes", [gm] { gm->QuitGame(); });
+}
+
+void BuildToast(Refs& r) {
+    vx::GameObject* toastObj = Box(r.overlayRoot, "toast", Bottom, {0, -360}, {900, 160});
+    auto* toast = toastObj->Add<Toast>();
+    auto* animator = toastObj->Add<vx::Animator>();
+    animator->controller = std::make_unique<ToastPopClip>();
+    vx::GameObject* content = Fill(toastObj, "content");
+    auto* group = content->Add<vx::CanvasGroup>();
+    group->alpha = 0;
+    group->blocksRaycasts = false;
+    Picture(content, "toast_bg");
+    vx::GameObject* message = Fill(content, "message", 40, 20, 40, 24);
+    toast->SetMessageText(Translated(message, "", kBody * 1.1f));
+    r.gameManager->toast = toast;
+}
+
+}  // namespace parts

@@ -1,0 +1,175 @@
+// The settings screen: two tabs (settings and bonuses). The settings tab has the music, effects and
+// language toggles, the language selector, the player's name, reset and quit.
+#include "core/GameManager.h"
+#include "core/LangDropDown.h"
+#include "core/TextTranslator.h"
+#include "platform/ui/InputField.h"
+#include "scene/Kit.h"
+#include "scene/SceneParts.h"
+#include "ui/Settings.h"
+#include "ui/ViewManager.h"
+#include "ui/ViewSetter.h"
+#include "ui/btnSettings.h"
+
+using namespace kit;
+
+namespace parts {
+
+namespace {
+
+vx::GameObject* Page(vx::GameObject* body, const std::string& name, const std::string& titleKey) {
+    vx::GameObject* page = Fill(body, name);
+    // The page's title sits in the ribbon above the framed body.
+    Translated(Box(page, "title", Top, {0, -166}, {580, 94}), titleKey, kTitle * 0.8f);
+    return page;
+}
+
+void ToggleRow(Refs& r, vx::GameObject* content, int index, const std::string& name, const std::string& icon,
+               const std::string& labelKey, float y) {
+    vx::GameObject* row = Box(content, std::string("row_") + name, Top, {0, y}, {880, 150});
+    Picture(row, "white_panel", {1, 1, 1, 0.06f});
+    vx::GameObject* disc = Box(row, "icon_disc", Left, {24, 0}, {110, 110});
+    Picture(disc, "btn_round_blue");
+    Picture(Box(disc, "icon", Center, {0, 0}, {66, 66}), icon);
+    Translated(Box(row, "label", Left, {160, 0}, {420, 100}), labelKey, kButton * 0.9f, true, kWhite,
+               vx::HAlign::Left);
+
+    vx::GameObject* toggle = Box(row, name, Right, {-24, 0}, {220, 110});
+    Picture(toggle, "btn_on", kWhite, true);
+    auto* button = toggle->Add<vx::Button>();
+    auto* state = toggle->Add<btnSettings>();
+    state->on = true;
+    state->btn_name = name;
+    vx::GameObject* caption = Box(row, "state", Right, {-262, 0}, {120, 80});
+    state->btn_text = Translated(caption, "on", kBody, true, kSky, vx::HAlign::Right);
+    Settings* settings = r.settings;
+    OnClick(button, [settings, index] { settings->get_btn(index); });
+    settings->settingsBtn.push_back(toggle);
+}
+
+}  // namespace
+
+void BuildSettings(Refs& r, vx::GameObject* panel) {
+    vx::GameObject* body = PanelChrome(r, panel, "");
+    panel->FindChild("header/title")->SetActive(false);  // each tab shows its own title
+    ViewManager* vm = r.viewManager;
+
+    r.settings = panel->Add<Settings>();
+    r.settings->btn_on = "btn_on";
+    r.settings->btn_off = "btn_off";
+
+    // Tabs.
+    vx::Button* tabSettings = MakeButton(body, {.name = "tab_settings",
+                                                .sprite = "btn_blue",
+                                                .anchor = Top,
+                                                .pos = {-215, 36},
+                                                .size = {400, 120},
+                                                .captionKey = "title_settings",
+                                                .captionSize = kBody});
+    vx::Button* tabBonuses = MakeButton(body, {.name = "tab_bonuses",
+                                               .sprite = "btn_purple",
+                                               .anchor = Top,
+                                               .pos = {215, 36},
+                                               .size = {400, 120},
+                                               .captionKey = "title_bonuses",
+                                               .icon = "icon_bonuses",
+                                               .captionSize = kBody});
+    vx::GameObject* markSettings = Box(body, "tab_settings_on", Top, {-215, 160}, {300, 12});
+    Picture(markSettings, "white_panel", kGold);
+    vx::GameObject* markBonuses = Box(body, "tab_bonuses_on", Top, {215, 160}, {300, 12});
+    Picture(markBonuses, "white_panel", kGold);
+    markBonuses->SetActive(false);
+
+    // The settings tab.
+    vx::GameObject* page = Page(body, "SettingsPage", "title_settings");
+    SetBackground(page, "bg_settings", "particle_bubble", 1.0f);
+    vx::GameObject* content = Fill(page, "SettingsContent", 0, 200, 0, 0);
+    ToggleRow(r, content, 0, "Btn_music", "icon_music_on", "settings_music", 0);
+    ToggleRow(r, content, 1, "Btn_soundEffects", "icon_sound_on", "settings_effects", 170);
+    ToggleRow(r, content, 2, "Btn_language", "icon_language", "settings_language", 340);
+
+    vx::GameObject* langRow = Box(content, "row_language_pick", Top, {0, 520}, {880, 130});
+    Translated(Box(langRow, "label", Left, {24, 0}, {360, 100}), "settings_language_pick", kBody, true, kSoft,
+               vx::HAlign::Left);
+    vx::GameObject* dropObj = Box(langRow, "LangDropDown", Right, {-24, 0}, {440, 110});
+    Picture(dropObj, "dropdown_bg", kWhite, true);
+    auto* dropdown = dropObj->Add<vx::Dropdown>();
+    vx::GameObject* dropCaption = Fill(dropObj, "caption", 36, 10, 90, 14);
+    dropdown->captionText = Caption(dropCaption, "", kBody, true, kWhite, vx::HAlign::Left);
+    dropdown->options = {"English", "Русский"};
+    auto* selector = dropObj->Add<LangDropDown>();
+    selector->myLangs = {"en", "ru"};
+
+    vx::Button* name = MakeButton(content, {.name = "btn_Login",
+                                            .sprite = "btn_blue",
+                                            .anchor = Top,
+                                            .pos = {0, 700},
+                                            .size = {640, 140},
+                                            .captionKey = "settings_name",
+                                            .icon = "icon_user",
+                                            .captionSize = kBody * 1.1f});
+    OpenPanelOnClick(r, name->gameObject(), "Login");
+    vx::Button* reset = MakeButton(content, {.name = "btn_reset",
+                                             .sprite = "btn_red",
+                                             .anchor = Top,
+                                             .pos = {-225, 880},
+                                             .size = {420, 140},
+                                             .captionKey = "settings_reset",
+                                             .icon = "icon_reset",
+                                             .captionSize = kBody});
+    vx::Button* quit = MakeButton(content, {.name = "btn_quit",
+                                            .sprite = "btn_grey",
+                                            .anchor = Top,
+                                            .pos = {225, 880},
+                                            .size = {420, 140},
+                                            .captionKey = "settings_quit",
+                                            .icon = "icon_quit",
+                                            .captionSize = kBody});
+    // The windows are built later; the buttons find them through the record.
+    vx::GameObject** resetWindow = &r.resetWindow;
+    vx::GameObject** quitWindow = &r.quitWindow;
+    OnClick(reset, [resetWindow] {
+        if (*resetWindow) (*resetWindow)->SetActive(true);
+    });
+    OnClick(quit, [quitWindow] {
+        if (*quitWindow) (*quitWindow)->SetActive(true);
+    });
+
+    // The bonuses tab: panel entry 10.
+    vx::GameObject* bonuses = Page(body, "Bonuses", "title_bonuses");
+    SetBackground(bonuses, "bg_bonuses", "particle_gem", 0.8f);
+    vx::GameObject* bonusContent = Fill(bonuses, "BonusesContent", 0, 200, 0, 0);
+    vx::GameObject* disc = Box(bonusContent, "empty_icon", Top, {0, 160}, {300, 300});
+    Picture(disc, "white_panel", {1, 1, 1, 0.08f});
+    Picture(Box(disc, "glyph", Center, {0, 0}, {200, 200}), "icon_bonuses");
+    auto* soon = Translated(Box(bonusContent, "empty_text", Top, {0, 520}, {820, 220}), "bonuses_soon", kBody,
+                            false, kSoft);
+    soon->gameObject()->Get<vx::Text>()->shrinkToFit = false;
+    bonuses->SetActive(false);
+    r.viewPanels[10] = bonuses;
+
+    // Each tab switches its own group on and the other one off.
+    page->Add<ViewSetter>()->panels = {content, markSettings};
+    bonuses->Add<ViewSetter>()->panels = {bonusContent, markBonuses};
+    vm->panelON = {content, markSettings};
+    r.settingsPage = page;
+    r.bonusesPage = bonuses;
+
+    auto showTab = [page, bonuses](bool bonusesTab) {
+        vx::GameObject* on = bonusesTab ? bonuses : page;
+        vx::GameObject* off = bonusesTab ? page : bonuses;
+        off->SetActive(false);
+        on->SetActive(false);  // re-activating the page runs its group switch
+        on->SetActive(true);
+    };
+    OnClick(tabSettings, [showTab, vm] {
+        showTab(false);
+        vm->show_panel("Settings");
+    });
+    OnClick(tabBonuses, [showTab, vm] {
+        showTab(true);
+        vm->show_panel("Bonuses");
+    });
+}
+
+}  // namespace parts

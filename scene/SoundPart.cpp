@@ -1,0 +1,35 @@
+// The sound manager with the music and one source per named effect.
+#include "platform/audio/AudioSource.h"
+#include "scene/SceneParts.h"
+#include "ui/SfxManager.h"
+
+namespace parts {
+
+void BuildSound(Refs& r) {
+    vx::GameObject* root = r.scene->Create("SfxManager");
+    SfxManager* sfx = root->Add<SfxManager>();
+    auto source = [&](const char* name, const char* clip, bool loop = false) {
+        auto* s = r.scene->Create(name, root)->Add<vx::AudioSource>();
+        s->clip = clip;
+        s->loop = loop;
+        return s;
+    };
+    sfx->BackgroundMusic = source("BackgroundMusic", "music.ogg", true);
+    sfx->ButtonSound = source("ButtonSound", "click.ogg");
+    sfx->ButtonGoBack = source("ButtonGoBack", "back.ogg");
+    sfx->BoxSound = source("BoxSound", "box.ogg");
+    sfx->CoinsSound = source("CoinsSound", "coins.ogg");
+    sfx->GemsSound = source("GemsSound", "gems.ogg");
+    sfx->PowerPointsSound = source("PowerPointsSound", "powerpoints.ogg");
+    sfx->NewSkirmerSound = source("NewSkirmerSound", "newskirmer.ogg");
+    sfx->ToastSound = source("ToastSound", "toast.ogg");
+    sfx->resulItemSound = source("resulItemSound", "result.ogg");
+    sfx->UpgradeSkirmerSound = source("UpgradeSkirmerSound", "levelup.ogg");
+    sfx->SkirmerVoice = source("SkirmerVoice", "voice_placeholder.ogg");
+    // The first start's switches: music and effects on.
+    sfx->musicOff = false;
+    sfx->soundsEffectOff = false;
+    r.sfx = sfx;
+}
+
+}  // namespace parts

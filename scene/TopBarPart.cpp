@@ -1,0 +1,47 @@
+// The top bar: the player's name, the coin and gem counters, and the side-menu button.
+#include "core/GameManager.h"
+#include "scene/Kit.h"
+#include "scene/SceneParts.h"
+#include "ui/menu_btn.h"
+
+using namespace kit;
+
+namespace parts {
+
+namespace {
+vx::Text* Counter(vx::GameObject* bar, const std::string& name, const std::string& valueName,
+                  const std::string& icon, float x, float w) {
+    vx::GameObject* box = Box(bar, name, TopLeft, {x, 50}, {w, 100});
+    Picture(box, "counter_bg");
+    Picture(Box(box, "icon", Left, {-6, -2}, {104, 104}), icon);
+    vx::GameObject* value = Fill(box, valueName, 100, 10, 22, 12);
+    return Caption(value, "0", kButton, true, kWhite, vx::HAlign::Center);
+}
+}  // namespace
+
+void BuildTopBar(Refs& r, vx::GameObject* bar) {
+    Picture(Fill(bar, "backdrop"), "topbar_bg", kWhite, true);
+
+    vx::GameObject* plate = Box(bar, "nameplate", TopLeft, {40, 50}, {330, 100});
+    Picture(plate, "nameplate_bg");
+    Picture(Box(plate, "avatar", Left, {6, 0}, {84, 84}), "icon_user");
+    vx::Text* name = Caption(Fill(plate, "PlayerName_text", 96, 14, 20, 16), "", kBody, true, kWhite,
+                             vx::HAlign::Left);
+    name->richText = false;  // the name is the player's own text
+    r.gameManager->PlayerName_text = name;
+
+    r.gameManager->coinValue = Counter(bar, "coins", "coinValue", "icon_coin", 390, 290);
+    r.gameManager->gemValue = Counter(bar, "gems", "gemValue", "icon_gem", 700, 220);
+
+    vx::Button* menu = MakeButton(bar, {.name = "menu_btn",
+                                        .sprite = "btn_round_blue",
+                                        .anchor = TopRight,
+                                        .pos = {-36, 40},
+                                        .size = {124, 124},
+                                        .icon = "icon_menu"});
+    r.menuButton = menu->gameObject()->Add<menu_btn>();
+    menu_btn* mb = r.menuButton;
+    OnClick(menu, [mb] { mb->menuBtn(); });
+}
+
+}  // namespace parts

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "core/GameManager.h"
+#include "core/Player.h"
+#include "platform/scene/Application.h"
+#include "platform/scene/Engine.h"
+#include "platform/services/Services.h"
+#include "tests/core/CoreTestSupport.h"
+#include "ui/menu_btn.h"
+
+namespace {
+
+using coretest::RecordingStore;
+
+TEST(FormatNumber, CompactAmountsForTheTopBar) {
+    struct Case {
+        int amount;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, "0"},
+        {9999, "9999"},
+        {10000, "10K"},
+        {10049, "10K"},
+        {10050, "10.1K"},
+        {12345, "12.3K"},
+        {99949, "99.9K"},
+        {99950, "100K"},
+        {99999, "100K"},
+        {100000, "100K"},
+        {123456, "123K"},
+        {999999, "999K"},
+        {1000000, "1000K"},
+        {9999999, "9999K"},
+        {10000000, "10KK"},
+        {12345678, "12.3KK"},
+        {99999999, "100KK"},
+        {2147483647, "2147KK"},
+        {-5, "-5"},
+        {-250000, "-250000"},
+        {INT_MIN, "-2147483648"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GameManager::FormatNumber(c.amount), c.shown) << c.amount;
+}
+
+// A game manager with its wallet, top bar and name text.
+struct ManagerScene {
+    GameManager* manager = nullptr;
+    Player* player = nullptr;
+    menu_btn* menuButton = nullptr;
+    vx::Text* coinValue = nullptr;
+    vx::Text* gemValue = nullptr;
+    vx::Text* name = nullptr;
+    int builds = 0;
+
+    void Build(vx::Scene& s) {
+        ++builds;
+        vx::GameObject* root = s.Create("Canvas");
+        vx::GameObject* wallet = s.Create("Player", root);
+        player = wallet->Add<Player>();
+        player->PlayerName = "Mira";
+        player->coins = 12345;
+        player->gems = 7;
+        coinValue = s.Create("coinValue", root)->Add<vx::Text>();
+        gemValue = s.Create("gemValue", root)->Add<vx::Text>();
+        name = s.Create("PlayerName_text", root)->Add<vx::Text>();
+        menuButton = s.Create("Menu_btn", root)->Add<menu_btn>();
+        manager = s.Create("GameManager", root)->Add<GameManager>();
+        manager->player = player;
+        manager->coinValue = coinValue;
+        manager->gemValue = gemValue;
+        manager->PlayerName_text = name;
+        manager->Menu_btn = menuButton;
+    }
+};
+
+class GameManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override { vx::Application::ClearRequests(); }
+    void TearDown() override { vx::Application::ClearRequests(); }
+    vx::TestServices services;
+    ManagerScene built;
+};
+
+TEST_F(GameManagerTest, PublishesItselfAndShowsWalletAndNameOnItsFirstFrame) {
+    vx::Engine engine([this](vx::Scene& s) { built.Build(s); });
+    engine.Load();
+    EXPECT_EQ(GameManager::SGameManager, built.manager);
+    EXPECT_EQ(built.coinValue->text, "");  // first frame not run yet
+    engine.Frame(coretest::kFrame);
+    EXPECT_EQ(built.coinValue->text, "12.3K");
+    EXPECT_EQ(built.gemValue->text, "7");
+    EXPECT_EQ(built.name->text, "Mira");
+
+    built.player->gems = 100000;
+    built.manager->RefreshGameValue();
+    EXPECT_EQ(built.gemValue->text, "100K");
+
+    engine.Shutdown();
+    EXPECT_EQ(GameManager::SGameManager, nullptr);
+}
+
+TEST_F(GameManagerTest, TheLastManagerCreatedWinsAndAnOlderOneLeavesItAlone) {
+    GameManager* second = nullptr;
+    vx::GameObject* firstObject = nullptr;
+    vx::Engine engine([&](vx::Scene& s) {
+        built.Build(s);
+        firstObject = built.manager->gameObject();
+        second = s.Create("SecondManager")->Add<GameManager>();
+    });
+    engine.Load();
+    EXPECT_EQ(GameManager::SGameManager, second);
+    engine.scene().Destroy(firstObject);
+    engine.Frame(coretest::kFrame);
+    EXPECT_EQ(GameManager::SGameManager, second);
+    engine.Shutdown();
+    EXPECT_EQ(GameManager::SGameManager, nullptr);
+}
+
+TEST_F(GameManagerTest, ResetDeletesTheSaveRecordThenReloadsWritingNothingElse) {
+    RecordingStore store(services.store);
+    vx::Services withRecorder = vx::Svc();
+    withRecorder.store = &store;
+    vx::ScopedServices installed(withRecorder);
+    services.store.SetString("Save", "{\"coins_Data\":5}");
+    services.store.SetString("_language", "ru");
+
+    vx::Engine engine([this](vx::Scene& s) { built.Build(s); });
+    engine.Load();
+    engine.Frame(coretest::kFrame);
+    store.writes.clear();
+
+    built.manager->ResetGame();
+    EXPECT_EQ(store.writes, std::vector<std::string>{"delete Save"});
+    EXPECT_FALSE(services.store.HasKey("Save"));
+    EXPECT_EQ(services.store.GetString("_language"), "ru");
+    EXPECT_TRUE(vx::Application::reloadRequested());
+
+    engine.Frame(coretest::kFrame);
+    EXPECT_EQ(engine.loads(), 2);
+    EXPECT_EQ(built.builds, 2);
+    EXPECT_EQ(store.writes, std::vector<std::string>{"delete Save"});
+}
+
+TEST_F(GameManagerTest, QuitAsksTheApplicationToEnd) {
+    vx::Engine engine([this](vx::Scene& s) { built.Build(s); });
+    engine.Load();
+    built.manager->QuitGame();
+    EXPECT_TRUE(vx::Application::quitRequested());
+}
+
+TEST_F(GameManagerTest, MenuCloseWithoutASideMenuLogsInsteadOfCrashing) {
+    vx::Engine engine([this](vx::Scene& s) { built.Build(s); });
+    engine.Load();
+    built.menuButton->a = 1;
+    built.manager->panels = {nullptr, nullptr};  // too short: entry 2 is missing
+    built.manager->menuBtn();
+    EXPECT_EQ(built.menuButton->a, 0);
+    EXPECT_TRUE(services.log.Contains("panels[2]"));
+
+    services.log.Clear();
+    built.manager->panels = {nullptr, nullptr, nullptr};
+    built.manager->Menu_btn = nullptr;
+    built.manager->menuBtn();
+    EXPECT_EQ(services.log.Errors().size(), 2u);
+}
+
+TEST_F(GameManagerTest, ARefreshWithoutAPlayerLogsAndLeavesTheTopBar) {
+    vx::Engine engine([this](vx::Scene& s) {
+        built.Build(s);
+        built.manager->player = nullptr;
+        built.coinValue->text = "authored";
+    });
+    engine.Load();
+    engine.Frame(coretest::kFrame);
+    EXPECT_EQ(built.coinValue->text, "authored");
+    EXPECT_TRUE(services.log.Contains("no player"));
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/LangDropDown.h"
+#include "core/StyledLangDropDown.h"
+#include "platform/scene/Application.h"
+#include "platform/scene/Engine.h"
+#include "platform/services/Services.h"
+#include "platform/ui/InputField.h"
+#include "tests/core/CoreTestSupport.h"
+
+namespace {
+
+using coretest::RecordingStore;
+
+// A language selector in a scene of its own, counting the saves it asks for.
+template <class Selector>
+class SelectorTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        vx::Application::ClearRequests();
+        withRecorder = vx::Svc();
+        withRecorder.store = &store;
+        installed = std::make_unique<vx::ScopedServices>(withRecorder);
+        LangDropDown::saveBeforeReload = [this] { ++saves; };
+    }
+    void TearDown() override {
+        LangDropDown::saveBeforeReload = nullptr;
+        engine.reset();
+        installed.reset();
+        vx::Application::ClearRequests();
+    }
+    void Load(std::vector<std::string> langs = {"en", "ru"}) {
+        engine.reset();
+        engine = std::make_unique<vx::Engine>([this, langs](vx::Scene& s) {
+            vx::GameObject* obj = s.Create("LanguageDropdown");
+            dropdown = obj->Add<vx::Dropdown>();
+            dropdown->options = {"English", "Русский"};
+            selector = obj->Add<Selector>();
+            selector->myLangs = langs;
+        });
+        engine->Load();
+        engine->Frame(coretest::kFrame);
+        store.writes.clear();
+    }
+
+    vx::TestServices services;
+    RecordingStore store{services.store};
+    vx::Services withRecorder;
+    std::unique_ptr<vx::ScopedServices> installed;
+    std::unique_ptr<vx::Engine> engine;
+    vx::Dropdown* dropdown = nullptr;
+    Selector* selector = nullptr;
+    int saves = 0;
+};
+
+using LangDropDownTest = SelectorTest<LangDropDown>;
+using StyledLangDropDownTest = SelectorTest<StyledLangDropDown>;
+
+TEST_F(LangDropDownTest, ShowsTheStoredChoiceWithoutActingOnIt) {
+    struct Case {
+        bool stored;
+        int index;
+        int shown;
+    };
+    const Case cases[] = {{false, 0, 0}, {true, 0, 0}, {true, 1, 1}, {true, 7, 1}, {true, -3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stored index " + (c.stored ? std::to_string(c.index) : std::string("none")));
+        services.store.DeleteKey("_language_index");
+        if (c.stored) services.store.SetInt("_language_index", c.index);
+        Load();
+        EXPECT_EQ(dropdown->value(), c.shown);
+        EXPECT_EQ(engine->loads(), 1);
+        EXPECT_EQ(saves, 0);
+        EXPECT_EQ(dropdown->onValueChanged.listenerCount(), 1u);
+    }
+}
+
+TEST_F(LangDropDownTest, ChoosingRussianStoresItSavesAndReloads) {
+    services.store.SetString("langReference", "zarubej");
+    Load();
+    dropdown->SetValue(1);
+    EXPECT_EQ(selector->index, 1);
+    EXPECT_EQ(store.writes, (std::vector<std::string>{"int _language_index=1", "string _language=ru"}));
+    EXPECT_TRUE(services.log.Contains("language changed to ru"));
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(engine->loads(), 1);
+    engine->Frame(coretest::kFrame);
+    EXPECT_EQ(engine->loads(), 2);
+    EXPECT_EQ(services.store.GetString("langReference"), "zarubej");
+    EXPECT_EQ(dropdown->value(), 1);  // the rebuilt selector shows the new choice
+}
+
+TEST_F(LangDropDownTest, AnOptionWithoutALanguageCodeIsLoggedAndIgnored) {
+    Load({"en"});
+    dropdown->SetValue(1);
+    EXPECT_TRUE(store.writes.empty());
+    EXPECT_EQ(saves, 0);
+    EXPECT_FALSE(vx::Application::reloadRequested());
+    EXPECT_EQ(services.log.Errors().size(), 1u);
+}
+
+TEST_F(LangDropDownTest, ApplyWithoutASaveHookStillReloads) {
+    LangDropDown::saveBeforeReload = nullptr;
+    Load();
+    selector->ApplyLanguageChanges();
+    engine->Frame(coretest::kFrame);
+    EXPECT_EQ(engine->loads(), 2);
+}
+
+TEST_F(StyledLangDropDownTest, ChoosingALanguageStoresItAndReloadsWithoutSaving) {
+    Load();
+    dropdown->SetValue(1);
+    EXPECT_EQ(store.writes, (std::vector<std::string>{"int _language_index=1", "string _language=ru"}));
+    EXPECT_TRUE(services.log.Contains("language changed to ru"));
+    engine->Frame(coretest::kFrame);
+    EXPECT_EQ(engine->loads(), 2);
+    EXPECT_EQ(saves, 0);
+}
+
+}  // namespace

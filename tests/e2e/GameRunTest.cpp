@@ -1,0 +1,171 @@
+// The real program, driven by automation scripts: headless checks of the top bar and the shell's
+// navigation, offscreen screenshots in both languages, and the language choice kept in the store file.
+#include <gtest/gtest.h>
+
+#include "platform/services/Log.h"
+#include "platform/services/SqliteStore.h"
+#include "tests/e2e/E2eSupport.h"
+
+namespace {
+
+using e2e::Picture;
+using e2e::RunGame;
+using e2e::TempFolder;
+
+std::filesystem::path ScreenFolder() {
+    auto dir = std::filesystem::path(VX_BINARY_DIR) / "e2e-screens";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+TEST(GameRun, HeadlessTopBarShowsTheWalletInTheCompactFormat) {
+    auto dir = TempFolder("topbar");
+    auto run = RunGame(dir,
+                       "# the authored wallet\n"
+                       "expect coinValue text \"12.5K\"\n"
+                       "expect /Canvas/Overlay/TopBar/gems/gemValue text \"340\"\n"
+                       "expect PlayerName_text text \"\"\n"
+                       "expect Main_menu active\n"
+                       "expect BackgroundMusic playing\n"
+                       "dump " + (dir / "dump.json").string() + "\n"
+                       "quit\n",
+                       "--headless --lang en --seed 7");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::string dump = e2e::ReadFile(dir / "dump.json");
+    EXPECT_NE(dump.find("\"/Canvas/Overlay/TopBar/coins/coinValue\""), std::string::npos);
+    EXPECT_NE(dump.find("\"clip\": \"music.ogg\""), std::string::npos);
+    EXPECT_NE(dump.find("\"sprite\": \"icon_coin\""), std::string::npos);
+}
+
+TEST(GameRun, AFailedExpectOrAnUnknownCommandStopsWithTheScriptLine) {
+    struct Case {
+        std::string script, mustSay;
+    } cases[] = {
+        {"# first line\nexpect coinValue text \"1\"\n", "script line 2"},
+        {"jump around\n", "script line 1"},
+        {"tap no_such_object\n", "no object"},
+        {"wait soon\n", "wait takes"},
+    };
+    for (auto& c : cases) {
+        auto dir = TempFolder("fail");
+        auto run = RunGame(dir, c.script, "--headless --lang en");
+        EXPECT_EQ(run.exitCode, 1) << c.script;
+        EXPECT_NE(run.err.find(c.mustSay), std::string::npos) << c.script << " -> " << run.err;
+    }
+}
+
+TEST(GameRun, ThePlayerWalksThroughTheShell) {
+    auto dir = TempFolder("walk");
+    auto run = RunGame(dir,
+                       "tap menu_btn\n"
+                       "wait 0.6\n"
+                       "expect side_menu active\n"
+                       "expect btn_Settings active\n"
+                       "tap btn_Settings\n"
+                       "wait 0.4\n"
+                       "expect Settings active\n"
+                       "expect side_menu inactive\n"
+                       "expect Main_menu inactive\n"
+                       "expect SettingsContent active\n"
+                       "tap Btn_music\n"
+                       "expect BackgroundMusic paused\n"
+                       "expect Btn_music sprite \"btn_off\"\n"
+                       "expect /Canvas/Panels/Settings/body/SettingsPage/SettingsContent/row_Btn_music/state text \"Off\"\n"
+                       "tap Btn_soundEffects\n"
+                       "expect ButtonSound silent\n"
+                       "expect ToastSound silent\n"
+                       "tap btn_back\n"
+                       "wait 0.2\n"
+                       "expect Settings inactive\n"
+                       "expect Main_menu active\n"
+                       "tap btn_Shop\n"
+                       "expect Shop active\n"
+                       "expect Main_menu inactive\n"
+                       "tap btn_home\n"
+                       "expect Shop inactive\n"
+                       "expect Main_menu active\n"
+                       "expect BackgroundMusic paused\n"
+                       "quit\n",
+                       "--headless --lang en");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+struct Shots {
+    std::filesystem::path main, side, settings;
+};
+
+Shots TakeScreens(const std::string& lang) {
+    auto dir = TempFolder("shots-" + lang);
+    auto out = ScreenFolder();
+    Shots s{out / ("main_" + lang + ".png"), out / ("side_menu_" + lang + ".png"), out / ("settings_" + lang + ".png")};
+    auto run = RunGame(dir,
+                       "wait 1\n"
+                       "screenshot " + s.main.string() + "\n"
+                       "tap menu_btn\n"
+                       "wait 0.8\n"
+                       "screenshot " + s.side.string() + "\n"
+                       "tap btn_Settings\n"
+                       "wait 0.6\n"
+                       "screenshot " + s.settings.string() + "\n"
+                       "quit\n",
+                       "--offscreen --size 540x960 --seed 3 --lang " + lang);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return s;
+}
+
+// A region "shows something" when it holds many distinct colours (text, icons, gradients), not a flat fill.
+void ExpectContent(const Picture& p, const char* what, float x, float y, float w, float h, int atLeast) {
+    EXPECT_GE(p.DistinctColours(x, y, w, h), atLeast) << what;
+}
+
+TEST(GameRun, OffscreenScreenshotsInBothLanguagesShowEveryRegion) {
+    Shots en = TakeScreens("en");
+    Shots ru = TakeScreens("ru");
+    for (const Shots* s : {&en, &ru}) {
+        Picture main(s->main), side(s->side), settings(s->settings);
+        ASSERT_TRUE(main.ok() && side.ok() && settings.ok()) << s->main;
+        EXPECT_EQ(main.width(), 540);
+        EXPECT_EQ(main.height(), 960);
+        ExpectContent(main, "whole screen", 0, 0, 1080, 1920, 200);
+        ExpectContent(main, "coin counter", 390, 50, 290, 100, 12);
+        ExpectContent(main, "gem counter", 700, 50, 220, 100, 12);
+        ExpectContent(main, "logo", 200, 260, 680, 260, 20);
+        ExpectContent(main, "featured box", 300, 700, 480, 420, 30);
+        ExpectContent(main, "shop and inventory buttons", 60, 1620, 960, 150, 20);
+        ExpectContent(side, "side menu buttons", 640, 300, 400, 500, 20);
+        ExpectContent(settings, "settings rows", 80, 640, 920, 480, 20);
+        ExpectContent(settings, "language selector", 560, 1120, 440, 110, 8);
+    }
+    // The captions are translated: the button captions differ between the two languages.
+    Picture enMain(en.main), ruMain(ru.main);
+    EXPECT_GT(enMain.DifferenceFrom(ruMain, 60, 1620, 960, 150), 0.02);
+    Picture enSettings(en.settings), ruSettings(ru.settings);
+    EXPECT_GT(enSettings.DifferenceFrom(ruSettings, 80, 640, 920, 480), 0.02);
+}
+
+TEST(GameRun, TheFirstRunLanguageChoiceIsKeptInTheStoreFile) {
+    auto dir = TempFolder("lang");
+    auto run = RunGame(dir, "quit\n", "--headless --lang uk_UA.UTF-8");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    vx::CaptureLog log;
+    auto store = vx::SqliteStore::Open(dir / "data" / "store.sqlite", log);
+    EXPECT_EQ(store->GetString("_language"), "ru");
+    EXPECT_EQ(store->GetInt("_language_index", -1), 1);
+    EXPECT_EQ(store->GetString("langReference"), "sng");
+}
+
+TEST(GameRun, TheWindowShowsTheSameSceneUnderAVirtualDisplay) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    auto dir = TempFolder("window");
+    auto shot = ScreenFolder() / "window_en.png";
+    auto run = RunGame(dir,
+                       "wait 0.5\nexpect coinValue text \"12.5K\"\nscreenshot " + shot.string() + "\nquit\n",
+                       "--lang en --size 540x960", "xvfb-run -a -s '-screen 0 1280x1024x24'");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    Picture window(shot);
+    ASSERT_TRUE(window.ok());
+    ExpectContent(window, "top bar", 0, 0, 1080, 220, 20);
+    ExpectContent(window, "logo", 200, 260, 680, 260, 20);
+}
+
+}  // namespace

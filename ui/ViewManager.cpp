@@ -1,0 +1,160 @@
+#include "ui/ViewManager.h"
+
+#include <array>
+#include <string_view>
+
+#include "core/GameLog.h"
+#include "core/GameManager.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Button.h"
+#include "ui/SfxManager.h"
+#include "ui/WindowAnimation.h"
+#include "ui/menu_btn.h"
+
+ViewManager* ViewManager::SViewManager = nullptr;
+
+namespace {
+
+struct PanelRow {
+    std::string_view name;
+    int activated;   // entry switched on
+    int recorded;    // entry remembered as the panel shown
+    std::string_view back;  // where Back leads; empty: nowhere further
+};
+
+// "Bonuses" is switched on as entry 10 but recorded as the Settings entry, so Back and Home hide the
+// settings panel that holds it.
+constexpr std::array<PanelRow, 7> kPanelTable{{
+    {"Login", 0, 0, ""},
+    {"Main_menu", 1, 1, ""},
+    {"Shop", 2, 2, "Main_menu"},
+    {"Inventory", 3, 3, "Main_menu"},
+    {"Skirmer_infoPanel", 4, 4, "Inventory"},
+    {"Settings", 7, 7, "Main_menu"},
+    {"Bonuses", 10, 7, "Main_menu"},
+}};
+
+const PanelRow* FindRow(const std::string& name) {
+    for (const PanelRow& row : kPanelTable)
+        if (row.name == name) return &row;
+    return nullptr;
+}
+
+// The first active object named "btn_back" with a Button at or below `obj`, depth first.
+vx::Button* ActiveBackButton(vx::GameObject* obj) {
+    if (!obj || !obj->activeInHierarchy()) return nullptr;
+    if (obj->name() == "btn_back")
+        if (auto* button = obj->Get<vx::Button>()) return button;
+    for (vx::GameObject* child : obj->children())
+        if (vx::Button* found = ActiveBackButton(child)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+bool ViewManager::IsPanelName(const std::string& name) { return FindRow(name) != nullptr; }
+
+void ViewManager::Awake() {
+    SViewManager = this;
+    if (vx::Engine* engine = vx::Engine::Current())
+        engine->events().onKey.AddListener([this](const std::string& key) { OnKey(key); }, gameObject());
+    else
+        GameLogError("ViewManager: no engine is running; the back key is not handled");
+}
+
+void ViewManager::OnDestroy() {
+    if (SViewManager == this) SViewManager = nullptr;
+}
+
+vx::GameObject* ViewManager::Entry(int index, const char* why) const {
+    if (index < 0 || static_cast<size_t>(index) >= panels.size()) {
+        GameLogError("ViewManager: panels has no entry " + std::to_string(index) + " (it has " +
+                     std::to_string(panels.size()) + "); " + why);
+        return nullptr;
+    }
+    vx::GameObject* panel = panels[static_cast<size_t>(index)];
+    if (!panel) GameLogError("ViewManager: panels entry " + std::to_string(index) + " is empty; " + why);
+    return panel;
+}
+
+void ViewManager::show_panel(const std::string& show_name) {
+    showName = show_name;
+
+    GameManager* gm = GameManager::SGameManager;
+    if (!gm)
+        GameLogError("ViewManager.show_panel: no game manager; the side menu is left as it is");
+    else if (gm->Menu_btn && gm->Menu_btn->a == 1)
+        gm->menuBtn();
+
+    const PanelRow* row = FindRow(show_name);
+    if (!row) return;  // not a panel of the table: only the name is remembered
+    const std::string why = "the panel " + std::string(row->name) + " is not shown";
+    if (vx::GameObject* panel = Entry(row->activated, why.c_str())) panel->SetActive(true);
+    // The recorded panel is taken even when it is missing, so Back never hides a stale one.
+    panelShowAtMoment = Entry(row->recorded, why.c_str());
+}
+
+void ViewManager::BtnGoBack() {
+    SfxManager::PlaySlot(&SfxManager::ButtonGoBack, "ButtonGoBack");
+    if (panelShowAtMoment) panelShowAtMoment->SetActive(false);
+    const PanelRow* row = FindRow(showName);
+    if (row && !row->back.empty()) show_panel(std::string(row->back));
+}
+
+void ViewManager::BtnGoHome() {
+    SfxManager::PlaySlot(&SfxManager::ToastSound, "ToastSound");
+    if (panelShowAtMoment) panelShowAtMoment->SetActive(false);
+    show_panel("Main_menu");
+}
+
+void ViewManager::onClosePanel(vx::GameObject* panel) {
+    if (panel)
+        panel->SetActive(false);
+    else
+        GameLogError("ViewManager.onClosePanel: no panel given");
+}
+
+void ViewManager::onOpenPanel(vx::GameObject* panel) {
+    if (panel)
+        panel->SetActive(true);
+    else
+        GameLogError("ViewManager.onOpenPanel: no panel given");
+}
+
+void ViewManager::open_url(const std::string& url) {
+    if (vx::UrlOpener* urls = vx::Svc().urls)
+        urls->Open(url);
+    else
+        GameLogError("ViewManager.open_url: no URL opener; " + vx::QuoteForLog(url) + " is not opened");
+}
+
+void ViewManager::OnKey(const std::string& key) {
+    if (key == "Escape" && isActiveAndEnabled()) OnBackKey();
+}
+
+void ViewManager::OnBackKey() {
+    if (WindowAnimation* window = WindowAnimation::Topmost(*scene().root())) {
+        window->Exit();  // a window already closing swallows the key
+        return;
+    }
+    if (const PanelRow* row = FindRow(showName)) {
+        // The entry switched on for the name first (Bonuses sits inside Settings), then the recorded one.
+        vx::GameObject* shown = static_cast<size_t>(row->activated) < panels.size()
+                                    ? panels[static_cast<size_t>(row->activated)]
+                                    : nullptr;
+        vx::Button* back = ActiveBackButton(shown);
+        if (!back) back = ActiveBackButton(panelShowAtMoment);
+        if (back) {
+            back->Click();
+            return;
+        }
+    }
+    if (showName == "Main_menu") {
+        if (quitConfirm)
+            quitConfirm->SetActive(true);
+        else
+            GameLogError("ViewManager: no quit confirmation is wired; the back key does nothing");
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The panel navigator: shows panels by name, remembers the last one shown, carries the Back and Home
+// rules, and answers the back key (Escape).
+//
+// Panel table (name -> entry switched on, entry recorded as shown, where Back leads):
+//   Login 0/0, Main_menu 1/1, Shop 2/2 -> Main_menu, Inventory 3/3 -> Main_menu,
+//   Skirmer_infoPanel 4/4 -> Inventory, Settings 7/7 -> Main_menu, Bonuses 10/7 -> Main_menu.
+// Any other name (the box opening's "BoxOpen") only changes showName.
+#include <string>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+
+class ViewManager : public vx::Component {
+public:
+    // Authored: the top-level panels by entry number (0 to 10).
+    std::vector<vx::GameObject*> panels;
+    // The one navigator: set when it is created, cleared when it goes.
+    static ViewManager* SViewManager;
+    // The group switched on by the last activated ViewSetter (its starting content is authored).
+    std::vector<vx::GameObject*> panelON;
+    // The panel recorded by the last show_panel of a table name (authored starting value).
+    vx::GameObject* panelShowAtMoment = nullptr;
+    // The name given to the last show_panel, in the table or not (authored starting value).
+    std::string showName;
+    // Authored: the quit confirmation window the back key opens on the main menu.
+    vx::GameObject* quitConfirm = nullptr;
+
+    void show_panel(const std::string& show_name);
+    void BtnGoBack();
+    void BtnGoHome();
+    void onClosePanel(vx::GameObject* panel);
+    void onOpenPanel(vx::GameObject* panel);
+    void open_url(const std::string& url);
+
+    // The back key: closes the topmost pop-up window; else presses the shown panel's Back button
+    // ("btn_back"); else, on the main menu, opens the quit confirmation; else does nothing.
+    void OnBackKey();
+
+    // The panel table, for callers that need to know whether a name is a panel of it.
+    static bool IsPanelName(const std::string& name);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    vx::GameObject* Entry(int index, const char* why) const;
+    void OnKey(const std::string& key);
+};
