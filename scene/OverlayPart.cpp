@@ -75,7 +75,7 @@ void BuildSideMenu(Refs& r) {
         vm->show_panel("Bonuses");
         if (vm->panels.size() > 7 && vm->panels[7]) vm->onOpenPanel(vm->panels[7]);
     });
-    vx::GameObject** quitWindow = &r.quitWindow;
+    vx::Scene* scene = r.scene;
     vx::Button* quit = MakeButton(menu, {.name = "btn_Quit",
                                          .sprite = "btn_red",
                                          .anchor = TopLeft,
@@ -84,9 +84,9 @@ void BuildSideMenu(Refs& r) {
                                          .captionKey = "settings_quit",
                                          .icon = "icon_quit",
                                          .captionSize = kBody * 1.1f});
-    OnClick(quit, [mb, quitWindow] {
+    OnClick(quit, [mb, scene] {
         if (mb->a == 1) mb->menuBtn();
-        if (*quitWindow) (*quitWindow)->SetActive(true);
+        if (vx::GameObject* w = scene->Find("quit_window")) w->SetActive(true);
     });
 
     auto* anim = menu->Add<menuAnim>();

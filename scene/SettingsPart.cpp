@@ -125,14 +125,13 @@ void BuildSettings(Refs& r, vx::GameObject* panel) {
                                             .captionKey = "settings_quit",
                                             .icon = "icon_quit",
                                             .captionSize = kBody});
-    // The windows are built later; the buttons find them through the record.
-    vx::GameObject** resetWindow = &r.resetWindow;
-    vx::GameObject** quitWindow = &r.quitWindow;
-    OnClick(reset, [resetWindow] {
-        if (*resetWindow) (*resetWindow)->SetActive(true);
+    // The windows are built after this screen (they lie over everything); the buttons find them by name.
+    vx::Scene* scene = r.scene;
+    OnClick(reset, [scene] {
+        if (vx::GameObject* w = scene->Find("reset_window")) w->SetActive(true);
     });
-    OnClick(quit, [quitWindow] {
-        if (*quitWindow) (*quitWindow)->SetActive(true);
+    OnClick(quit, [scene] {
+        if (vx::GameObject* w = scene->Find("quit_window")) w->SetActive(true);
     });
 
     // The bonuses tab: panel entry 10.

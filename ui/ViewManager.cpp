@@ -91,9 +91,10 @@ void ViewManager::show_panel(const std::string& show_name) {
     const PanelRow* row = FindRow(show_name);
     if (!row) return;  // not a panel of the table: only the name is remembered
     const std::string why = "the panel " + std::string(row->name) + " is not shown";
-    if (vx::GameObject* panel = Entry(row->activated, why.c_str())) panel->SetActive(true);
+    vx::GameObject* panel = Entry(row->activated, why.c_str());
+    if (panel) panel->SetActive(true);
     // The recorded panel is taken even when it is missing, so Back never hides a stale one.
-    panelShowAtMoment = Entry(row->recorded, why.c_str());
+    panelShowAtMoment = row->recorded == row->activated ? panel : Entry(row->recorded, why.c_str());
 }
 
 void ViewManager::BtnGoBack() {

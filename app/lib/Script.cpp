@@ -53,6 +53,18 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words, std::s
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
+// Key names as the window reports them, whatever case the script uses ("space", "enter", "esc").
+std::string CanonicalKey(std::string key) {
+    std::string lower;
+    for (char c : key) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (lower == "space") return "Space";
+    if (lower == "return" || lower == "enter") return "Return";
+    if (lower == "escape" || lower == "esc" || lower == "back") return "Escape";
+    if (lower == "backspace") return "Backspace";
+    if (lower == "f11") return "F11";
+    return key;
+}
+
 }  // namespace
 
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error) {
@@ -120,7 +132,7 @@ ScriptResult RunScript(const std::vector<ScriptCommand>& commands, ScriptHost& h
             host.Step();
         } else if (c.verb == "key") {
             if (a.size() != 1) return fail(c, "key takes one key name");
-            engine.Post(vx::KeyEvent{a[0]});
+            engine.Post(vx::KeyEvent{CanonicalKey(a[0])});
             host.Step();
         } else if (c.verb == "wait") {
             double seconds = -1;

@@ -1,6 +1,7 @@
 #include "platform/scene/Engine.h"
 
 #include "platform/scene/Application.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Layout.h"
 
 namespace vx {
@@ -53,7 +54,10 @@ void Engine::Dispatch(const InputEvent& e) {
             case PointerEvent::Wheel: input_->Wheel(p->at, p->wheel); break;
         }
     } else if (auto* k = std::get_if<KeyEvent>(&e)) {
+        // Enter and Space tap the topmost overlay, unless the player is typing.
+        bool typing = InputField::Focused() != nullptr;
         input_->Key(k->key);
+        if (!typing && (k->key == "Return" || k->key == "Space")) input_->TapTopmostOverlay();
     } else if (auto* t = std::get_if<TextEvent>(&e)) {
         input_->TextInput(t->text);
     } else if (auto* a = std::get_if<AppEvent>(&e)) {

@@ -36,9 +36,10 @@ public:
     Vec3 localPosition() const { return {anchoredPosition.x, anchoredPosition.y, 0}; }
     void SetLocalPosition(Vec3 p) { anchoredPosition = {p.x, p.y}; }
 
-    // Filled by the layout pass (platform/ui/Layout): the object's rectangle in its own local frame
-    // (origin at its parent's top-left corner, before scale and rotation), and the transform from that
-    // frame to canvas coordinates including every ancestor's scale and rotation.
+    // Filled by the layout pass (platform/ui/Layout): the object's rectangle in the frame of its parent
+    // (in canvas units when nothing above it is scaled or turned), and the transform from that frame to
+    // canvas coordinates, including the object's own and every ancestor's scale and rotation around
+    // their pivots. A positive z angle turns clockwise on screen (y grows downwards).
     Rect localRect;
     Affine toCanvas;
     // Canvas-space bounds of the (possibly rotated or scaled) rectangle; used by hit-testing and scripts.

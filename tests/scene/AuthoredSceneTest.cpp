@@ -1,0 +1,214 @@
+// The authored game scene built headless with the real content: every key it shows is in both language
+// files, every sprite and sound it names exists, the start-up order is the builder's, and the shell's
+// main paths (the back key, the confirmation windows, reset) work on it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "core/GameManager.h"
+#include "core/GameMultiLang.h"
+#include "core/Player.h"
+#include "core/TextTranslator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/RecordingAudio.h"
+#include "platform/scene/Application.h"
+#include "platform/scene/Engine.h"
+#include "platform/services/Resources.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/ParticleSystem.h"
+#include "scene/GameScene.h"
+#include "ui/SfxManager.h"
+#include "ui/ViewManager.h"
+
+namespace {
+
+const std::filesystem::path kContent = std::filesystem::path(VX_SOURCE_DIR) / "content";
+
+std::set<std::string> KeysOf(const std::string& lang) {
+    std::ifstream f(kContent / "Languages" / (lang + ".txt"), std::ios::binary);
+    std::set<std::string> keys;
+    std::string line;
+    while (std::getline(f, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        auto eq = line.find('=');
+        if (line.empty() || line[0] == '#' || eq == std::string::npos) continue;
+        keys.insert(line.substr(0, eq));
+    }
+    return keys;
+}
+
+struct GameFixture {
+    vx::TestServices services;
+    vx::FileResources files{kContent};
+    vx::ScopedServices withFiles{[this] {
+        vx::Services s = vx::Svc();
+        s.resources = &files;
+        return s;
+    }()};
+    vx::RecordingAudio audio;
+    vx::Engine engine{BuildGameScene};
+
+    explicit GameFixture(const std::string& deviceLanguage = "en") {
+        vx::Application::ClearRequests();
+        services.device = vx::FixedDeviceInfo(deviceLanguage);
+        engine.Load();
+        Frames(2);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(1.f / 60.f);
+    }
+    vx::GameObject* Find(const std::string& name) { return engine.scene().Find(name); }
+    bool Active(const std::string& name) {
+        vx::GameObject* o = Find(name);
+        return o && o->activeInHierarchy();
+    }
+    void Tap(const std::string& name) {
+        vx::GameObject* o = Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        ASSERT_TRUE(o->activeInHierarchy()) << name;
+        vx::Vec2 at = o->rect().canvasBounds.Center();
+        engine.Post(vx::PointerEvent{vx::PointerEvent::Down, at});
+        engine.Post(vx::PointerEvent{vx::PointerEvent::Up, at});
+        Frames(1);
+    }
+    void Key(const std::string& key) {
+        engine.Post(vx::KeyEvent{key});
+        Frames(1);
+    }
+};
+
+TEST(AuthoredScene, EveryShownKeySpriteAndSoundExists) {
+    GameFixture game;
+    auto en = KeysOf("en"), ru = KeysOf("ru");
+    ASSERT_FALSE(en.empty());
+    std::set<std::string> missingKeys, missingSprites, missingSounds;
+    for (vx::GameObject* obj : game.engine.scene().AllObjects()) {
+        if (auto* tr = obj->Get<TextTranslator>())
+            if (!tr->key.empty() && (!en.count(tr->key) || !ru.count(tr->key))) missingKeys.insert(tr->key);
+        if (auto* img = obj->Get<vx::Image>())
+            if (!img->sprite.empty() && !std::filesystem::exists(kContent / "sprites" / (img->sprite + ".svg")))
+                missingSprites.insert(img->sprite);
+        if (auto* ps = obj->Get<vx::ParticleSystem>())
+            for (auto& sprite : ps->textureSheetSprites)
+                if (!std::filesystem::exists(kContent / "sprites" / (sprite + ".svg"))) missingSprites.insert(sprite);
+        if (auto* src = obj->Get<vx::AudioSource>())
+            if (!std::filesystem::exists(kContent / "sounds" / src->clip)) missingSounds.insert(src->clip);
+    }
+    auto join = [](const std::set<std::string>& s) {
+        std::string out;
+        for (auto& k : s) out += k + " ";
+        return out;
+    };
+    EXPECT_TRUE(missingKeys.empty()) << join(missingKeys);
+    EXPECT_TRUE(missingSprites.empty()) << join(missingSprites);
+    EXPECT_TRUE(missingSounds.empty()) << join(missingSounds);
+    EXPECT_TRUE(game.services.log.Errors().empty()) << game.services.log.Errors().front();
+}
+
+TEST(AuthoredScene, StartsOnTheMainMenuWithTheWalletShownInBothLanguages) {
+    for (const char* lang : {"en", "ru"}) {
+        GameFixture game(lang);
+        EXPECT_EQ(vx::Svc().store->GetString("_language"), lang);
+        EXPECT_TRUE(game.Active("Main_menu"));
+        EXPECT_TRUE(game.Active("TopBar"));
+        EXPECT_FALSE(game.Active("Settings"));
+        EXPECT_EQ(game.Find("coinValue")->Get<vx::Text>()->text, "12.5K");
+        EXPECT_EQ(game.Find("gemValue")->Get<vx::Text>()->text, "340");
+        EXPECT_EQ(game.Find("/Canvas/Panels/Main_menu/btn_Shop/caption")->Get<vx::Text>()->text,
+                  GameMultiLang::GetTraduction("menu_shop"));
+        EXPECT_TRUE(game.services.log.Errors().empty()) << lang << ": " << game.services.log.Errors().front();
+        EXPECT_EQ(game.audio.PlayCount("BackgroundMusic"), 1);
+    }
+}
+
+TEST(AuthoredScene, StartUpOrderIsTheBuildersOrder) {
+    GameFixture game;
+    vx::GameObject* managers = game.Find("/Game");
+    ASSERT_NE(managers, nullptr);
+    std::vector<std::string> order;
+    for (vx::GameObject* o : managers->children()) order.push_back(o->name());
+    // The language table is loaded before anything is shown; the wallet exists before the game manager.
+    EXPECT_EQ(order, (std::vector<std::string>{"GameMultiLang", "Player", "GameManager", "ViewManager"}));
+    auto top = game.engine.scene().root()->children();
+    ASSERT_GE(top.size(), 3u);
+    EXPECT_EQ(top[0]->name(), "Game");
+    EXPECT_EQ(top[1]->name(), "SfxManager");
+    EXPECT_EQ(top[2]->name(), "Canvas");
+    EXPECT_EQ(GameManager::SGameManager, game.Find("GameManager")->Get<GameManager>());
+    EXPECT_EQ(SfxManager::SSfxManager, game.Find("SfxManager")->Get<SfxManager>());
+}
+
+TEST(AuthoredScene, TheBackKeyClosesWindowsGoesBackAndAsksBeforeQuitting) {
+    GameFixture game;
+    game.Key("Escape");  // on the main menu: the quit confirmation
+    game.Frames(20);
+    EXPECT_TRUE(game.Active("quit_window"));
+    game.Key("Escape");  // closes the window, not the game
+    game.Frames(20);
+    EXPECT_FALSE(game.Active("quit_window"));
+    EXPECT_FALSE(game.engine.quit());
+
+    game.Tap("btn_Shop");
+    EXPECT_TRUE(game.Active("Shop"));
+    game.Key("Escape");  // the shop's Back button
+    EXPECT_FALSE(game.Active("Shop"));
+    EXPECT_TRUE(game.Active("Main_menu"));
+}
+
+TEST(AuthoredScene, ResetAsksFirstThenDeletesTheSaveAndReloads) {
+    GameFixture game;
+    vx::Svc().store->SetString("Save", "{}");
+    game.Tap("menu_btn");
+    game.Frames(40);
+    game.Tap("btn_Settings");
+    game.Frames(30);
+    game.Tap("btn_reset");
+    game.Frames(20);
+    ASSERT_TRUE(game.Active("reset_window"));
+    game.Tap("btn_no");
+    game.Frames(20);
+    EXPECT_FALSE(game.Active("reset_window"));
+    EXPECT_TRUE(vx::Svc().store->HasKey("Save"));
+    game.Tap("btn_reset");
+    game.Frames(20);
+    game.Tap("btn_yes");
+    EXPECT_FALSE(vx::Svc().store->HasKey("Save"));
+    EXPECT_EQ(game.engine.loads(), 2);
+    game.Frames(2);
+    EXPECT_TRUE(game.Active("Main_menu"));
+    EXPECT_EQ(game.Find("coinValue")->Get<vx::Text>()->text, "12.5K");
+}
+
+TEST(AuthoredScene, EveryPanelCanBeReachedAndLeft) {
+    GameFixture game;
+    struct Step {
+        std::vector<std::string> taps;
+        std::string shown;
+    } steps[] = {
+        {{"btn_Shop"}, "Shop"},
+        {{"btn_Inventory"}, "Inventory"},
+        {{"btn_Inventory", "btn_Skirmer_infoPanel"}, "Skirmer_infoPanel"},
+        {{"menu_btn", "btn_Settings"}, "Settings"},
+        {{"menu_btn", "btn_Bonuses"}, "Bonuses"},
+        {{"menu_btn", "btn_Settings", "btn_Login"}, "Login"},
+    };
+    for (auto& s : steps) {
+        for (auto& t : s.taps) {
+            game.Tap(t);
+            game.Frames(40);
+        }
+        EXPECT_TRUE(game.Active(s.shown)) << s.shown;
+        EXPECT_FALSE(game.Active("Main_menu")) << s.shown;
+        game.Tap("btn_home");
+        game.Frames(20);
+        EXPECT_FALSE(game.Active(s.shown)) << s.shown;
+        EXPECT_TRUE(game.Active("Main_menu")) << s.shown;
+        EXPECT_FALSE(game.Active("side_menu")) << s.shown;
+    }
+}
+
+}  // namespace
