@@ -8,6 +8,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/services/Services.h"
 #include "tests/core/CoreTestSupport.h"
+#include "ui/menuAnim.h"
 #include "ui/menu_btn.h"
 
 namespace {
@@ -149,6 +150,26 @@ TEST_F(GameManagerTest, QuitAsksTheApplicationToEnd) {
     engine.Load();
     built.manager->QuitGame();
     EXPECT_TRUE(vx::Application::quitRequested());
+}
+
+TEST_F(GameManagerTest, MenuCloseResetsTheButtonAndSlidesTheSideMenuOut) {
+    vx::GameObject* sideMenu = nullptr;
+    vx::Engine engine([&](vx::Scene& s) {
+        built.Build(s);
+        sideMenu = s.Create("SideMenu");
+        s.Create("Shade", sideMenu)->Add<vx::Image>();
+        for (const char* name : {"Shop", "Inventory", "Settings"}) s.Create(name, sideMenu);
+        sideMenu->Add<menuAnim>();
+        built.manager->panels = {s.Create("Main_menu"), s.Create("Shop"), sideMenu};
+    });
+    engine.Load();
+    coretest::RunSeconds(engine, 1.0);  // the slide-in ends
+    built.menuButton->a = 1;
+    built.manager->menuBtn();
+    EXPECT_EQ(built.menuButton->a, 0);
+    coretest::RunSeconds(engine, 0.5);
+    EXPECT_FALSE(sideMenu->activeSelf());  // the closing slide hides it at its end
+    EXPECT_TRUE(services.log.Errors().empty());
 }
 
 TEST_F(GameManagerTest, MenuCloseWithoutASideMenuLogsInsteadOfCrashing) {

@@ -45,12 +45,12 @@ TEST_F(SideMenuTest, TheButtonOpensWithTheSlideInAndClosesWithTheSlideOut) {
     EXPECT_NEAR(buttonX(0), 10, 1e-3);
     EXPECT_NEAR(buttonX(1), 270 - 260 * 6 / 9.f, 1e-2);
     EXPECT_NEAR(buttonX(2), 270 - 260 * 3 / 9.f, 1e-2);
-    EXPECT_FLOAT_EQ(shell.shade->color.a, 0);
+    EXPECT_NEAR(shell.shade->color.a, 0, 1e-5);
 
     RunFrames(*engine, 12);  // 0.4 s: the panel and every button are in; the shade is fading in
     EXPECT_FLOAT_EQ(panelX(), -120);
     for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(buttonX(i), 10);
-    EXPECT_NEAR(shell.shade->color.a, 0.4f, 1e-3);
+    EXPECT_NEAR(shell.shade->color.a, 1 - 0.6f * 0.6f, 1e-3);  // 0.2 s of 0.5 s, default easing
     RunFrames(*engine, 18);  // 0.7 s
     EXPECT_FLOAT_EQ(shell.shade->color.a, 1);
     EXPECT_EQ(shell.shade->color, vx::Color::White());

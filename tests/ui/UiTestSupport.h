@@ -11,6 +11,7 @@
 
 #include "core/GameManager.h"
 #include "core/GameMultiLang.h"
+#include "core/Player.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/scene/Application.h"
@@ -87,6 +88,7 @@ struct Shell {
     void Build(vx::Scene& s) {
         vx::GameObject* game = s.Create("Game");
         gm = s.Create("GameManager", game)->Add<GameManager>();
+        gm->player = s.Create("Player", game)->Add<Player>();
         vm = s.Create("ViewManager", game)->Add<ViewManager>();
         sfx = BuildSound(s, game);
 
