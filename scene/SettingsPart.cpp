@@ -41,7 +41,7 @@ void ToggleRow(Refs& r, vx::GameObject* content, int index, const std::string& n
     state->on = true;
     state->btn_name = name;
     vx::GameObject* caption = Box(row, "state", Right, {-262, 0}, {120, 80});
-    state->btn_text = Translated(caption, "on", kBody, true, kSky, vx::HAlign::Right);
+    state->btn_text = Translated(caption, "", kBody, true, kSky, vx::HAlign::Right);  // btnSettings writes it
     Settings* settings = r.settings;
     OnClick(button, [settings, index] { settings->get_btn(index); });
     settings->settingsBtn.push_back(toggle);

@@ -6,7 +6,8 @@
 #include "core/GameManager.h"
 #include "platform/scene/GameObject.h"
 
-void BackgroundSetter::Setup(std::string backgroundSprite, std::string particleSprite, vx::Vec3 particleScale) {
+void BackgroundSetter::Setup(std::string backgroundSprite, std::string particleSprite,
+                             vx::Vec3 particleScale) {
     BackgroundSprite = std::move(backgroundSprite);
     ParticleSprite = std::move(particleSprite);
     ParticleScale = particleScale;
@@ -15,7 +16,8 @@ void BackgroundSetter::Setup(std::string backgroundSprite, std::string particleS
 void BackgroundSetter::OnEnable() {
     GameManager* gm = GameManager::SGameManager;
     if (!gm) {
-        GameLogError("BackgroundSetter on " + gameObject()->Path() + ": no game manager; the background stays");
+        GameLogError("BackgroundSetter on " + gameObject()->Path() +
+                     ": no game manager; the background stays");
         return;
     }
     if (gm->background_img)

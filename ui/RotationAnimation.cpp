@@ -15,10 +15,14 @@ void RotationAnimation::SetSpeed(float seconds) {
     speed = seconds;
 }
 
-void RotationAnimation::OnEnable() { Rotate(); }
+void RotationAnimation::OnEnable() {
+    Rotate();
+}
 
 // A loop left running on a hidden picture would be joined by a second one at the next activation.
-void RotationAnimation::OnDisable() { StopLoop(); }
+void RotationAnimation::OnDisable() {
+    StopLoop();
+}
 
 void RotationAnimation::StopLoop() {
     vx::TweenManager& tweens = scene().tweens();
@@ -32,5 +36,8 @@ void RotationAnimation::Rotate() {
     vx::TweenManager& tweens = scene().tweens();
     // Back to no rotation at once, then half a turn the short way (z 0 to 180), then again.
     reset_ = tweens.Rotate(gameObject(), {0, 0, 0}, 0).id();
-    turn_ = tweens.Rotate(gameObject(), rotAngle, speed).SetEase(vx::Ease::Linear).OnComplete([this] { Rotate(); }).id();
+    turn_ = tweens.Rotate(gameObject(), rotAngle, speed)
+                .SetEase(vx::Ease::Linear)
+                .OnComplete([this] { Rotate(); })
+                .id();
 }

@@ -14,7 +14,8 @@ void Settings::get_btn(int num) {
     vx::GameObject* toggle = settingsBtn[static_cast<size_t>(num)];
     btnSettings* state = toggle ? toggle->Get<btnSettings>() : nullptr;
     if (!state) {
-        GameLogError("Settings.get_btn: toggle " + std::to_string(num) + " has no btnSettings; nothing changes");
+        GameLogError("Settings.get_btn: toggle " + std::to_string(num) +
+                     " has no btnSettings; nothing changes");
         return;
     }
     countBtn = num;
@@ -30,8 +31,8 @@ void Settings::btn_click() {
     SfxManager* sfx = SfxManager::SSfxManager;
     if (!sfx) {
         // The switches live in the sound manager: without it a toggle would no longer match them.
-        GameLogError("Settings.btn_click: no sound manager; the toggle " + vx::QuoteForLog(btn_Settings->btn_name) +
-                     " is left as it is");
+        GameLogError("Settings.btn_click: no sound manager; the toggle " +
+                     vx::QuoteForLog(btn_Settings->btn_name) + " is left as it is");
         return;
     }
     SfxManager::PlaySlot(&SfxManager::ButtonSound, "ButtonSound");
@@ -70,9 +71,9 @@ void Settings::color_changer() {
         GameLogError("Settings.color_changer: no toggle chosen; nothing changes");
         return;
     }
-    vx::GameObject* toggle =
-        countBtn >= 0 && static_cast<size_t>(countBtn) < settingsBtn.size() ? settingsBtn[static_cast<size_t>(countBtn)]
-                                                                           : nullptr;
+    vx::GameObject* toggle = countBtn >= 0 && static_cast<size_t>(countBtn) < settingsBtn.size()
+                                 ? settingsBtn[static_cast<size_t>(countBtn)]
+                                 : nullptr;
     vx::Image* image = toggle ? toggle->Get<vx::Image>() : nullptr;
     if (!image) GameLogError("Settings.color_changer: toggle " + std::to_string(countBtn) + " has no Image");
 

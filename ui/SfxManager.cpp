@@ -13,8 +13,8 @@ void SetVolumeOf(vx::AudioSource* source, float volume) {
 }  // namespace
 
 std::array<vx::AudioSource*, 11> SfxManager::effects() const {
-    return {ButtonSound,    ButtonGoBack,    BoxSound,       CoinsSound,          GemsSound,   PowerPointsSound,
-            NewSkirmerSound, ToastSound,     resulItemSound, UpgradeSkirmerSound, SkirmerVoice};
+    return {ButtonSound,     ButtonGoBack, BoxSound,       CoinsSound,          GemsSound,   PowerPointsSound,
+            NewSkirmerSound, ToastSound,   resulItemSound, UpgradeSkirmerSound, SkirmerVoice};
 }
 
 void SfxManager::PlaySlot(vx::AudioSource* SfxManager::*slot, const char* slotName) {
@@ -100,7 +100,8 @@ void SfxManager::playBackgroundMusic() {
 
 void SfxManager::SkirmersVoice_play(const std::string& voice) {
     if (!SkirmerVoice) {
-        GameLogError("SfxManager: no SkirmerVoice is wired; the voice " + vx::QuoteForLog(voice) + " is not played");
+        GameLogError("SfxManager: no SkirmerVoice is wired; the voice " + vx::QuoteForLog(voice) +
+                     " is not played");
         return;
     }
     SkirmerVoice->clip = voice;

@@ -19,8 +19,8 @@ namespace {
 
 struct PanelRow {
     std::string_view name;
-    int activated;   // entry switched on
-    int recorded;    // entry remembered as the panel shown
+    int activated;          // entry switched on
+    int recorded;           // entry remembered as the panel shown
     std::string_view back;  // where Back leads; empty: nowhere further
 };
 
@@ -54,7 +54,9 @@ vx::Button* ActiveBackButton(vx::GameObject* obj) {
 
 }  // namespace
 
-bool ViewManager::IsPanelName(const std::string& name) { return FindRow(name) != nullptr; }
+bool ViewManager::IsPanelName(const std::string& name) {
+    return FindRow(name) != nullptr;
+}
 
 void ViewManager::Awake() {
     SViewManager = this;
@@ -138,6 +140,12 @@ void ViewManager::OnKey(const std::string& key) {
 void ViewManager::OnBackKey() {
     if (WindowAnimation* window = WindowAnimation::Topmost(*scene().root())) {
         window->Exit();  // a window already closing swallows the key
+        return;
+    }
+    // An open side menu closes first, as tapping beside it would.
+    GameManager* gm = GameManager::SGameManager;
+    if (gm && gm->Menu_btn && gm->Menu_btn->a == 1) {
+        gm->menuBtn();
         return;
     }
     if (const PanelRow* row = FindRow(showName)) {

@@ -6,7 +6,8 @@
 void ViewSetter::OnEnable() {
     ViewManager* vm = ViewManager::SViewManager;
     if (!vm) {
-        GameLogError("ViewSetter on " + gameObject()->Path() + ": no panel navigator; the sub-panels are not switched");
+        GameLogError("ViewSetter on " + gameObject()->Path() +
+                     ": no panel navigator; the sub-panels are not switched");
         return;
     }
     // Copies: switching objects on and off may activate another ViewSetter, which rewrites panelON.

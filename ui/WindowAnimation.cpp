@@ -36,7 +36,8 @@ void WindowAnimation::OnEnable() {
     if (auto* group = gameObject()->Get<vx::CanvasGroup>())
         group->alpha = 1;
     else
-        GameLogError("WindowAnimation on " + gameObject()->Path() + ": no CanvasGroup; the window does not fade");
+        GameLogError("WindowAnimation on " + gameObject()->Path() +
+                     ": no CanvasGroup; the window does not fade");
     rect().localScale = {0.8f, 0.8f, 0.8f};
     zoom_ = scene().tweens().Scale(gameObject(), {1, 1, 1}, 0.2f).SetEase(vx::Ease::OutBack).id();
 }

@@ -4,7 +4,9 @@
 #include "core/TextTranslator.h"
 #include "platform/scene/GameObject.h"
 
-void btnSettings::OnEnable() { ShowState(); }
+void btnSettings::OnEnable() {
+    ShowState();
+}
 
 void btnSettings::ShowState() {
     if (btn_text)

@@ -13,7 +13,9 @@ constexpr float kButtonsOut[3] = {-300, -200, -100};
 
 }  // namespace
 
-void menuAnim::OnEnable() { OnShow(); }
+void menuAnim::OnEnable() {
+    OnShow();
+}
 
 void menuAnim::StopSlide() {
     for (vx::TweenId id : slide_) scene().tweens().Kill(id);
@@ -41,8 +43,10 @@ void menuAnim::OnShow() {
     slide_.push_back(tweens.MoveX(self, kPanelIn, 0.4f).SetEase(inType).id());
     for (size_t i = 1; i <= 3; ++i)
         if (vx::GameObject* button = self->child(i))
-            slide_.push_back(
-                tweens.MoveX(button, kButtonIn, 0.15f).SetDelay(0.05f * static_cast<float>(i)).SetEase(btnType).id());
+            slide_.push_back(tweens.MoveX(button, kButtonIn, 0.15f)
+                                 .SetDelay(0.05f * static_cast<float>(i))
+                                 .SetEase(btnType)
+                                 .id());
     if (image) slide_.push_back(tweens.Fade(image, 1, 0.5f).SetDelay(0.2f).id());
 }
 
@@ -57,4 +61,6 @@ void menuAnim::OnClose() {
             slide_.push_back(tweens.MoveX(button, kButtonsOut[i - 1], 0.1f).id());
 }
 
-void menuAnim::disable() { gameObject()->SetActive(false); }
+void menuAnim::disable() {
+    gameObject()->SetActive(false);
+}

@@ -26,20 +26,27 @@ using Clock = std::chrono::steady_clock;
 
 class HeadlessHost : public Host {
 public:
-    explicit HeadlessHost(vx::Engine& engine) : engine_(engine) {}
+    HeadlessHost(vx::Engine& engine, const std::filesystem::path& content, vx::Log& log) : engine_(engine) {
+        audio_ = StartHeadlessAudio(content, log, poll_);
+    }
     vx::Engine& engine() override { return engine_; }
-    void Step() override { engine_.Frame(1.0f / 60.0f); }
+    void Step() override {
+        engine_.Frame(1.0f / 60.0f);
+        poll_();
+    }
     bool Screenshot(const std::filesystem::path&, std::string& error) override {
         error = "screenshots need --offscreen or a window";
         return false;
     }
     void Present() override {}
-    void PumpEvents() override {}
+    void PumpEvents() override { poll_(); }
     float NextFrameTime() override { return 1.0f / 60.0f; }
     bool interactive() const override { return false; }
 
 private:
     vx::Engine& engine_;
+    std::function<void()> poll_;
+    std::shared_ptr<void> audio_;
 };
 
 std::filesystem::path ProgramFolder(const char* argv0) {
@@ -120,7 +127,7 @@ int RunApp(int argc, const char* const* argv) {
     vx::Engine engine(BuildGameScene);
     std::unique_ptr<Host> host;
     if (options.mode == Mode::Headless) {
-        host = std::make_unique<HeadlessHost>(engine);
+        host = std::make_unique<HeadlessHost>(engine, content, log);
     } else {
         host = MakeSdlHost(options, engine, content, log, error);
         if (!host) {

@@ -1,6 +1,7 @@
 #pragma once
 // A front end that drives the engine: headless (no SDL video at all), offscreen or a window.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,10 @@ public:
 // The SDL front ends (window or offscreen); null with a message in `error` when SDL cannot start.
 std::unique_ptr<Host> MakeSdlHost(const Options& options, vx::Engine& engine,
                                   const std::filesystem::path& contentRoot, vx::Log& log, std::string& error);
+
+// Sound for headless runs (SDL's audio alone, on a dummy device); `poll` is to be called once a frame.
+std::shared_ptr<void> StartHeadlessAudio(const std::filesystem::path& contentRoot, vx::Log& log,
+                                         std::function<void()>& poll);
 
 int RunApp(int argc, const char* const* argv);
 

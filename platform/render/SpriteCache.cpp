@@ -56,6 +56,13 @@ SpriteCache::~SpriteCache() = default;
 void SpriteCache::Clear() {
     textures_.Clear();
     sources_.clear();
+    resizeAsked_.clear();
+}
+
+void SpriteCache::BeginFrame() {
+    ++frame_;
+    resizeBudget_ = kResizeBudgetPerFrame;
+    if (resizeAsked_.size() > 4096) resizeAsked_.clear();  // only the last frame's requests matter
 }
 
 SpriteCache::Source* SpriteCache::SourceFor(const std::string& name) {
@@ -186,9 +193,15 @@ SDL_Texture* SpriteCache::Get(const std::string& name, int w, int h, bool desatu
     Source* src = SourceFor(name);
     if (!src->ok) return nullptr;
     if (SDL_Texture* other = NearestExisting(name, desaturated, w, h)) {
-        // A new size of a sprite already on screen: rasterise within the frame's budget only.
-        if (resizeBudget_ <= 0) return other;
+        // A new size of a sprite already on screen: rasterised once it holds, within the frame's budget.
+        auto it = resizeAsked_.find(key);
+        const bool held = it != resizeAsked_.end() && it->second + 1 == frame_;
+        if (!held || resizeBudget_ <= 0) {
+            resizeAsked_[key] = frame_;  // over the budget, a size that holds is first in line next frame
+            return other;
+        }
         --resizeBudget_;
+        resizeAsked_.erase(it);
     }
     std::string error;
     TexturePtr tex = Rasterise(*src, w, h, desaturated, error);

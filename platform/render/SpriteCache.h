@@ -4,6 +4,7 @@
 // keyed by name, size and look (normal or desaturated). A sprite that is missing or cannot be
 // rasterised is reported once and then draws nothing.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,8 +26,10 @@ public:
     static constexpr std::size_t kMaxTextures = 256;
     static constexpr std::size_t kMaxBytes = 384u << 20;  // texture memory kept at most
     static constexpr std::size_t kMaxFileBytes = 16u << 20;
-    // New rasterisations a frame for sprites that already have a texture of another size (a scale
-    // animation): beyond it the nearest existing size is drawn stretched until a later frame.
+    // A sprite that already has a texture of another size (it is being scaled, or the window resized)
+    // gets a texture of the new size only once that size has been asked for in two frames in a row, and
+    // for at most this many sprites a frame; until then the nearest existing texture is drawn stretched.
+    // So an animation does not rasterise a texture for every frame it passes through.
     static constexpr int kResizeBudgetPerFrame = 12;
 
     SpriteCache(SDL_Renderer* renderer, std::filesystem::path spritesDir, Log& log,
@@ -40,8 +43,8 @@ public:
     SDL_Texture* Get(const std::string& name, int w, int h, bool desaturated = false);
     // The sprite's own proportions (its SVG size); empty when the sprite cannot be had.
     std::optional<Vec2> IntrinsicSize(const std::string& name);
-    // Starts a new frame's rasterisation budget.
-    void BeginFrame() { resizeBudget_ = kResizeBudgetPerFrame; }
+    // Starts a new frame (for the resizing rule above).
+    void BeginFrame();
 
     std::size_t textureCount() const { return textures_.size(); }
     std::size_t textureBytes() const { return textures_.cost(); }
@@ -79,6 +82,8 @@ private:
     Log& log_;
     std::unordered_map<std::string, Source> sources_;
     LruCache<Key, Entry, KeyHash> textures_;
+    std::unordered_map<Key, uint64_t, KeyHash> resizeAsked_;  // new sizes of sprites: the frame last asked
+    uint64_t frame_ = 1;
     int resizeBudget_ = kResizeBudgetPerFrame;
     int rasterisations_ = 0;
 };

@@ -152,6 +152,13 @@ TEST(AuthoredScene, TheBackKeyClosesWindowsGoesBackAndAsksBeforeQuitting) {
     EXPECT_FALSE(game.Active("quit_window"));
     EXPECT_FALSE(game.engine.quit());
 
+    game.Tap("menu_btn");  // an open side menu closes first
+    game.Frames(40);
+    game.Key("Escape");
+    game.Frames(20);
+    EXPECT_FALSE(game.Active("side_menu"));
+    EXPECT_FALSE(game.Active("quit_window"));
+
     game.Tap("btn_Shop");
     EXPECT_TRUE(game.Active("Shop"));
     game.Key("Escape");  // the shop's Back button

@@ -47,7 +47,8 @@ TEST(ResultTiles, ThreeTilesGrowInOneAfterAnotherEachWithTheResultSound) {
             if (frame == 1) {
                 EXPECT_EQ(sc, (vx::Vec3{0, 0, 0})) << i;
             }
-            if (fullAt[static_cast<size_t>(i)] < 0 && sc == vx::Vec3{1, 1, 1}) fullAt[static_cast<size_t>(i)] = frame;
+            if (fullAt[static_cast<size_t>(i)] < 0 && sc == vx::Vec3{1, 1, 1})
+                fullAt[static_cast<size_t>(i)] = frame;
         }
         for (int n = env.audio.PlayCount("resulItemSound"); sounds < n; ++sounds) soundAt.push_back(frame);
     }
@@ -71,7 +72,7 @@ TEST(ResultTiles, WithoutASoundManagerATileStillGrowsAndTheMissingSoundIsLogged)
 }
 
 class SpinTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine = std::make_unique<vx::Engine>([this](vx::Scene& s) {
             picture = s.Create("Rays");
@@ -125,7 +126,8 @@ TEST_F(SpinTest, EachActivationRunsExactlyOneLoopFromNought) {
 
 TEST_F(SpinTest, TheSpeedIsTheLengthOfAHalfTurnAndMustBePositive) {
     spin->SetSpeed(0.5f);
-    for (float bad : {0.f, -1.f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
+    for (float bad :
+         {0.f, -1.f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
         spin->SetSpeed(bad);
     EXPECT_FLOAT_EQ(spin->speedValue(), 0.5f);
     EXPECT_EQ(env.services.log.Errors().size(), 4u);
@@ -157,7 +159,8 @@ TEST(Backgrounds, TheScreenActivatedLastDecidesTheLook) {
 
     shop->SetActive(true);
     EXPECT_EQ(shell.background->sprite, "bg_shop");
-    EXPECT_EQ(shell.particles->textureSheetSprites, (std::vector<std::string>{"particle_coin", "particle_star"}));
+    EXPECT_EQ(shell.particles->textureSheetSprites,
+              (std::vector<std::string>{"particle_coin", "particle_star"}));
     EXPECT_EQ(particleObject->rect().localScale, (vx::Vec3{2, 2, 1}));
 
     inventory->SetActive(true);

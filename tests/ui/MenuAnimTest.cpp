@@ -1,5 +1,3 @@
-#include "ui/menuAnim.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include "platform/ui/Graphic.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/WindowAnimation.h"
+#include "ui/menuAnim.h"
 #include "ui/menu_btn.h"
 
 namespace {
@@ -18,7 +17,7 @@ using uitest::RunFrames;
 // The shell's side menu; its curves inType and btnType are linear so positions in the middle of a slide
 // can be checked.
 class SideMenuTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine = std::make_unique<vx::Engine>([this](vx::Scene& s) { shell.Build(s); });
         engine->Load();
@@ -51,7 +50,7 @@ TEST_F(SideMenuTest, TheButtonOpensWithTheSlideInAndClosesWithTheSlideOut) {
     EXPECT_FLOAT_EQ(panelX(), -120);
     for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(buttonX(i), 10);
     EXPECT_NEAR(shell.shade->color.a, 1 - 0.6f * 0.6f, 1e-3);  // 0.2 s of 0.5 s, default easing
-    RunFrames(*engine, 18);  // 0.7 s
+    RunFrames(*engine, 18);                                    // 0.7 s
     EXPECT_FLOAT_EQ(shell.shade->color.a, 1);
     EXPECT_EQ(shell.shade->color, vx::Color::White());
 
@@ -145,7 +144,7 @@ TEST(SideMenuWiring, AMissingSideMenuOrMissingChildrenAreLogged) {
 
 // A pop-up window: a holder object with the zooming frame inside.
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine = std::make_unique<vx::Engine>([this](vx::Scene& s) {
             holder = s.Create("Window");

@@ -1,5 +1,3 @@
-#include "ui/Settings.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "tests/ui/UiTestSupport.h"
+#include "ui/Settings.h"
 #include "ui/SfxManager.h"
 #include "ui/btnSettings.h"
 #include "ui/sfxOn_Enable.h"
@@ -48,11 +47,13 @@ struct SettingsScene {
         }
         settings->settingsBtn = toggles;
     }
-    const std::string& sprite(int i) const { return toggles[static_cast<size_t>(i)]->Get<vx::Image>()->sprite; }
+    const std::string& sprite(int i) const {
+        return toggles[static_cast<size_t>(i)]->Get<vx::Image>()->sprite;
+    }
 };
 
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     // `prepare` runs in the build, before the sound manager's first frame applies the switches.
     void Load(const std::function<void(SettingsScene&)>& prepare = {}) {
         engine = std::make_unique<vx::Engine>([this, prepare](vx::Scene& s) {
@@ -118,7 +119,8 @@ TEST(SettingsToggles, FlipTheirSwitchTheirLookAndTheirCaption) {
         EXPECT_EQ(s.sfx->BackgroundMusic->isPaused(), c.musicPaused);
         EXPECT_EQ(env.audio.PlayCount("BackgroundMusic"), c.musicPlays);
         EXPECT_FLOAT_EQ(s.sfx->BackgroundMusic->volume(), 1);
-        for (vx::AudioSource* a : s.sfx->effects()) EXPECT_FLOAT_EQ(a->volume(), c.effectVolume) << a->gameObject()->name();
+        for (vx::AudioSource* a : s.sfx->effects())
+            EXPECT_FLOAT_EQ(a->volume(), c.effectVolume) << a->gameObject()->name();
         EXPECT_EQ(s.sprite(c.toggle), c.sprite);
         EXPECT_EQ(s.captions[static_cast<size_t>(c.toggle)]->text, c.caption);
         EXPECT_EQ(s.states[static_cast<size_t>(c.toggle)]->on, c.on);

@@ -35,9 +35,10 @@ inline void RunSeconds(vx::Engine& engine, double seconds) {
     RunFrames(engine, static_cast<int>(std::lround(seconds * 60.0)));
 }
 
-inline const char* const kSlotNames[12] = {"BackgroundMusic", "ButtonSound", "ButtonGoBack", "BoxSound",
-                                           "CoinsSound", "GemsSound", "PowerPointsSound", "NewSkirmerSound",
-                                           "ToastSound", "resulItemSound", "UpgradeSkirmerSound", "SkirmerVoice"};
+inline const char* const kSlotNames[12] = {"BackgroundMusic",  "ButtonSound",         "ButtonGoBack",
+                                           "BoxSound",         "CoinsSound",          "GemsSound",
+                                           "PowerPointsSound", "NewSkirmerSound",     "ToastSound",
+                                           "resulItemSound",   "UpgradeSkirmerSound", "SkirmerVoice"};
 
 // A sound manager on `parent` with every slot wired to a source of the slot's name.
 inline SfxManager* BuildSound(vx::Scene& s, vx::GameObject* parent, const std::string& name = "SfxManager") {
@@ -65,9 +66,9 @@ inline SfxManager* BuildSound(vx::Scene& s, vx::GameObject* parent, const std::s
     return sfx;
 }
 
-inline const char* const kPanelNames[11] = {"Login",    "Main_menu", "Shop",     "Inventory", "Skirmer_infoPanel",
-                                            "BoxOpen",  "AdsPanel",  "Settings", "Reserved",  "TopBar",
-                                            "Bonuses"};
+inline const char* const kPanelNames[11] = {
+    "Login",    "Main_menu", "Shop",   "Inventory", "Skirmer_infoPanel", "BoxOpen", "AdsPanel",
+    "Settings", "Reserved",  "TopBar", "Bonuses"};
 
 // The shell scene. Only the main menu (entry 1) is on at start; the navigator's authored state is
 // showName "Main_menu" with the main menu recorded as shown.

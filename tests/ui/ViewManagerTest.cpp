@@ -1,5 +1,3 @@
-#include "ui/ViewManager.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "tests/ui/UiTestSupport.h"
+#include "ui/ViewManager.h"
 #include "ui/ViewSetter.h"
 #include "ui/WindowAnimation.h"
 
@@ -41,13 +40,25 @@ TEST(PanelNavigation, BackAndHomeFollowThePanelTable) {
     const std::vector<Case> cases = {
         {"shop over the main menu", {}, {"Shop"}, {1, 2}, "Shop", 2, ""},
         {"back from the shop", {"Shop"}, {"<back>"}, {1}, "Main_menu", 1, "back"},
-        {"back from the skirmer info", {"Inventory", "Skirmer_infoPanel"}, {"<back>"}, {1, 3}, "Inventory", 3, "back"},
+        {"back from the skirmer info",
+         {"Inventory", "Skirmer_infoPanel"},
+         {"<back>"},
+         {1, 3},
+         "Inventory",
+         3,
+         "back"},
         {"back on the main menu", {}, {"<back>"}, {}, "Main_menu", 1, "back"},
         {"back on the login panel", {"Login"}, {"<back>"}, {1}, "Login", 0, "back"},
         {"back after the box opening", {"Shop", "BoxOpen"}, {"<back>"}, {1}, "BoxOpen", 2, "back"},
         {"back from the bonuses", {"Settings", "Bonuses"}, {"<back>"}, {1, 10}, "Main_menu", 1, "back"},
         {"home from the bonuses", {"Settings", "Bonuses"}, {"<home>"}, {1, 10}, "Main_menu", 1, "home"},
-        {"home from the skirmer info", {"Inventory", "Skirmer_infoPanel"}, {"<home>"}, {1, 3}, "Main_menu", 1, "home"},
+        {"home from the skirmer info",
+         {"Inventory", "Skirmer_infoPanel"},
+         {"<home>"},
+         {1, 3},
+         "Main_menu",
+         1,
+         "home"},
         {"home on the main menu", {}, {"<home>"}, {1}, "Main_menu", 1, "home"},
         {"a name outside the table", {"Shop"}, {"Nowhere"}, {1, 2}, "Nowhere", 2, ""},
         {"names are case-sensitive", {}, {"shop"}, {1}, "shop", 1, ""},
@@ -150,7 +161,8 @@ TEST(PanelNavigation, TheNavigatorPublishesItselfAndLetsGoWhenDestroyed) {
 TEST(SubPanels, EachViewSetterSwitchesOffThePreviousGroupAndOnItsOwn) {
     uitest::ShellServices env;
     uitest::Shell shell;
-    vx::GameObject *a = nullptr, *b = nullptr, *c = nullptr, *z = nullptr, *first = nullptr, *second = nullptr;
+    vx::GameObject *a = nullptr, *b = nullptr, *c = nullptr, *z = nullptr, *first = nullptr,
+                   *second = nullptr;
     vx::Engine engine([&](vx::Scene& s) {
         shell.Build(s);
         vx::GameObject* page = s.Create("Page", shell.canvas);
@@ -206,7 +218,7 @@ TEST(SubPanels, WithoutANavigatorTheSetterLogsAndSwitchesNothing) {
 // The back key in the shell: the shop has a Back button, and two pop-up windows (each a holder with a
 // zooming frame inside) can be opened; the quit window is the navigator's quit confirmation.
 class BackKeyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine = std::make_unique<vx::Engine>([this](vx::Scene& s) {
             shell.Build(s);

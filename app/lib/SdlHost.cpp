@@ -1,0 +1,128 @@
+// The SDL front ends: a window, or the same renderer offscreen. Sound goes through SDL_mixer in both
+// (on a dummy device offscreen, or when the machine has none).
+#include <SDL2/SDL.h>
+
+#include "app/lib/Host.h"
+#include "platform/audio/sdl/SdlMixerAudio.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/SdlContext.h"
+#include "platform/render/SdlInput.h"
+#include "platform/scene/Engine.h"
+
+namespace vxapp {
+
+namespace {
+
+class SdlHost : public Host {
+public:
+    SdlHost(std::unique_ptr<vx::SdlContext> context, vx::Engine& engine, const std::filesystem::path& content,
+            vx::Log& log, bool offscreen)
+        : context_(std::move(context)), engine_(engine), renderer_(*context_), input_(*context_) {
+        audio_ = std::make_unique<vx::SdlMixerAudio>(content, log, offscreen);
+        if (!audio_->open() && !offscreen) audio_ = std::make_unique<vx::SdlMixerAudio>(content, log, true);
+        vx::SetAudioBackend(audio_.get());
+        last_ = SDL_GetPerformanceCounter();
+    }
+    ~SdlHost() override {
+        vx::SetAudioBackend(nullptr);
+        audio_.reset();  // before the SDL context goes
+    }
+
+    vx::Engine& engine() override { return engine_; }
+    void Step() override {
+        input_.Pump(engine_);  // a scripted run still follows the window (focus, close)
+        engine_.Frame(1.0f / 60.0f);
+        audio_->Poll();
+        if (!engine_.quit()) Present();
+    }
+    bool Screenshot(const std::filesystem::path& file, std::string& error) override {
+        if (engine_.quit()) {
+            error = "the game has quit";
+            return false;
+        }
+        renderer_.Render(*engine_.scene().root());
+        if (!context_->SaveScreenshot(file)) {
+            error = "cannot write the screenshot " + file.string();
+            return false;
+        }
+        context_->Present();
+        return true;
+    }
+    void Present() override {
+        renderer_.Render(*engine_.scene().root());
+        context_->Present();
+    }
+    void PumpEvents() override {
+        input_.Pump(engine_);
+        audio_->Poll();
+    }
+    float NextFrameTime() override {
+        uint64_t now = SDL_GetPerformanceCounter();
+        double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        last_ = now;
+        if (context_->mode() == vx::SdlContext::Mode::Offscreen) return 1.0f / 60.0f;
+        return static_cast<float>(dt > 0.1 ? 0.1 : dt);
+    }
+    bool interactive() const override { return context_->mode() == vx::SdlContext::Mode::Window; }
+
+private:
+    std::unique_ptr<vx::SdlContext> context_;
+    vx::Engine& engine_;
+    vx::SceneRenderer renderer_;
+    vx::SdlInput input_;
+    std::unique_ptr<vx::SdlMixerAudio> audio_;
+    uint64_t last_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> MakeSdlHost(const Options& options, vx::Engine& engine, const std::filesystem::path& content,
+                                  vx::Log& log, std::string& error) {
+    vx::SdlContext::Options o;
+    o.mode = options.mode == Mode::Offscreen ? vx::SdlContext::Mode::Offscreen : vx::SdlContext::Mode::Window;
+    o.width = options.width;
+    o.height = options.height;
+    o.contentRoot = content;
+    auto context = vx::SdlContext::Create(o, log);
+    if (!context) {
+        error = "SDL could not start (see the log)";
+        return nullptr;
+    }
+    return std::make_unique<SdlHost>(std::move(context), engine, content, log,
+                                     options.mode == Mode::Offscreen);
+}
+
+// Headless runs have no video at all, but their sound sources still play (silently, on SDL's dummy
+// device) so scripts and dumps see the same playing and paused states.
+class HeadlessAudio {
+public:
+    HeadlessAudio(const std::filesystem::path& content, vx::Log& log) {
+        SDL_SetMainReady();
+        if (SDL_Init(0) == 0) {
+            sdl_ = true;
+            audio_ = std::make_unique<vx::SdlMixerAudio>(content, log, true);
+            vx::SetAudioBackend(audio_.get());
+        }
+    }
+    ~HeadlessAudio() {
+        vx::SetAudioBackend(nullptr);
+        audio_.reset();
+        if (sdl_) SDL_Quit();
+    }
+    void Poll() {
+        if (audio_) audio_->Poll();
+    }
+
+private:
+    bool sdl_ = false;
+    std::unique_ptr<vx::SdlMixerAudio> audio_;
+};
+
+std::shared_ptr<void> StartHeadlessAudio(const std::filesystem::path& content, vx::Log& log,
+                                         std::function<void()>& poll) {
+    auto audio = std::make_shared<HeadlessAudio>(content, log);
+    poll = [raw = audio.get()] { raw->Poll(); };
+    return audio;
+}
+
+}  // namespace vxapp
