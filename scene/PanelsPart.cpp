@@ -18,7 +18,9 @@ void SetBackground(vx::GameObject* panel, const std::string& sprite, const std::
 
 void OpenPanelOnClick(Refs& r, vx::GameObject* button, const std::string& panelName) {
     ViewManager* vm = r.viewManager;
-    OnClick(button->Get<vx::Button>(), [vm, panelName] {
+    vx::Button* b = button->Get<vx::Button>();
+    if (!b) b = button->Add<vx::Button>();
+    OnClick(b, [vm, panelName] {
         // Leave the screen that is showing, so the one that opens sets its own background.
         if (vm->panelShowAtMoment) vm->onClosePanel(vm->panelShowAtMoment);
         vm->show_panel(panelName);
@@ -62,7 +64,7 @@ void EmptyState(vx::GameObject* body, const std::string& icon, const std::string
     Picture(disc, "white_panel", {1, 1, 1, 0.08f});
     Picture(Box(disc, "glyph", Center, {0, 0}, {200, 200}), icon, {1, 1, 1, 0.9f});
     vx::GameObject* text = Box(body, "empty_text", Center, {0, y + 90}, {820, 200});
-    auto* tr = Translated(text, textKey, kBody, false, kSoft);
+    auto* tr = Translated(text, textKey, kBody * 1.15f, false, kSoft);
     (void)tr;
     text->Get<vx::Text>()->shrinkToFit = false;
     text->Get<vx::Text>()->vAlign = vx::VAlign::Top;
@@ -88,12 +90,9 @@ void BuildPlaceholderPanels(Refs& r) {
     SetBackground(login, "bg_login", "particle_star", 1.0f);
     vx::GameObject* loginBody = PanelChrome(r, login, "title_login");
     EmptyState(loginBody, "icon_user", "login_soon");
-    // Coming back from the name screen returns to the settings it was opened from.
+    // Back from the name screen leads to the main menu (the navigator's own rule stops at hiding it).
     vx::GameObject* loginBack = login->FindChild("btn_back");
-    OnClick(loginBack->Get<vx::Button>(), [vm] {
-        if (vm->panels.size() > 7 && vm->panels[7]) vm->onOpenPanel(vm->panels[7]);
-        vm->show_panel("Settings");
-    });
+    OnClick(loginBack->Get<vx::Button>(), [vm] { vm->show_panel("Main_menu"); });
 
     vx::GameObject* shop = r.viewPanels[2];
     SetBackground(shop, "bg_shop", "particle_coin", 0.8f);
@@ -105,12 +104,12 @@ void BuildPlaceholderPanels(Refs& r) {
     vx::GameObject* inventory = r.viewPanels[3];
     SetBackground(inventory, "bg_inventory", "particle_star", 0.9f);
     vx::GameObject* invBody = PanelChrome(r, inventory, "title_inventory");
-    EmptyState(invBody, "icon_inventory", "inventory_soon", -60);
+    EmptyState(invBody, "icon_inventory", "inventory_soon", 150);
     // A sealed card: the skirmer behind it is revealed in a later update; it opens the info screen.
     vx::Button* card = MakeButton(invBody, {.name = "btn_Skirmer_infoPanel",
                                             .sprite = "card_bg",
                                             .anchor = Top,
-                                            .pos = {0, 70},
+                                            .pos = {0, 110},
                                             .size = {260, 260},
                                             .icon = "icon_plus"});
     OpenPanelOnClick(r, card->gameObject(), "Skirmer_infoPanel");

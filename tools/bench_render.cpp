@@ -150,19 +150,29 @@ int main(int argc, char** argv) {
                 w, h, submit / frames, raster / frames, renderer.stats().objects, renderer.stats().draws);
 
     // Every button popping in: a new scale each frame for 15 frames.
-    double anim = 0;
+    double animSubmit = 0, animRaster = 0;
     int rastersBefore = ctx->sprites().rasterisations();
+    int linesBefore = ctx->text().linesRendered();
     for (int i = 0; i < 15; ++i) {
         const float s = 0.5f + 0.5f * static_cast<float>(i + 1) / 15.0f;
         for (GameObject* b : buttons) b->rect().localScale = {s, s, 1};
         auto a = std::chrono::steady_clock::now();
         LayoutTree(*scene.root());
         renderer.Render(*scene.root());
+        auto b = std::chrono::steady_clock::now();
         SDL_RenderFlush(ctx->renderer());
-        anim += Ms(std::chrono::steady_clock::now() - a);
+        animSubmit += Ms(b - a);
+        animRaster += Ms(std::chrono::steady_clock::now() - b);
     }
-    std::printf("scaling frame (8 buttons changing size): %.2f ms on average, %d new sprite textures\n", anim / 15,
-                ctx->sprites().rasterisations() - rastersBefore);
+    std::printf("scaling frame (8 buttons changing size): submission %.3f ms, software rasterising %.3f ms; "
+                "%d new sprite textures, %d new text lines over 15 frames\n",
+                animSubmit / 15, animRaster / 15, ctx->sprites().rasterisations() - rastersBefore,
+                ctx->text().linesRendered() - linesBefore);
+    auto settle = std::chrono::steady_clock::now();
+    renderer.Render(*scene.root());  // the final size holds: rasterised now
+    SDL_RenderFlush(ctx->renderer());
+    std::printf("the frame after the animation (final sizes rasterised): %.2f ms\n",
+                Ms(std::chrono::steady_clock::now() - settle));
     for (auto& e : log.Errors()) std::fprintf(stderr, "log: %s\n", e.c_str());
     return 0;
 }

@@ -85,6 +85,7 @@ void SceneRenderer::Render(const GameObject& root) {
     viewport_ = ctx_.Viewport();
     canvasToOutput_ = viewport_.CanvasToOutput();
     ctx_.sprites().BeginFrame();
+    ctx_.text().BeginFrame();
     SDL_RenderSetClipRect(r, nullptr);
     appliedClip_ = {0, 0, -1, -1};
     SDL_SetRenderDrawColor(r, (kLetterboxRgb >> 16) & 0xFF, (kLetterboxRgb >> 8) & 0xFF, kLetterboxRgb & 0xFF, 255);
@@ -211,9 +212,20 @@ void SceneRenderer::Copy(SDL_Texture* tex, const Quad& q, Color rgba, const Stat
         const SDL_FRect dst{q.cx - q.w * 0.5f, q.cy - q.h * 0.5f, q.w, q.h};
         if (straight)
             SDL_RenderCopyF(ctx_.renderer(), tex, nullptr, &dst);
-        else
-            SDL_RenderCopyExF(ctx_.renderer(), tex, nullptr, &dst, q.angle, nullptr,
-                              q.flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        else {
+            const float rad = q.angle * 0.017453292f;
+            const float cs = std::cos(rad), sn = std::sin(rad);
+            const float hx = q.w * 0.5f, hy = q.h * 0.5f * (q.flip ? -1.f : 1.f);
+            SDL_Color col{ToByte(rgba.r), ToByte(rgba.g), ToByte(rgba.b), a};
+            auto V = [&](float lx, float ly, float u, float v) {
+                return SDL_Vertex{{q.cx + lx * cs - ly * sn, q.cy + lx * sn + ly * cs}, col, {u, v}};
+            };
+            SDL_Vertex vs[4] = {V(-hx, -hy, 0, 0), V(hx, -hy, 1, 0), V(hx, hy, 1, 1), V(-hx, hy, 0, 1)};
+            const int idx[6] = {0, 1, 2, 0, 2, 3};
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+            SDL_RenderGeometry(ctx_.renderer(), tex, vs, 4, idx, 6);
+        }
     }
     ++stats_.draws;
 }
@@ -246,7 +258,8 @@ void SceneRenderer::DrawText(const Text& text, const RectTransform& rt, const Af
     const Rect& lr = rt.localRect;
     TextRenderer& tr = ctx_.text();
     std::shared_ptr<const TextRenderer::Layout> layout = tr.LayoutFor(text, {lr.w, lr.h}, ppu);
-    const float inv = 1.0f / ppu;
+    if (!(layout->pxPerUnit > 0)) return;
+    const float inv = 1.0f / layout->pxPerUnit;  // the layout's own scale: it may be drawn stretched
     if (layout->outlinePx > 0) {
         const float o = static_cast<float>(layout->outlinePx);
         for (const TextRenderer::Segment& seg : layout->segments) {
@@ -254,12 +267,12 @@ void SceneRenderer::DrawText(const Text& text, const RectTransform& rt, const Af
             c.a *= seg.color.a;
             const Color tint = Tint(c, st.alpha, st.shade, false);
             if (ToByte(tint.a) == 0) continue;
-            Quad q;
-            const TextRenderer::LineTexture lt0{nullptr, seg.w + 2 * layout->outlinePx, seg.h + 2 * layout->outlinePx};
-            const Rect r{lr.x + (seg.x - o) * inv, lr.y + (seg.y - o) * inv, static_cast<float>(lt0.w) * inv,
-                         static_cast<float>(lt0.h) * inv};
-            if (!MakeQuad(r, m, q) || !Visible(q, st)) continue;
             const TextRenderer::LineTexture lt = tr.Texture(seg, layout->outlinePx);
+            if (!lt.texture) continue;
+            Quad q;
+            const Rect r{lr.x + (seg.x - o) * inv, lr.y + (seg.y - o) * inv, static_cast<float>(lt.w) * inv,
+                         static_cast<float>(lt.h) * inv};
+            if (!MakeQuad(r, m, q) || !Visible(q, st)) continue;
             Copy(lt.texture, q, tint, st, lt.w, lt.h);
         }
     }

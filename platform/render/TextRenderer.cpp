@@ -83,11 +83,12 @@ struct TextRenderer::Style {
         s.vAlign = t.vAlign;
         return s;
     }
-    std::string Key(Vec2 rectPx, float pxPerUnit) const {
+    // Everything but the scale; the rectangle in canvas units.
+    std::string Key(Vec2 rect) const {
         std::string key;
         key.reserve(text.size() + 96);
         const float nums[] = {fontSize, minFontSize, lineSpacing, outlineWidth, color.r, color.g, color.b,
-                              color.a, rectPx.x, rectPx.y, pxPerUnit};
+                              color.a, rect.x, rect.y};
         AppendBytes(key, nums, sizeof nums);
         const char flags[] = {bold, richText, wrap, shrinkToFit, static_cast<char>(hAlign), static_cast<char>(vAlign)};
         AppendBytes(key, flags, sizeof flags);
@@ -103,7 +104,8 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, const std::filesystem::path& 
       bold_(ReadFont(fontsDir / "DejaVuSans-Bold.ttf", log)),
       fonts_(kMaxFonts),
       lines_(kMaxLineTextures, kMaxLineBytes),
-      layouts_(kMaxLayouts) {
+      layouts_(kMaxLayouts),
+      recent_(kMaxLayouts) {
     if (regular_.empty() && !bold_.empty()) log_.Error("text: DejaVu Sans is missing; DejaVu Sans Bold stands in");
     if (bold_.empty() && !regular_.empty()) log_.Error("text: DejaVu Sans Bold is missing; DejaVu Sans stands in");
     if (!available()) log_.Error("text: no font could be read from " + fontsDir.string() + "; no text is drawn");
@@ -112,6 +114,7 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, const std::filesystem::path& 
 TextRenderer::~TextRenderer() { Clear(); }
 
 void TextRenderer::Clear() {
+    recent_.Clear();
     layouts_.Clear();
     lines_.Clear();
     fonts_.Clear();
@@ -137,26 +140,45 @@ TTF_Font* TextRenderer::Font(bool bold, int px, int outlinePx) {
     return fonts_.Insert(key, FontEntry{std::move(font)}).font.get();
 }
 
+namespace {
+const std::shared_ptr<const TextRenderer::Layout>& EmptyLayout() {
+    static const std::shared_ptr<const TextRenderer::Layout> kEmpty = std::make_shared<TextRenderer::Layout>();
+    return kEmpty;
+}
+}  // namespace
+
 std::shared_ptr<const TextRenderer::Layout> TextRenderer::LayoutFor(const Text& text, Vec2 rectSize, float pxPerUnit) {
-    Style style = Style::Of(text);
-    if (!std::isfinite(pxPerUnit) || pxPerUnit <= 0) pxPerUnit = 0;
-    Vec2 rectPx{std::max(0.0f, Finite(rectSize.x, 0)) * pxPerUnit, std::max(0.0f, Finite(rectSize.y, 0)) * pxPerUnit};
-    return Cached(style, rectPx, pxPerUnit);
+    const Style style = Style::Of(text);
+    if (!std::isfinite(pxPerUnit) || pxPerUnit <= 1e-4f || pxPerUnit > 1e4f || !(style.fontSize > 0) || !available())
+        return EmptyLayout();
+    const Vec2 rect{std::min(std::max(0.0f, Finite(rectSize.x, 0)), 1e6f), std::min(std::max(0.0f, Finite(rectSize.y, 0)), 1e6f)};
+    const std::string base = style.Key(rect);
+    std::string key = base;
+    AppendBytes(key, &pxPerUnit, sizeof pxPerUnit);
+    if (LayoutEntry* e = layouts_.Find(key)) return e->layout;
+    if (Recent* r = recent_.Find(base); r && r->layout) {
+        const bool held = r->askedPxPerUnit == pxPerUnit && r->askedFrame + 1 == frame_;
+        if (!held) {
+            r->askedPxPerUnit = pxPerUnit;
+            r->askedFrame = frame_;
+            return r->layout;
+        }
+    }
+    std::shared_ptr<const Layout> made = Make(style, {rect.x * pxPerUnit, rect.y * pxPerUnit}, pxPerUnit);
+    layouts_.Insert(key, LayoutEntry{made});
+    recent_.Insert(base, Recent{made, 0, 0});
+    return made;
 }
 
 Vec2 TextRenderer::Measure(const Text& text, float width) {
     Style style = Style::Of(text);
     style.shrinkToFit = false;
-    std::shared_ptr<const Layout> l = Cached(style, {std::max(0.0f, Finite(width, 0)), 0}, 1);
-    return {l->width, l->height};
+    if (!(style.fontSize > 0) || !available()) return {0, 0};
+    const Layout l = Build(style, {std::min(std::max(0.0f, Finite(width, 0)), 1e6f), 0}, 1, 1);
+    return {l.width, l.height};
 }
 
-std::shared_ptr<const TextRenderer::Layout> TextRenderer::Cached(const Style& style, Vec2 rectPx, float pxPerUnit) {
-    static const std::shared_ptr<const Layout> kEmpty = std::make_shared<Layout>();
-    if (pxPerUnit <= 0 || !(style.fontSize > 0) || !available()) return kEmpty;
-    const std::string key = style.Key(rectPx, pxPerUnit);
-    if (LayoutEntry* e = layouts_.Find(key)) return e->layout;
-
+std::shared_ptr<const TextRenderer::Layout> TextRenderer::Make(const Style& style, Vec2 rectPx, float pxPerUnit) {
     auto layout = std::make_shared<Layout>(Build(style, rectPx, pxPerUnit, 1));
     if (style.shrinkToFit && !layout->fits) {
         // The largest whole pixel size of the base font (not below minFontSize) at which the text fits.
@@ -176,13 +198,12 @@ std::shared_ptr<const TextRenderer::Layout> TextRenderer::Cached(const Style& st
         }
         *layout = Build(style, rectPx, pxPerUnit, static_cast<float>(best) / static_cast<float>(base));
     }
-    std::shared_ptr<const Layout> out = layout;
-    layouts_.Insert(key, LayoutEntry{out});
-    return out;
+    return layout;
 }
 
 TextRenderer::Layout TextRenderer::Build(const Style& style, Vec2 rectPx, float pxPerUnit, float scale) {
     Layout out;
+    out.pxPerUnit = pxPerUnit;
     out.scale = scale;
     const std::string clean = SanitizeTextForFont(style.text);
     std::vector<TextRun> runs;

@@ -4,6 +4,7 @@
 // rendered lines are cached (least recently used first out), so a screen that does not change costs
 // next to nothing a frame. Glyphs are rendered white and tinted when drawn.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -50,6 +51,7 @@ public:
     struct Layout {
         std::vector<Segment> segments;
         float width = 0, height = 0;  // the block of lines, pixels
+        float pxPerUnit = 1;          // the scale it was laid out at (it may be drawn at another)
         float scale = 1;              // the shrink-to-fit factor applied to every size
         int outlinePx = 0;
         bool fits = true;             // within the rectangle, no word broken across lines
@@ -57,8 +59,13 @@ public:
         float caretHeight = 0;
     };
     // The text laid out in a rectangle of rectSize canvas units drawn at pxPerUnit output pixels per
-    // unit. Never null (an empty layout when nothing can be drawn).
+    // unit. Never null (an empty layout when nothing can be drawn). A text that already has a layout at
+    // another scale gets one at the new scale only once that scale has held for two frames in a row;
+    // until then the existing layout comes back, to be drawn stretched (so a scale animation does not
+    // render its glyphs anew every frame). Positions in a layout are in its own pxPerUnit.
     std::shared_ptr<const Layout> LayoutFor(const Text& text, Vec2 rectSize, float pxPerUnit);
+    // Starts a new frame (for the rule above).
+    void BeginFrame() { ++frame_; }
     // The size in canvas units of the text laid out at the reference scale in a rectangle `width` wide
     // (wrapping applies when the text wraps; shrink-to-fit does not).
     Vec2 Measure(const Text& text, float width);
@@ -89,9 +96,15 @@ private:
     struct LayoutEntry {
         std::shared_ptr<const Layout> layout;
     };
+    // The last layout made for a text in a rectangle, whatever its scale, and the last new scale asked.
+    struct Recent {
+        std::shared_ptr<const Layout> layout;
+        float askedPxPerUnit = 0;
+        uint64_t askedFrame = 0;
+    };
 
     TTF_Font* Font(bool bold, int px, int outlinePx);
-    std::shared_ptr<const Layout> Cached(const Style& style, Vec2 rectPx, float pxPerUnit);
+    std::shared_ptr<const Layout> Make(const Style& style, Vec2 rectPx, float pxPerUnit);
     Layout Build(const Style& style, Vec2 rectPx, float pxPerUnit, float scale);
 
     SDL_Renderer* renderer_;
@@ -101,6 +114,8 @@ private:
     LruCache<std::string, FontEntry> fonts_;
     LruCache<std::string, LineEntry> lines_;
     LruCache<std::string, LayoutEntry> layouts_;
+    LruCache<std::string, Recent> recent_;
+    uint64_t frame_ = 1;
     std::set<std::string> reported_;  // font sizes that failed to open (reported once)
     int linesRendered_ = 0;
 };
