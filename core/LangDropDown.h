@@ -21,7 +21,7 @@ class LangDropDown : public vx::Component {
     int index = 0;
 
     // Writes the save record now (when the hook is set) and reloads the scene.
-    void ApplyLanguageChanges();
+    virtual void ApplyLanguageChanges();
 
     // How the selector writes the save record before the reload: the save controller sets this to
     // its SaveGameData (and clears it when it goes). Empty: nothing is saved.

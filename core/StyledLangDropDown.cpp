@@ -1,43 +1,5 @@
 #include "core/StyledLangDropDown.h"
 
-#include <algorithm>
-
-#include "core/GameLog.h"
 #include "platform/scene/Application.h"
-#include "platform/scene/GameObject.h"
-#include "platform/services/Services.h"
-#include "platform/ui/InputField.h"
 
-void StyledLangDropDown::Awake() {
-    drp = gameObject()->Get<vx::Dropdown>();
-    if (!drp) {
-        GameLogError("StyledLangDropDown on " + gameObject()->Path() + ": the object has no Dropdown");
-        return;
-    }
-    const int stored = vx::Svc().store ? vx::Svc().store->GetInt("_language_index", 0) : 0;
-    const int last = std::max(0, static_cast<int>(drp->options.size()) - 1);
-    drp->SetValueWithoutNotify(std::clamp(stored, 0, last));
-    drp->onValueChanged.AddListener([this](int i) { OnOptionChanged(i); }, gameObject());
-}
-
-void StyledLangDropDown::OnOptionChanged(int i) {
-    if (i < 0 || static_cast<size_t>(i) >= myLangs.size()) {
-        GameLogError("StyledLangDropDown: option " + std::to_string(i) + " has no language code; ignored");
-        return;
-    }
-    index = i;
-    if (vx::KeyValueStore* store = vx::Svc().store) {
-        store->SetInt("_language_index", i);
-        store->SetString("_language", myLangs[static_cast<size_t>(i)]);
-    }
-    GameLogInfo("language changed to " + myLangs[static_cast<size_t>(i)]);
-    ApplyLanguageChanges();
-}
-
-void StyledLangDropDown::ApplyLanguageChanges() {
-    vx::Application::LoadScene(0);
-}
-
-void StyledLangDropDown::OnDestroy() {
-    if (drp) drp->onValueChanged.RemoveAllListeners();
-}
+void StyledLangDropDown::ApplyLanguageChanges() { vx::Application::LoadScene(0); }

@@ -212,20 +212,9 @@ void SceneRenderer::Copy(SDL_Texture* tex, const Quad& q, Color rgba, const Stat
         const SDL_FRect dst{q.cx - q.w * 0.5f, q.cy - q.h * 0.5f, q.w, q.h};
         if (straight)
             SDL_RenderCopyF(ctx_.renderer(), tex, nullptr, &dst);
-        else {
-            const float rad = q.angle * 0.017453292f;
-            const float cs = std::cos(rad), sn = std::sin(rad);
-            const float hx = q.w * 0.5f, hy = q.h * 0.5f * (q.flip ? -1.f : 1.f);
-            SDL_Color col{ToByte(rgba.r), ToByte(rgba.g), ToByte(rgba.b), a};
-            auto V = [&](float lx, float ly, float u, float v) {
-                return SDL_Vertex{{q.cx + lx * cs - ly * sn, q.cy + lx * sn + ly * cs}, col, {u, v}};
-            };
-            SDL_Vertex vs[4] = {V(-hx, -hy, 0, 0), V(hx, -hy, 1, 0), V(hx, hy, 1, 1), V(-hx, hy, 0, 1)};
-            const int idx[6] = {0, 1, 2, 0, 2, 3};
-            SDL_SetTextureColorMod(tex, 255, 255, 255);
-            SDL_SetTextureAlphaMod(tex, 255);
-            SDL_RenderGeometry(ctx_.renderer(), tex, vs, 4, idx, 6);
-        }
+        else
+            SDL_RenderCopyExF(ctx_.renderer(), tex, nullptr, &dst, q.angle, nullptr,
+                              q.flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
     }
     ++stats_.draws;
 }
