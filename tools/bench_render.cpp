@@ -1,8 +1,6 @@
-// Frame cost of the renderer on a full menu-like scene at 1080x1920, offscreen. Not part of the CMake
-// build; compile against a build folder's libraries:
-//   g++ -std=c++20 -O2 -I. tools/bench_render.cpp BUILD/libvx_sdl.a BUILD/libvx_platform.a \
-//       BUILD/libvx_services.a $(pkg-config --libs sdl2 SDL2_image SDL2_ttf SDL2_mixer sqlite3) -lpthread
-//   ./a.out BUILD/content [--shot out.png] [--size WxH]
+// Frame cost of the renderer on a full menu-like scene at 1080x1920, offscreen. Built on request:
+//   cmake --build --preset release --target bench_render
+//   build/release/bench_render build/release/content [--shot out.png] [--size WxH]
 // Reports, per frame: the scene walk and draw submission (Render), the software rasteriser's work
 // (SDL_RenderFlush), and a frame whose buttons are all scaling (textures made as they change size).
 #include <chrono>

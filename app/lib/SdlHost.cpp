@@ -33,14 +33,16 @@ public:
         input_.Pump(engine_);  // a scripted run still follows the window (focus, close)
         engine_.Frame(1.0f / 60.0f);
         audio_->Poll();
-        if (!engine_.quit()) Present();
+        // Offscreen nobody sees a frame but a screenshot, so scripted frames are drawn only for those.
+        if (!engine_.quit() && interactive()) Present();
     }
     bool Screenshot(const std::filesystem::path& file, std::string& error) override {
         if (engine_.quit()) {
             error = "the game has quit";
             return false;
         }
-        renderer_.Render(*engine_.scene().root());
+        // A sprite that changed size gets its sharp texture once the size has held for two frames.
+        for (int i = 0; i < 3; ++i) renderer_.Render(*engine_.scene().root());
         if (!context_->SaveScreenshot(file)) {
             error = "cannot write the screenshot " + file.string();
             return false;

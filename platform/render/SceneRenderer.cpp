@@ -72,11 +72,7 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
 SceneRenderer::SceneRenderer(SdlContext& context) : ctx_(context) {}
 
 float SceneRenderer::ParticleAlpha(float startAlpha, float fadeIn, float age, float life) {
-    if (!std::isfinite(startAlpha) || !std::isfinite(age) || !std::isfinite(life) || !(life > 0)) return 0;
-    float in = 1;
-    if (std::isfinite(fadeIn) && fadeIn > 0) in = std::clamp(age / fadeIn, 0.0f, 1.0f);
-    const float out = std::clamp((life - age) / (kParticleFadeOut * life), 0.0f, 1.0f);
-    return std::clamp(startAlpha, 0.0f, 1.0f) * in * out;
+    return ParticleAlphaAt(startAlpha, fadeIn, age, life);
 }
 
 void SceneRenderer::Render(const GameObject& root) {

@@ -11,6 +11,7 @@
 #include "platform/render/CanvasViewport.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Math.h"
+#include "platform/ui/ParticleSystem.h"
 
 namespace vx {
 
@@ -26,7 +27,7 @@ public:
     static constexpr float kPressedScale = 0.96f;
     static constexpr float kPressedShade = 0.8f;
     static constexpr float kDisabledAlpha = 0.6f;
-    static constexpr float kParticleFadeOut = 0.3f;  // the last part of a particle's life fades it out
+    static constexpr float kParticleFadeOut = kParticleFadeOutShare;  // the last part of a life fades out
 
     explicit SceneRenderer(SdlContext& context);  // the context must outlive the renderer
 

@@ -217,7 +217,7 @@ SDL_Texture* SpriteCache::Get(const std::string& name, int w, int h, bool desatu
         auto it = resizeAsked_.find(key);
         const bool held = it != resizeAsked_.end() && it->second + 1 == frame_;
         if (!held || resizeBudget_ <= 0) {
-            resizeAsked_[key] = frame_;  // over the budget, a size that holds is first in line next frame
+            resizeAsked_[key] = frame_;  // asked again next frame, it is made then (budget allowing)
             return other;
         }
         --resizeBudget_;

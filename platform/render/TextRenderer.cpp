@@ -18,6 +18,7 @@ namespace vx {
 namespace {
 
 constexpr std::size_t kMaxFontFileBytes = 64u << 20;
+constexpr std::size_t kMaxTextBytes = 256u << 10;
 
 std::vector<unsigned char> ReadFont(const std::filesystem::path& file, Log& log) {
     std::error_code ec;
@@ -205,7 +206,8 @@ TextRenderer::Layout TextRenderer::Build(const Style& style, Vec2 rectPx, float 
     Layout out;
     out.pxPerUnit = pxPerUnit;
     out.scale = scale;
-    const std::string clean = SanitizeTextForFont(style.text);
+    // Past kMaxTextBytes a label is unreadable anyway; the cap keeps every width well inside an int.
+    const std::string clean = SanitizeTextForFont(std::string_view(style.text).substr(0, kMaxTextBytes));
     std::vector<TextRun> runs;
     if (style.richText) {
         runs = ParseRichText(clean, style.fontSize, style.color);
@@ -253,7 +255,7 @@ TextRenderer::Layout TextRenderer::Build(const Style& style, Vec2 rectPx, float 
     std::vector<Piece> pending;  // spaces waiting for the next word
     int pendingW = 0;
     const bool wrap = style.wrap;
-    const int maxW = std::max(1, static_cast<int>(std::floor(rectPx.x + 0.5f)));
+    const int maxW = static_cast<int>(std::clamp(std::floor(rectPx.x + 0.5f), 1.0f, 1e8f));
     bool brokeWord = false;
 
     auto finishLine = [&](int nextRun) {

@@ -88,13 +88,14 @@ void ParticleSystem::Simulate(float dt) {
     emitAccum_ = std::min(emitAccum_, 1.0f);
 }
 
-float ParticleSystem::Alpha(const Particle& p) const {
-    float a = startColor.a;
-    if (fadeIn > 0) {
-        a *= std::clamp(p.age / fadeIn, 0.0f, 1.0f);
-        a *= std::clamp((p.life - p.age) / fadeIn, 0.0f, 1.0f);
-    }
-    return std::isfinite(a) ? a : 0;
+float ParticleAlphaAt(float startAlpha, float fadeIn, float age, float life) {
+    if (!std::isfinite(startAlpha) || !std::isfinite(age) || !std::isfinite(life) || !(life > 0)) return 0;
+    float in = 1;
+    if (std::isfinite(fadeIn) && fadeIn > 0) in = std::clamp(age / fadeIn, 0.0f, 1.0f);
+    const float out = std::clamp((life - age) / (kParticleFadeOutShare * life), 0.0f, 1.0f);
+    return std::clamp(startAlpha, 0.0f, 1.0f) * in * out;
 }
+
+float ParticleSystem::Alpha(const Particle& p) const { return ParticleAlphaAt(startColor.a, fadeIn, p.age, p.life); }
 
 }  // namespace vx

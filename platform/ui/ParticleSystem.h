@@ -11,6 +11,11 @@
 
 namespace vx {
 
+// A particle's opacity: the start alpha, faded in over `fadeIn` seconds and out over the last 30% of
+// its life. The renderer draws particles with it.
+constexpr float kParticleFadeOutShare = 0.3f;
+float ParticleAlphaAt(float startAlpha, float fadeIn, float age, float life);
+
 class ParticleSystem : public Component {
 public:
     ParticleSystem() { wantsFrameUpdate_ = true; }

@@ -52,6 +52,10 @@ protected:
         content.AddSprite("green", SolidSvg("#30C050"));
         content.AddSprite("wide_red", SolidSvg("#E03C28", 200, 100));
         content.AddSprite("broken", "<svg this is not a picture");
+        // Green with a red top-left quarter.
+        content.AddSprite("corner", R"(<svg xmlns="http://www.w3.org/2000/svg" width="2" height="2" viewBox="0 0 2 2">)"
+                                    R"(<rect width="2" height="2" fill="#30C050"/><rect width="1" height="1" )"
+                                    R"(fill="#E03C28"/></svg>)");
     }
 
     void Open(int w, int h) {
@@ -288,7 +292,19 @@ TEST_F(SceneRendererTest, RotatedAndFittedPictures) {
     bar->rect().localEuler.z = 90;
     GameObject* fitted = Picture("fitted", nullptr, {100, 100, 400, 400}, "wide_red");
     fitted->Get<Image>()->preserveAspect = true;
+    // Negative scales around the centre.
+    GameObject* mirrored = Picture("mirrored", nullptr, {}, "corner");
+    mirrored->rect().Place({0, 0}, {0.5f, 0.5f}, {300, 1300}, {400, 200});
+    mirrored->rect().localScale = {-1, 1, 1};
+    GameObject* upsideDown = Picture("upsideDown", nullptr, {}, "corner");
+    upsideDown->rect().Place({0, 0}, {0.5f, 0.5f}, {800, 1300}, {400, 200});
+    upsideDown->rect().localScale = {1, -1, 1};
     Pixels px = Draw();
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {150, 1250}), kGreen));  // mirrored: red at the top right
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {450, 1250}), kRed));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {650, 1350}), kRed));  // upside down: red at the bottom left
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {650, 1250}), kGreen));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {950, 1350}), kGreen));
     EXPECT_TRUE(Near(px.AtCanvas(*ctx, {540, 960 - 250}), kGreen));
     EXPECT_TRUE(Near(px.AtCanvas(*ctx, {540 + 250, 960}), kBg));
     EXPECT_TRUE(Near(px.AtCanvas(*ctx, {300, 300}), kRed));
