@@ -19,7 +19,11 @@ public:
             vx::Log& log, bool offscreen)
         : context_(std::move(context)), engine_(engine), renderer_(*context_), input_(*context_) {
         audio_ = std::make_unique<vx::SdlMixerAudio>(content, log, offscreen);
-        if (!audio_->open() && !offscreen) audio_ = std::make_unique<vx::SdlMixerAudio>(content, log, true);
+        if (!audio_->open() && !offscreen) {
+            // No sound device: keep the sources' states on the dummy one (the failed one closes first).
+            audio_.reset();
+            audio_ = std::make_unique<vx::SdlMixerAudio>(content, log, true);
+        }
         vx::SetAudioBackend(audio_.get());
         last_ = SDL_GetPerformanceCounter();
     }

@@ -158,9 +158,14 @@ TEST(GameRun, TheWindowShowsTheSameSceneUnderAVirtualDisplay) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     auto dir = TempFolder("window");
     auto shot = ScreenFolder() / "window_en.png";
+    // The X server's client libraries are loaded and unloaded by SDL at run time, so what they keep
+    // until exit cannot be told apart from a leak; the window run checks memory errors, not leaks (the
+    // headless and offscreen runs above check leaks in the same game code).
     auto run = RunGame(dir,
                        "wait 0.5\nexpect coinValue text \"12.5K\"\nscreenshot " + shot.string() + "\nquit\n",
-                       "--lang en --size 540x960", "xvfb-run -a -s '-screen 0 1280x1024x24'");
+                       "--lang en --size 540x960",
+                       "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_RENDER_DRIVER=software "
+                       "xvfb-run -a -s '-screen 0 1280x1024x24'");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     Picture window(shot);
     ASSERT_TRUE(window.ok());
