@@ -1,4 +1,6 @@
 // VexaBox: the program's entry point.
 #include "app/lib/Host.h"
 
-int main(int argc, char** argv) { return vxapp::RunApp(argc, argv); }
+int main(int argc, char** argv) {
+    return vxapp::RunApp(argc, argv);
+}

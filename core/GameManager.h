@@ -17,7 +17,7 @@
 class menu_btn;
 
 class GameManager : public vx::Component {
-  public:
+public:
     Player* player = nullptr;
     menu_btn* Menu_btn = nullptr;
     Toast* toast = nullptr;
@@ -47,7 +47,7 @@ class GameManager : public vx::Component {
     // Closes the side menu.
     void menuBtn();
 
-  protected:
+protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

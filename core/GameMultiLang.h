@@ -15,7 +15,7 @@
 #include "platform/scene/Component.h"
 
 class GameMultiLang : public vx::Component {
-  public:
+public:
     // Key to text in the current language, shared by the whole program.
     static std::map<std::string, std::string> Fields;
     // The language code read from the store when a save record exists; the fallback for "_language".
@@ -39,6 +39,6 @@ class GameMultiLang : public vx::Component {
     };
     static Choice ChoiceForDevice(const std::string& deviceLanguage);
 
-  protected:
+protected:
     void Awake() override;
 };

@@ -14,7 +14,7 @@ class Dropdown;
 }
 
 class LangDropDown : public vx::Component {
-  public:
+public:
     // Language codes in the order of the dropdown's options: 0 is "en", 1 is "ru".
     std::vector<std::string> myLangs;
     vx::Dropdown* drp = nullptr;
@@ -27,10 +27,10 @@ class LangDropDown : public vx::Component {
     // its SaveGameData (and clears it when it goes). Empty: nothing is saved.
     static std::function<void()> saveBeforeReload;
 
-  protected:
+protected:
     void Awake() override;
     void OnDestroy() override;
 
-  private:
+private:
     void OnOptionChanged(int i);
 };

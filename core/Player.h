@@ -8,7 +8,7 @@
 #include "platform/scene/Component.h"
 
 class Player : public vx::Component {
-  public:
+public:
     std::string PlayerName;
     int coins = 0;
     int gems = 0;

@@ -2,4 +2,6 @@
 
 #include "platform/scene/Application.h"
 
-void StyledLangDropDown::ApplyLanguageChanges() { vx::Application::LoadScene(0); }
+void StyledLangDropDown::ApplyLanguageChanges() {
+    vx::Application::LoadScene(0);
+}

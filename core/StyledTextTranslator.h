@@ -6,9 +6,9 @@
 #include "platform/scene/Component.h"
 
 class StyledTextTranslator : public vx::Component {
-  public:
+public:
     std::string key;
 
-  protected:
+protected:
     void Start() override;
 };

@@ -12,7 +12,7 @@ class Text;
 }
 
 class TextTranslator : public vx::Component {
-  public:
+public:
     std::string key;
 
     // The translation of _key.
@@ -29,10 +29,10 @@ class TextTranslator : public vx::Component {
     void Translate(const std::string& rarity, const std::string& text_skirmersCount,
                    const std::string& skirmers);
 
-  protected:
+protected:
     void Start() override;
 
-  private:
+private:
     vx::Text* Target();
     void Show(const std::string& text);
     bool warnedNoText_ = false;

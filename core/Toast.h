@@ -8,7 +8,7 @@
 class TextTranslator;
 
 class Toast : public vx::Component {
-  public:
+public:
     // Shows the text of a translation key: plays the toast sound, writes the translated text into the
     // Text beside _messageText and sets the trigger "Pop" on this object's Animator. A new message
     // replaces the one shown at once.
@@ -18,6 +18,6 @@ class Toast : public vx::Component {
     void SetMessageText(TextTranslator* messageText) { _messageText = messageText; }
     TextTranslator* messageText() const { return _messageText; }
 
-  private:
+private:
     TextTranslator* _messageText = nullptr;
 };

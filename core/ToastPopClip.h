@@ -15,7 +15,7 @@ class GameObject;
 }  // namespace vx
 
 class ToastPopClip : public vx::AnimatorController {
-  public:
+public:
     static constexpr float kStartScale = 0.6f;
     static constexpr float kGrowIn = 0.25f;
     static constexpr float kHold = 2.0f;
@@ -30,7 +30,7 @@ class ToastPopClip : public vx::AnimatorController {
     // Seconds since the last "Pop".
     double elapsed() const { return t_; }
 
-  private:
+private:
     static vx::GameObject* Content(vx::Animator& animator);
     void Apply(vx::GameObject& content, vx::CanvasGroup* group);
 

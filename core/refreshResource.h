@@ -6,13 +6,13 @@
 class Player;
 
 class refreshResource : public vx::Component {
-  public:
+public:
     bool coin = false;
     bool gem = false;
 
     // The wallet of the game manager (null while there is none).
     Player* player() const;
 
-  protected:
+protected:
     void OnEnable() override;
 };

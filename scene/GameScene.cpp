@@ -40,8 +40,9 @@ void BuildGameScene(vx::Scene& scene) {
 
     r.panelsRoot = Fill(r.canvas, "Panels");
     r.viewPanels.assign(11, nullptr);
-    const char* names[11] = {"Login",    "Main_menu", "Shop",     "Inventory", "Skirmer_infoPanel", "BoxOpen",
-                             "AdsPanel", "Settings",  "Reserved", "TopBar",    "Bonuses"};
+    const char* names[11] = {"Login",   "Main_menu", "Shop",     "Inventory", "Skirmer_infoPanel",
+                             "BoxOpen", "AdsPanel",  "Settings", "Reserved",  "TopBar",
+                             "Bonuses"};
     for (int i = 0; i < 11; ++i) {
         if (i == 9 || i == 10) continue;  // the top bar and the bonuses page are built in their own places
         vx::GameObject* p = Fill(r.panelsRoot, names[i]);

@@ -40,8 +40,8 @@ vx::Text* Caption(vx::GameObject* obj, const std::string& text, float size, bool
     return t;
 }
 
-TextTranslator* Translated(vx::GameObject* obj, const std::string& key, float size, bool bold, vx::Color color,
-                           vx::HAlign align) {
+TextTranslator* Translated(vx::GameObject* obj, const std::string& key, float size, bool bold,
+                           vx::Color color, vx::HAlign align) {
     Caption(obj, key, size, bold, color, align);
     auto* tr = obj->Add<TextTranslator>();
     tr->key = key;

@@ -28,12 +28,14 @@ inline constexpr vx::Vec2 TopLeft{0, 0}, Top{0.5f, 0}, TopRight{1, 0}, Left{0, 0
     Right{1, 0.5f}, BottomLeft{0, 1}, Bottom{0.5f, 1}, BottomRight{1, 1};
 
 // A fixed-size box: anchored at `anchor` with the same pivot, offset by `pos`.
-vx::GameObject* Box(vx::GameObject* parent, const std::string& name, vx::Vec2 anchor, vx::Vec2 pos, vx::Vec2 size);
+vx::GameObject* Box(vx::GameObject* parent, const std::string& name, vx::Vec2 anchor, vx::Vec2 pos,
+                    vx::Vec2 size);
 // A box stretched over its parent with margins.
 vx::GameObject* Fill(vx::GameObject* parent, const std::string& name, float left = 0, float top = 0,
                      float right = 0, float bottom = 0);
 
-vx::Image* Picture(vx::GameObject* obj, const std::string& sprite, vx::Color color = kWhite, bool blocksTaps = false);
+vx::Image* Picture(vx::GameObject* obj, const std::string& sprite, vx::Color color = kWhite,
+                   bool blocksTaps = false);
 vx::Text* Caption(vx::GameObject* obj, const std::string& text, float size, bool bold = true,
                   vx::Color color = kWhite, vx::HAlign align = vx::HAlign::Center);
 // A caption whose text comes from the language table (a TextTranslator with `key`).
@@ -46,8 +48,8 @@ struct ButtonSpec {
     vx::Vec2 anchor = Center;
     vx::Vec2 pos{0, 0};
     vx::Vec2 size{480, 160};
-    std::string captionKey;   // translated caption
-    std::string icon;         // an icon on the left (or centred when there is no caption)
+    std::string captionKey;  // translated caption
+    std::string icon;        // an icon on the left (or centred when there is no caption)
     float captionSize = kButton;
 };
 // A glossy button; returns the button object (its caption, if any, is the child "caption").

@@ -103,7 +103,8 @@ namespace {
 
 // A pop-up: a dimmed backdrop (the window's parent, switched off on close) holding the window.
 vx::GameObject* ConfirmWindow(Refs& r, const std::string& name, const std::string& titleKey,
-                              const std::string& textKey, const std::string& yesKey, std::function<void()> onYes) {
+                              const std::string& textKey, const std::string& yesKey,
+                              std::function<void()> onYes) {
     vx::GameObject* backdrop = Fill(r.overlayRoot, name);
     Picture(backdrop, "", {0.02f, 0.01f, 0.08f, 0.7f}, true);
     vx::GameObject* window = Box(backdrop, "window", Center, {0, -40}, {860, 700});
@@ -135,8 +136,10 @@ vx::GameObject* ConfirmWindow(Refs& r, const std::string& name, const std::strin
 
 void BuildWindows(Refs& r) {
     GameManager* gm = r.gameManager;
-    r.resetWindow = ConfirmWindow(r, "reset_window", "reset_title", "reset_text", "yes", [gm] { gm->ResetGame(); });
-    r.quitWindow = ConfirmWindow(r, "quit_window", "quit_title", "quit_text", "yes", [gm] { gm->QuitGame(); });
+    r.resetWindow =
+        ConfirmWindow(r, "reset_window", "reset_title", "reset_text", "yes", [gm] { gm->ResetGame(); });
+    r.quitWindow =
+        ConfirmWindow(r, "quit_window", "quit_title", "quit_text", "yes", [gm] { gm->QuitGame(); });
 }
 
 void BuildToast(Refs& r) {

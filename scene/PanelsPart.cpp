@@ -4,15 +4,16 @@
 #include "scene/Kit.h"
 #include "scene/SceneParts.h"
 #include "ui/BackgroundSetter.h"
+#include "ui/SfxManager.h"
 #include "ui/ViewManager.h"
 #include "ui/sfxOn_Enable.h"
-#include "ui/SfxManager.h"
 
 using namespace kit;
 
 namespace parts {
 
-void SetBackground(vx::GameObject* panel, const std::string& sprite, const std::string& particle, float scale) {
+void SetBackground(vx::GameObject* panel, const std::string& sprite, const std::string& particle,
+                   float scale) {
     panel->Add<BackgroundSetter>()->Setup(sprite, particle, {scale, scale, scale});
 }
 

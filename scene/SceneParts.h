@@ -48,6 +48,7 @@ void BuildToast(Refs& r);
 // binding of a button that leaves the shown panel for another one.
 vx::GameObject* PanelChrome(Refs& r, vx::GameObject* panel, const std::string& titleKey);
 void OpenPanelOnClick(Refs& r, vx::GameObject* button, const std::string& panelName);
-void SetBackground(vx::GameObject* panel, const std::string& sprite, const std::string& particle, float scale);
+void SetBackground(vx::GameObject* panel, const std::string& sprite, const std::string& particle,
+                   float scale);
 
 }  // namespace parts

@@ -28,8 +28,8 @@ void BuildTopBar(Refs& r, vx::GameObject* bar) {
     // The plate leads to the name screen; until a name is chosen it shows a muted hint.
     OpenPanelOnClick(r, plate, "Login");
     Picture(Box(plate, "avatar", Left, {6, 0}, {84, 84}), "icon_user");
-    vx::Text* name = Caption(Fill(plate, "PlayerName_text", 96, 14, 20, 16), "", kBody, true, kWhite,
-                             vx::HAlign::Left);
+    vx::Text* name =
+        Caption(Fill(plate, "PlayerName_text", 96, 14, 20, 16), "", kBody, true, kWhite, vx::HAlign::Left);
     name->richText = false;  // the name is the player's own text
     r.gameManager->PlayerName_text = name;
     vx::GameObject* hint = Fill(plate, "name_hint", 96, 14, 20, 16);

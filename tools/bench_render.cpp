@@ -87,13 +87,16 @@ std::vector<GameObject*> BuildMenu(Scene& s) {
     }
     GameObject* toast = Place(s, "toast", canvas, {140, 1520, 800, 90});
     toast->Add<Image>()->sprite = "toast_bg";
-    Text* t = Label(s, toast, {20, 0, 760, 90}, "You got <color=#55CAFC>250</color> coins and a new skirmer!", 36, false);
+    Text* t = Label(s, toast, {20, 0, 760, 90}, "You got <color=#55CAFC>250</color> coins and a new skirmer!",
+                    36, false);
     t->bold = false;
     t->shrinkToFit = true;
     return buttons;
 }
 
-double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 }  // namespace
 
@@ -128,7 +131,8 @@ int main(int argc, char** argv) {
     renderer.Render(*scene.root());
     SDL_RenderFlush(ctx->renderer());
     std::printf("first frame (rasterising everything): %.1f ms, %d sprites, %d text lines\n",
-                Ms(std::chrono::steady_clock::now() - t0), ctx->sprites().rasterisations(), ctx->text().linesRendered());
+                Ms(std::chrono::steady_clock::now() - t0), ctx->sprites().rasterisations(),
+                ctx->text().linesRendered());
     if (!shot.empty()) ctx->SaveScreenshot(shot);
 
     const int frames = 200;
@@ -143,9 +147,10 @@ int main(int argc, char** argv) {
         submit += Ms(b - a);
         raster += Ms(c - b);
     }
-    std::printf("cached frame at %dx%d: layout + walk + submission %.3f ms, software rasterising %.3f ms "
-                "(%d objects, %d draws)\n",
-                w, h, submit / frames, raster / frames, renderer.stats().objects, renderer.stats().draws);
+    std::printf(
+        "cached frame at %dx%d: layout + walk + submission %.3f ms, software rasterising %.3f ms "
+        "(%d objects, %d draws)\n",
+        w, h, submit / frames, raster / frames, renderer.stats().objects, renderer.stats().draws);
 
     // Every button popping in: a new scale each frame for 15 frames.
     double animSubmit = 0, animRaster = 0;
@@ -162,10 +167,11 @@ int main(int argc, char** argv) {
         animSubmit += Ms(b - a);
         animRaster += Ms(std::chrono::steady_clock::now() - b);
     }
-    std::printf("scaling frame (8 buttons changing size): submission %.3f ms, software rasterising %.3f ms; "
-                "%d new sprite textures, %d new text lines over 15 frames\n",
-                animSubmit / 15, animRaster / 15, ctx->sprites().rasterisations() - rastersBefore,
-                ctx->text().linesRendered() - linesBefore);
+    std::printf(
+        "scaling frame (8 buttons changing size): submission %.3f ms, software rasterising %.3f ms; "
+        "%d new sprite textures, %d new text lines over 15 frames\n",
+        animSubmit / 15, animRaster / 15, ctx->sprites().rasterisations() - rastersBefore,
+        ctx->text().linesRendered() - linesBefore);
     auto settle = std::chrono::steady_clock::now();
     renderer.Render(*scene.root());  // the final size holds: rasterised now
     SDL_RenderFlush(ctx->renderer());

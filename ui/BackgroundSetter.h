@@ -7,17 +7,17 @@
 #include "platform/scene/Math.h"
 
 class BackgroundSetter : public vx::Component {
-  public:
+public:
     // Authoring: the background picture, the particle picture and the particle system's local scale.
     void Setup(std::string backgroundSprite, std::string particleSprite, vx::Vec3 particleScale);
     const std::string& backgroundSprite() const { return BackgroundSprite; }
     const std::string& particleSprite() const { return ParticleSprite; }
     vx::Vec3 particleScale() const { return ParticleScale; }
 
-  protected:
+protected:
     void OnEnable() override;
 
-  private:
+private:
     std::string BackgroundSprite;
     std::string ParticleSprite;
     vx::Vec3 ParticleScale{1, 1, 1};

@@ -7,18 +7,18 @@
 #include "platform/tween/Tween.h"
 
 class RotationAnimation : public vx::Component {
-  public:
+public:
     // Authoring: seconds for one half turn (1 when not set). Refuses (with a log line) anything that is
     // not a positive finite number.
     void SetSpeed(float seconds);
     float speedValue() const { return speed; }
     vx::Vec3 target() const { return rotAngle; }
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     void Rotate();
     void StopLoop();
     vx::Vec3 rotAngle{0, 0, 180};

@@ -11,7 +11,7 @@
 class btnSettings;
 
 class Settings : public vx::Component {
-  public:
+public:
     std::string btn_on;   // sprite of a toggle that is on
     std::string btn_off;  // sprite of a toggle that is off
     // The toggles, each carrying a btnSettings and an Image; the order is that of the save record.
@@ -23,7 +23,7 @@ class Settings : public vx::Component {
     // Gives every toggle that is off the btn_off picture (after the save record restored the states).
     void updateBtn();
 
-  private:
+private:
     btnSettings* btn_Settings = nullptr;
     int countBtn = 0;
 };

@@ -9,7 +9,7 @@
 #include "platform/scene/Component.h"
 
 class SfxManager : public vx::Component {
-  public:
+public:
     static SfxManager* SSfxManager;
 
     vx::AudioSource* BackgroundMusic = nullptr;
@@ -46,7 +46,7 @@ class SfxManager : public vx::Component {
     // The effects group, ButtonSound to SkirmerVoice, in declaration order (unwired slots are null).
     std::array<vx::AudioSource*, 11> effects() const;
 
-  protected:
+protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

@@ -4,9 +4,9 @@
 #include "platform/scene/Component.h"
 
 class TotalSlot : public vx::Component {
-  public:
+public:
     float AnimationDelay = 0;  // set by the creator before the tile's first frame
 
-  protected:
+protected:
     void Start() override;
 };

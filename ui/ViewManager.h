@@ -13,7 +13,7 @@
 #include "platform/scene/GameObject.h"
 
 class ViewManager : public vx::Component {
-  public:
+public:
     // Authored: the top-level panels by entry number (0 to 10).
     std::vector<vx::GameObject*> panels;
     // The one navigator: set when it is created, cleared when it goes.
@@ -41,11 +41,11 @@ class ViewManager : public vx::Component {
     // The panel table, for callers that need to know whether a name is a panel of it.
     static bool IsPanelName(const std::string& name);
 
-  protected:
+protected:
     void Awake() override;
     void OnDestroy() override;
 
-  private:
+private:
     vx::GameObject* Entry(int index, const char* why) const;
     void OnKey(const std::string& key);
 };

@@ -7,9 +7,9 @@
 #include "platform/scene/GameObject.h"
 
 class ViewSetter : public vx::Component {
-  public:
+public:
     std::vector<vx::GameObject*> panels;  // authored: the objects to switch on
 
-  protected:
+protected:
     void OnEnable() override;
 };

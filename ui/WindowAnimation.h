@@ -9,7 +9,7 @@
 #include "platform/tween/Tween.h"
 
 class WindowAnimation : public vx::Component {
-  public:
+public:
     void Exit();
 
     // True from Exit() until the window is switched off (or opened again).
@@ -19,10 +19,10 @@ class WindowAnimation : public vx::Component {
     // The open window activated last in the running scene, or null.
     static WindowAnimation* Topmost(vx::GameObject& root);
 
-  protected:
+protected:
     void OnEnable() override;
 
-  private:
+private:
     void StopMotion();
     bool closing_ = false;
     uint64_t order_ = 0;

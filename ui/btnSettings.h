@@ -10,7 +10,7 @@
 class TextTranslator;
 
 class btnSettings : public vx::Component {
-  public:
+public:
     bool on = true;
     std::string btn_name;
     TextTranslator* btn_text = nullptr;
@@ -18,6 +18,6 @@ class btnSettings : public vx::Component {
     // Shows the translation of "on" or "off" in btn_text.
     void ShowState();
 
-  protected:
+protected:
     void OnEnable() override;
 };

@@ -15,7 +15,7 @@
 #include "platform/tween/Tween.h"
 
 class menuAnim : public vx::Component {
-  public:
+public:
     vx::Curve inType;
     vx::Curve btnType;
     vx::Curve outType;  // authored; no motion uses it
@@ -25,10 +25,10 @@ class menuAnim : public vx::Component {
     void OnClose();
     void disable();
 
-  protected:
+protected:
     void OnEnable() override;  // runs OnShow
 
-  private:
+private:
     void StopSlide();
     vx::RectTransform* obj = nullptr;
     std::vector<vx::TweenId> slide_;

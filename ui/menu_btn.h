@@ -4,7 +4,7 @@
 #include "platform/scene/Component.h"
 
 class menu_btn : public vx::Component {
-  public:
+public:
     int a = 0;
     // Opens the side menu when it is closed, closes it (with its slide) when it is open.
     void menuBtn();

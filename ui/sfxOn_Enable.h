@@ -4,9 +4,9 @@
 #include "platform/scene/Component.h"
 
 class sfxOn_Enable : public vx::Component {
-  public:
+public:
     vx::AudioSource* sound = nullptr;
 
-  protected:
+protected:
     void OnEnable() override;
 };

@@ -1,8 +1,9 @@
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "app/lib/Host.h"
 #include "platform/audio/AudioSource.h"
@@ -83,8 +84,9 @@ int RunApp(int argc, const char* const* argv) {
         return 0;
     }
 
-    std::filesystem::path content =
-        options.contentDir.empty() ? ProgramFolder(argc > 0 ? argv[0] : "vexabox") / "content" : options.contentDir;
+    std::filesystem::path content = options.contentDir.empty()
+                                        ? ProgramFolder(argc > 0 ? argv[0] : "vexabox") / "content"
+                                        : options.contentDir;
     std::filesystem::path data = options.dataDir.empty() ? vx::DefaultDataFolder() : options.dataDir;
 
     vx::FileLog log(data / "vexabox.log");
@@ -168,8 +170,8 @@ int RunApp(int argc, const char* const* argv) {
     engine.Shutdown();
     if (options.stats) {
         double startup = std::chrono::duration<double, std::milli>(firstFrameAt - startedAt).count();
-        std::printf("startup_to_first_frame_ms=%.1f frames=%d mean_frame_cpu_ms=%.3f peak_rss_kb=%ld\n", startup,
-                    frames, frames > 1 ? frameCpuMs / (frames - 1) : 0.0, PeakMemoryKb());
+        std::printf("startup_to_first_frame_ms=%.1f frames=%d mean_frame_cpu_ms=%.3f peak_rss_kb=%ld\n",
+                    startup, frames, frames > 1 ? frameCpuMs / (frames - 1) : 0.0, PeakMemoryKb());
     }
     host.reset();
     return exitCode;

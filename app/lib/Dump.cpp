@@ -27,9 +27,12 @@ ordered_json DumpScene(vx::Scene& scene) {
                 o["alpha"] = img->color.a;
             }
             if (auto* s = dynamic_cast<vx::Slider*>(c.get()))
-                o["slider"] = {{"min", s->minValue}, {"max", s->maxValue}, {"value", s->value()},
+                o["slider"] = {{"min", s->minValue},
+                               {"max", s->maxValue},
+                               {"value", s->value()},
                                {"interactable", s->interactable}};
-            if (auto* btn = dynamic_cast<vx::Button*>(c.get())) o["button"] = {{"interactable", btn->interactable}};
+            if (auto* btn = dynamic_cast<vx::Button*>(c.get()))
+                o["button"] = {{"interactable", btn->interactable}};
             if (auto* f = dynamic_cast<vx::InputField*>(c.get()))
                 o["input"] = {{"text", f->text()}, {"focused", f->isFocused()}};
             if (auto* d = dynamic_cast<vx::Dropdown*>(c.get()))

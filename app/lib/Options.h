@@ -17,9 +17,9 @@ struct Options {
     std::string network = "auto";      // auto | online | offline
     uint64_t seed = 0;
     bool seedSet = false;
-    int width = 540, height = 960;     // window or offscreen output size in pixels
-    int frames = -1;                   // with no script: stop after this many frames (-1: run until quit)
-    bool stats = false;                // print start-up and frame timings at exit
+    int width = 540, height = 960;  // window or offscreen output size in pixels
+    int frames = -1;                // with no script: stop after this many frames (-1: run until quit)
+    bool stats = false;             // print start-up and frame timings at exit
     bool help = false;
     bool version = false;
 };

@@ -15,8 +15,8 @@ namespace vxapp {
 
 namespace {
 
-const std::set<std::string> kVerbs{"tap",  "type", "key",  "wait",   "pause",     "resume",
-                                   "quit", "dump", "expect", "screenshot"};
+const std::set<std::string> kVerbs{"tap",    "type", "key",  "wait",   "pause",
+                                   "resume", "quit", "dump", "expect", "screenshot"};
 
 // Splits a line into words; "quoted text" is one word with \" and \\ escapes.
 bool SplitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
@@ -51,7 +51,9 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words, std::s
     return true;
 }
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 // Key names as the window reports them, whatever case the script uses ("space", "enter", "esc").
 std::string CanonicalKey(std::string key) {
@@ -96,7 +98,8 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
             std::string rest = line.substr(start + 4);
             size_t b = rest.find_first_not_of(" \t");
             rest = b == std::string::npos ? "" : rest.substr(b);
-            if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = cmd.args.empty() ? "" : cmd.args[0];
+            if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"')
+                rest = cmd.args.empty() ? "" : cmd.args[0];
             cmd.args = {rest};
         }
         out.push_back(std::move(cmd));
@@ -182,7 +185,8 @@ ScriptResult RunScript(const std::vector<ScriptCommand>& commands, ScriptHost& h
                     if (!t) t = obj->GetInChildren<vx::Text>();
                     if (!t) return fail(c, Quote(a[0]) + " has no text");
                     if (t->text != a[2])
-                        return fail(c, "expected " + a[0] + " text " + Quote(a[2]) + ", found " + Quote(t->text));
+                        return fail(
+                            c, "expected " + a[0] + " text " + Quote(a[2]) + ", found " + Quote(t->text));
                 } else {
                     auto* img = obj->Get<vx::Image>();
                     if (!img) return fail(c, Quote(a[0]) + " has no image");
@@ -193,8 +197,8 @@ ScriptResult RunScript(const std::vector<ScriptCommand>& commands, ScriptHost& h
             } else if (what == "active" || what == "inactive") {
                 bool want = what == "active";
                 if (obj->activeInHierarchy() != want)
-                    return fail(c, "expected " + a[0] + " " + what + ", found " +
-                                       (want ? "inactive" : "active"));
+                    return fail(
+                        c, "expected " + a[0] + " " + what + ", found " + (want ? "inactive" : "active"));
             } else if (what == "playing" || what == "paused" || what == "silent" || what == "volume") {
                 auto* s = obj->Get<vx::AudioSource>();
                 if (!s) return fail(c, Quote(a[0]) + " is not an audio source");

@@ -47,8 +47,8 @@ public:
 
 struct ScriptResult {
     bool ok = true;
-    bool quit = false;     // the script ran `quit`
-    std::string message;   // the failure, naming the line
+    bool quit = false;    // the script ran `quit`
+    std::string message;  // the failure, naming the line
 };
 
 ScriptResult RunScript(const std::vector<ScriptCommand>& commands, ScriptHost& host,

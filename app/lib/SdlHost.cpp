@@ -82,8 +82,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Host> MakeSdlHost(const Options& options, vx::Engine& engine, const std::filesystem::path& content,
-                                  vx::Log& log, std::string& error) {
+std::unique_ptr<Host> MakeSdlHost(const Options& options, vx::Engine& engine,
+                                  const std::filesystem::path& content, vx::Log& log, std::string& error) {
     vx::SdlContext::Options o;
     o.mode = options.mode == Mode::Offscreen ? vx::SdlContext::Mode::Offscreen : vx::SdlContext::Mode::Window;
     o.width = options.width;

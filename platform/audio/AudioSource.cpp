@@ -9,7 +9,7 @@ namespace {
 
 // Used when no backend is installed: plays nothing, so nothing is ever sounding.
 class SilentAudio final : public AudioBackend {
-  public:
+public:
     void Play(AudioSource&) override {}
     void Pause(AudioSource&) override {}
     void UnPause(AudioSource&) override {}

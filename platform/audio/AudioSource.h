@@ -12,17 +12,17 @@ class AudioSource : public Component {
 public:
     ~AudioSource() override;  // tells the backend to forget this source
 
-    std::string clip;      // e.g. "click.ogg"; empty: nothing to play
+    std::string clip;  // e.g. "click.ogg"; empty: nothing to play
     bool loop = false;
     bool playOnAwake = false;
 
     float volume() const { return volume_; }
-    void SetVolume(float v);     // clamped to 0..1; applies to a sound already playing
-    void Play();                 // from the start (stops the previous play of this source)
-    void Pause();                // keeps the position; isPaused becomes true
+    void SetVolume(float v);  // clamped to 0..1; applies to a sound already playing
+    void Play();              // from the start (stops the previous play of this source)
+    void Pause();             // keeps the position; isPaused becomes true
     void UnPause();
     void Stop();
-    bool isPlaying() const;      // sounding now (not paused, not stopped, not finished; the backend decides)
+    bool isPlaying() const;  // sounding now (not paused, not stopped, not finished; the backend decides)
     bool isPaused() const { return paused_; }
     int playCount() const { return playCount_; }  // how many times Play ran
 

@@ -16,7 +16,7 @@ public:
         std::string clip;
         float volume;
     };
-    RecordingAudio();   // installs itself as the backend
+    RecordingAudio();            // installs itself as the backend
     ~RecordingAudio() override;  // restores the silent backend
 
     void Play(AudioSource& s) override;

@@ -31,7 +31,8 @@ void CanvasViewport::CanvasPixels(int& x, int& y, int& w, int& h) const {
         return;
     }
     // The offsets are at most half the output and the canvas never exceeds it, so these fit an int.
-    int x0 = static_cast<int>(std::floor(offsetX + 0.001f)), y0 = static_cast<int>(std::floor(offsetY + 0.001f));
+    int x0 = static_cast<int>(std::floor(offsetX + 0.001f)),
+        y0 = static_cast<int>(std::floor(offsetY + 0.001f));
     int x1 = static_cast<int>(std::ceil(offsetX + kCanvasWidth * scale - 0.001f));
     int y1 = static_cast<int>(std::ceil(offsetY + kCanvasHeight * scale - 0.001f));
     x0 = std::clamp(x0, 0, outputWidth);

@@ -26,7 +26,9 @@ Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(v * 255.0f));
 }
 
-float Luma(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+float Luma(const Color& c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
 
 // The tint of a picture under the current looks.
 Color Tint(const Color& c, float alpha, float shade, bool desaturate) {
@@ -57,7 +59,8 @@ int ParticleTextureSide(float px) {
 
 int PixelsUp(float v) {
     if (!(v > 0)) return 1;
-    if (v >= static_cast<float>(SpriteCache::kMaxSide)) return SpriteCache::kMaxSide * 2;  // clamped by the cache
+    if (v >= static_cast<float>(SpriteCache::kMaxSide))
+        return SpriteCache::kMaxSide * 2;  // clamped by the cache
     return std::max(1, static_cast<int>(std::ceil(v - 0.01f)));
 }
 
@@ -84,7 +87,8 @@ void SceneRenderer::Render(const GameObject& root) {
     ctx_.text().BeginFrame();
     SDL_RenderSetClipRect(r, nullptr);
     appliedClip_ = {0, 0, -1, -1};
-    SDL_SetRenderDrawColor(r, (kLetterboxRgb >> 16) & 0xFF, (kLetterboxRgb >> 8) & 0xFF, kLetterboxRgb & 0xFF, 255);
+    SDL_SetRenderDrawColor(r, (kLetterboxRgb >> 16) & 0xFF, (kLetterboxRgb >> 8) & 0xFF, kLetterboxRgb & 0xFF,
+                           255);
     SDL_RenderClear(r);
     if (viewport_.empty()) return;
     State st;
@@ -94,7 +98,8 @@ void SceneRenderer::Render(const GameObject& root) {
 }
 
 void SceneRenderer::ApplyClip(const SDL_Rect& clip) {
-    if (clip.x == appliedClip_.x && clip.y == appliedClip_.y && clip.w == appliedClip_.w && clip.h == appliedClip_.h)
+    if (clip.x == appliedClip_.x && clip.y == appliedClip_.y && clip.w == appliedClip_.w &&
+        clip.h == appliedClip_.h)
         return;
     SDL_RenderSetClipRect(ctx_.renderer(), &clip);
     appliedClip_ = clip;
@@ -151,8 +156,10 @@ void SceneRenderer::Visit(const GameObject& obj, const State& parent) {
     if (mask) {
         Quad q;
         if (!MakeQuad(rt.localRect, m, q)) return;
-        const int x0 = static_cast<int>(std::floor(q.x0 + 0.001f)), y0 = static_cast<int>(std::floor(q.y0 + 0.001f));
-        const int x1 = static_cast<int>(std::ceil(q.x1 - 0.001f)), y1 = static_cast<int>(std::ceil(q.y1 - 0.001f));
+        const int x0 = static_cast<int>(std::floor(q.x0 + 0.001f)),
+                  y0 = static_cast<int>(std::floor(q.y0 + 0.001f));
+        const int x1 = static_cast<int>(std::ceil(q.x1 - 0.001f)),
+                  y1 = static_cast<int>(std::ceil(q.y1 - 0.001f));
         st.clip = Intersect(st.clip, SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
         if (st.clip.w <= 0 || st.clip.h <= 0) return;
     }
@@ -161,7 +168,8 @@ void SceneRenderer::Visit(const GameObject& obj, const State& parent) {
 }
 
 bool SceneRenderer::MakeQuad(const Rect& local, const Affine& m, Quad& q) {
-    if (!std::isfinite(local.x) || !std::isfinite(local.y) || !std::isfinite(local.w) || !std::isfinite(local.h))
+    if (!std::isfinite(local.x) || !std::isfinite(local.y) || !std::isfinite(local.w) ||
+        !std::isfinite(local.h))
         return false;
     const Vec2 p0 = m.Apply({local.x, local.y});
     const Vec2 px = m.Apply({local.x + local.w, local.y});
@@ -186,7 +194,8 @@ bool SceneRenderer::MakeQuad(const Rect& local, const Affine& m, Quad& q) {
 
 bool SceneRenderer::Visible(const Quad& q, const State& st) {
     const bool in = q.x1 > static_cast<float>(st.clip.x) && q.y1 > static_cast<float>(st.clip.y) &&
-                    q.x0 < static_cast<float>(st.clip.x + st.clip.w) && q.y0 < static_cast<float>(st.clip.y + st.clip.h);
+                    q.x0 < static_cast<float>(st.clip.x + st.clip.w) &&
+                    q.y0 < static_cast<float>(st.clip.y + st.clip.h);
     if (!in) ++stats_.culled;
     return in;
 }
@@ -201,8 +210,8 @@ void SceneRenderer::Copy(SDL_Texture* tex, const Quad& q, Color rgba, const Stat
     if (straight && snapW > 0 && snapH > 0 && std::fabs(q.w - static_cast<float>(snapW)) < 0.5f &&
         std::fabs(q.h - static_cast<float>(snapH)) < 0.5f) {
         // Glyphs at their own size land on whole pixels, so they stay crisp.
-        const SDL_Rect dst{static_cast<int>(std::lround(q.cx - q.w * 0.5f)), static_cast<int>(std::lround(q.cy - q.h * 0.5f)),
-                           snapW, snapH};
+        const SDL_Rect dst{static_cast<int>(std::lround(q.cx - q.w * 0.5f)),
+                           static_cast<int>(std::lround(q.cy - q.h * 0.5f)), snapW, snapH};
         SDL_RenderCopy(ctx_.renderer(), tex, nullptr, &dst);
     } else {
         const SDL_FRect dst{q.cx - q.w * 0.5f, q.cy - q.h * 0.5f, q.w, q.h};
@@ -285,7 +294,8 @@ void SceneRenderer::DrawText(const Text& text, const RectTransform& rt, const Af
     }
 }
 
-void SceneRenderer::DrawParticles(const ParticleSystem& ps, const RectTransform& rt, const Affine& m, const State& st) {
+void SceneRenderer::DrawParticles(const ParticleSystem& ps, const RectTransform& rt, const Affine& m,
+                                  const State& st) {
     const std::vector<std::string>& sheet = ps.textureSheetSprites;
     if (sheet.empty()) return;
     const Rect& lr = rt.localRect;
@@ -297,9 +307,11 @@ void SceneRenderer::DrawParticles(const ParticleSystem& ps, const RectTransform&
             !std::isfinite(p.angle))
             continue;
         const std::size_t idx = p.sprite >= 0 && static_cast<std::size_t>(p.sprite) < sheet.size()
-                                    ? static_cast<std::size_t>(p.sprite) : 0;
+                                    ? static_cast<std::size_t>(p.sprite)
+                                    : 0;
         const Vec2 c{lr.x + p.pos.x, lr.y + p.pos.y};
-        const Affine pm = m * Affine::Translate(c.x, c.y) * Affine::RotateDeg(p.angle) * Affine::Translate(-c.x, -c.y);
+        const Affine pm =
+            m * Affine::Translate(c.x, c.y) * Affine::RotateDeg(p.angle) * Affine::Translate(-c.x, -c.y);
         Quad q;
         const float half = p.size * 0.5f;
         if (!MakeQuad({c.x - half, c.y - half, p.size, p.size}, pm, q) || !Visible(q, st)) continue;

@@ -4,9 +4,9 @@
 // top), skipping inactive objects and disabled components. Images, texts (with the focused field's
 // caret) and particles are drawn; canvas groups fade their subtree, buttons show their pressed and
 // disabled looks on their subtree, and rect masks clip their descendants.
-#include <cstdint>
-
 #include <SDL2/SDL.h>
+
+#include <cstdint>
 
 #include "platform/render/CanvasViewport.h"
 #include "platform/scene/GameObject.h"

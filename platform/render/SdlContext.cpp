@@ -1,11 +1,11 @@
 #include "platform/render/SdlContext.h"
 
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
 #include <cstring>
 #include <string>
 #include <system_error>
-
-#include <SDL2/SDL_image.h>
-#include <SDL2/SDL_ttf.h>
 
 #include "platform/render/SpriteCache.h"
 #include "platform/render/TextRenderer.h"
@@ -54,14 +54,15 @@ bool SdlContext::Init(const Options& o) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log_.Error(std::string("video: cannot start SDL video") +
-                   (mode_ == Mode::Offscreen ? " with the offscreen driver" : " (is there a display?)") + ": " +
-                   SDL_GetError());
+                   (mode_ == Mode::Offscreen ? " with the offscreen driver" : " (is there a display?)") +
+                   ": " + SDL_GetError());
         return false;
     }
     videoStarted_ = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (mode_ == Mode::Offscreen && (!driver || std::strcmp(driver, "offscreen") != 0)) {
-        log_.Error(std::string("video: asked for the offscreen driver but SDL started ") + (driver ? driver : "none"));
+        log_.Error(std::string("video: asked for the offscreen driver but SDL started ") +
+                   (driver ? driver : "none"));
         return false;
     }
     SDL_StopTextInput();  // started only while a text field has the focus
@@ -77,7 +78,8 @@ bool SdlContext::Init(const Options& o) {
         if (o.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
         renderer_ = SDL_CreateRenderer(window_, -1, flags);
         if (!renderer_) {
-            log_.Info(std::string("video: no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+            log_.Info(std::string("video: no accelerated renderer (") + SDL_GetError() +
+                      "); drawing in software");
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
     } else {
@@ -105,7 +107,8 @@ bool SdlContext::Init(const Options& o) {
     }
     ttfStarted_ = true;
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
-        log_.Error(std::string("video: SDL_image has no PNG support (") + IMG_GetError() + "); screenshots will fail");
+        log_.Error(std::string("video: SDL_image has no PNG support (") + IMG_GetError() +
+                   "); screenshots will fail");
     imgStarted_ = true;
 
     SurfacePtr px(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -126,8 +129,8 @@ bool SdlContext::Init(const Options& o) {
     SDL_GetRendererInfo(renderer_, &info);
     int ow = 0, oh = 0;
     OutputSize(ow, oh);
-    log_.Info(std::string("video: driver ") + (driver ? driver : "?") + ", renderer " + (info.name ? info.name : "?") +
-              ", output " + std::to_string(ow) + "x" + std::to_string(oh));
+    log_.Info(std::string("video: driver ") + (driver ? driver : "?") + ", renderer " +
+              (info.name ? info.name : "?") + ", output " + std::to_string(ow) + "x" + std::to_string(oh));
     return true;
 }
 

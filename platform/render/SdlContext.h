@@ -2,11 +2,11 @@
 // The one SDL context of the program: video, the window, the renderer, SDL_image and SDL_ttf, and
 // through its caches every texture and font. Its lifetime encloses theirs: nothing is loaded before it
 // exists and everything is freed before it goes. Only one context can live at a time.
+#include <SDL2/SDL.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include <SDL2/SDL.h>
 
 #include "platform/render/CanvasViewport.h"
 #include "platform/render/SdlHandles.h"
@@ -25,7 +25,7 @@ public:
     };
     struct Options {
         Mode mode = Mode::Window;
-        int width = 540;   // window size in screen points, or the offscreen output in pixels
+        int width = 540;  // window size in screen points, or the offscreen output in pixels
         int height = 960;
         std::filesystem::path contentRoot = "content";  // holds sprites/ and fonts/
         std::string title = "VexaBox";

@@ -1,9 +1,9 @@
 #pragma once
 // Owning handles for SDL objects, so that every texture, surface and font is freed exactly once.
-#include <memory>
-
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+
+#include <memory>
 
 namespace vx {
 

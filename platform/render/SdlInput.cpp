@@ -96,7 +96,8 @@ void SdlInput::Handle(const SDL_Event& e, std::vector<InputEvent>& out) {
             Vec2 at;
             if (!MapPoint({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, at)) break;
             if (e.type == SDL_MOUSEBUTTONDOWN) {
-                if (!CanvasViewport::OnCanvas(at) || fingerDown_) break;  // a press on a letterbox bar is nothing
+                if (!CanvasViewport::OnCanvas(at) || fingerDown_)
+                    break;  // a press on a letterbox bar is nothing
                 mouseDown_ = true;
                 lastPointer_ = at;
                 out.push_back(PointerEvent{PointerEvent::Down, at});
@@ -133,10 +134,12 @@ void SdlInput::Handle(const SDL_Event& e, std::vector<InputEvent>& out) {
             // Normalised window coordinates: to output pixels, then through the letterbox.
             const CanvasViewport vp = ctx_.Viewport();
             Vec2 at;
-            const Vec2 px{e.tfinger.x * static_cast<float>(vp.outputWidth), e.tfinger.y * static_cast<float>(vp.outputHeight)};
+            const Vec2 px{e.tfinger.x * static_cast<float>(vp.outputWidth),
+                          e.tfinger.y * static_cast<float>(vp.outputHeight)};
             if (!vp.ToCanvas(px, at)) break;
             if (e.type == SDL_FINGERDOWN) {
-                if (fingerDown_ || mouseDown_ || !CanvasViewport::OnCanvas(at)) break;  // one pointer at a time
+                if (fingerDown_ || mouseDown_ || !CanvasViewport::OnCanvas(at))
+                    break;  // one pointer at a time
                 fingerDown_ = true;
                 finger_ = e.tfinger.fingerId;
                 lastPointer_ = at;

@@ -3,10 +3,10 @@
 // the keys the game listens to, typed text while a field has the focus, pause and resume when the
 // window loses or gets back the focus or is minimised and restored, and quit when it is closed.
 // F11 switches full screen itself.
+#include <SDL2/SDL.h>
+
 #include <cstdint>
 #include <vector>
-
-#include <SDL2/SDL.h>
 
 #include "platform/render/CanvasViewport.h"
 #include "platform/scene/Engine.h"
@@ -29,7 +29,8 @@ public:
     void SyncTextInput();
 
     // Window points to canvas units through the letterbox viewport. False when the output has no area.
-    static bool WindowToCanvas(Vec2 windowPoint, int windowW, int windowH, const CanvasViewport& viewport, Vec2& out);
+    static bool WindowToCanvas(Vec2 windowPoint, int windowW, int windowH, const CanvasViewport& viewport,
+                               Vec2& out);
 
     bool paused() const { return paused_; }
 

@@ -1,11 +1,11 @@
 #include "platform/render/SpriteCache.h"
 
+#include <SDL2/SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <system_error>
-
-#include <SDL2/SDL_image.h>
 
 #include "platform/render/SvgRoot.h"
 #include "platform/services/Log.h"
@@ -30,8 +30,8 @@ struct ThirdPartyLeakScope {
 bool ValidName(const std::string& name) {
     if (name.empty() || name.size() > 200 || name.front() == '.') return false;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-' || c == '.';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-' || c == '.';
         if (!ok) return false;
     }
     return true;
@@ -58,8 +58,8 @@ std::size_t SpriteCache::KeyHash::operator()(const Key& k) const {
     return seed;
 }
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path spritesDir, Log& log, std::size_t maxTextures,
-                         std::size_t maxBytes)
+SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path spritesDir, Log& log,
+                         std::size_t maxTextures, std::size_t maxBytes)
     : renderer_(renderer), dir_(std::move(spritesDir)), log_(log), textures_(maxTextures, maxBytes) {}
 
 SpriteCache::~SpriteCache() = default;
@@ -93,7 +93,8 @@ SpriteCache::Source* SpriteCache::SourceFor(const std::string& name) {
         return &src;
     }
     if (bytes > kMaxFileBytes) {
-        log_.Error("sprite " + QuoteForLog(name) + ": " + file.string() + " is larger than 16 MB; it is not drawn");
+        log_.Error("sprite " + QuoteForLog(name) + ": " + file.string() +
+                   " is larger than 16 MB; it is not drawn");
         return &src;
     }
     std::ifstream in(file, std::ios::binary);
@@ -178,7 +179,8 @@ TexturePtr SpriteCache::Rasterise(const Source& src, int w, int h, bool desatura
     if (desaturated) Desaturate(*argb);
     TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, argb.get()));
     if (!tex) {
-        error = "cannot make a texture of " + std::to_string(w) + "x" + std::to_string(h) + " (" + SDL_GetError() + ")";
+        error = "cannot make a texture of " + std::to_string(w) + "x" + std::to_string(h) + " (" +
+                SDL_GetError() + ")";
         return nullptr;
     }
     SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);

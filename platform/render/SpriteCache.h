@@ -3,14 +3,14 @@
 // drawn at so that they stay sharp at any window size. Textures are kept in a least-recently-used cache
 // keyed by name, size and look (normal or desaturated). A sprite that is missing or cannot be
 // rasterised is reported once and then draws nothing.
+#include <SDL2/SDL.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <unordered_map>
-
-#include <SDL2/SDL.h>
 
 #include "platform/render/LruCache.h"
 #include "platform/render/SdlHandles.h"
@@ -22,7 +22,7 @@ class Log;
 
 class SpriteCache {
 public:
-    static constexpr int kMaxSide = 4096;             // larger requests are scaled down to this
+    static constexpr int kMaxSide = 4096;  // larger requests are scaled down to this
     static constexpr std::size_t kMaxTextures = 256;
     static constexpr std::size_t kMaxBytes = 384u << 20;  // texture memory kept at most
     static constexpr std::size_t kMaxFileBytes = 16u << 20;

@@ -17,14 +17,16 @@ struct Attribute {
 };
 
 struct RootTag {
-    std::size_t begin = 0;      // index of '<'
-    std::size_t attrsBegin = 0; // just after "<svg"
-    std::size_t close = 0;      // index of the closing "/>" or ">"
-    std::size_t end = 0;        // just after the tag
+    std::size_t begin = 0;       // index of '<'
+    std::size_t attrsBegin = 0;  // just after "<svg"
+    std::size_t close = 0;       // index of the closing "/>" or ">"
+    std::size_t end = 0;         // just after the tag
     std::vector<Attribute> attrs;
 };
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // Skips a comment, processing instruction or declaration at `i` ("<!--", "<?", "<!"); returns the index
 // after it, or npos when it does not end.
@@ -86,7 +88,8 @@ std::optional<RootTag> FindRoot(std::string_view s) {
         const std::size_t valueEnd = s.find(quote, valueBegin);
         if (valueEnd == std::string_view::npos) return std::nullopt;
         p = valueEnd + 1;
-        tag.attrs.push_back({name, s.substr(valueBegin, valueEnd - valueBegin), s.substr(nameBegin, p - nameBegin)});
+        tag.attrs.push_back(
+            {name, s.substr(valueBegin, valueEnd - valueBegin), s.substr(nameBegin, p - nameBegin)});
         if (p < s.size() && !IsSpace(s[p]) && s[p] != '>' && s[p] != '/') return std::nullopt;
     }
 }

@@ -1,13 +1,13 @@
 #include "platform/render/TextRenderer.h"
 
+#include <SDL2/SDL_ttf.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <limits>
 #include <system_error>
-
-#include <SDL2/SDL_ttf.h>
 
 #include "platform/render/TextSanitizer.h"
 #include "platform/services/Log.h"
@@ -24,7 +24,8 @@ std::vector<unsigned char> ReadFont(const std::filesystem::path& file, Log& log)
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
     if (ec || size == 0 || size > kMaxFontFileBytes) {
-        log.Error("font " + file.string() + ": cannot be read (" + (ec ? ec.message() : "empty or too large") + ")");
+        log.Error("font " + file.string() + ": cannot be read (" +
+                  (ec ? ec.message() : "empty or too large") + ")");
         return {};
     }
     std::ifstream in(file, std::ios::binary);
@@ -38,7 +39,9 @@ std::vector<unsigned char> ReadFont(const std::filesystem::path& file, Log& log)
 }
 
 // A finite value, or the fallback.
-float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float Finite(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
 
 int PixelSize(float canvasSize, float pxPerUnit) {
     const float px = canvasSize * pxPerUnit;
@@ -47,9 +50,13 @@ int PixelSize(float canvasSize, float pxPerUnit) {
     return static_cast<int>(std::lround(px));
 }
 
-void AppendBytes(std::string& key, const void* p, std::size_t n) { key.append(static_cast<const char*>(p), n); }
+void AppendBytes(std::string& key, const void* p, std::size_t n) {
+    key.append(static_cast<const char*>(p), n);
+}
 
-bool OnlySpaces(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+bool OnlySpaces(const std::string& s) {
+    return s.find_first_not_of(' ') == std::string::npos;
+}
 
 }  // namespace
 
@@ -88,10 +95,11 @@ struct TextRenderer::Style {
     std::string Key(Vec2 rect) const {
         std::string key;
         key.reserve(text.size() + 96);
-        const float nums[] = {fontSize, minFontSize, lineSpacing, outlineWidth, color.r, color.g, color.b,
-                              color.a, rect.x, rect.y};
+        const float nums[] = {fontSize, minFontSize, lineSpacing, outlineWidth, color.r,
+                              color.g,  color.b,     color.a,     rect.x,       rect.y};
         AppendBytes(key, nums, sizeof nums);
-        const char flags[] = {bold, richText, wrap, shrinkToFit, static_cast<char>(hAlign), static_cast<char>(vAlign)};
+        const char flags[] = {
+            bold, richText, wrap, shrinkToFit, static_cast<char>(hAlign), static_cast<char>(vAlign)};
         AppendBytes(key, flags, sizeof flags);
         key += text;
         return key;
@@ -107,12 +115,17 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, const std::filesystem::path& 
       lines_(kMaxLineTextures, kMaxLineBytes),
       layouts_(kMaxLayouts),
       recent_(kMaxLayouts) {
-    if (regular_.empty() && !bold_.empty()) log_.Error("text: DejaVu Sans is missing; DejaVu Sans Bold stands in");
-    if (bold_.empty() && !regular_.empty()) log_.Error("text: DejaVu Sans Bold is missing; DejaVu Sans stands in");
-    if (!available()) log_.Error("text: no font could be read from " + fontsDir.string() + "; no text is drawn");
+    if (regular_.empty() && !bold_.empty())
+        log_.Error("text: DejaVu Sans is missing; DejaVu Sans Bold stands in");
+    if (bold_.empty() && !regular_.empty())
+        log_.Error("text: DejaVu Sans Bold is missing; DejaVu Sans stands in");
+    if (!available())
+        log_.Error("text: no font could be read from " + fontsDir.string() + "; no text is drawn");
 }
 
-TextRenderer::~TextRenderer() { Clear(); }
+TextRenderer::~TextRenderer() {
+    Clear();
+}
 
 void TextRenderer::Clear() {
     recent_.Clear();
@@ -133,8 +146,8 @@ TTF_Font* TextRenderer::Font(bool bold, int px, int outlinePx) {
     FontPtr font(rw ? TTF_OpenFontRW(rw, 1, px) : nullptr);
     if (!font) {
         if (reported_.insert(key).second && reported_.size() < 64)
-            log_.Error(std::string("text: cannot open ") + (bold ? "DejaVu Sans Bold" : "DejaVu Sans") + " at " +
-                       std::to_string(px) + " px (" + TTF_GetError() + ")");
+            log_.Error(std::string("text: cannot open ") + (bold ? "DejaVu Sans Bold" : "DejaVu Sans") +
+                       " at " + std::to_string(px) + " px (" + TTF_GetError() + ")");
         return nullptr;
     }
     if (outlinePx > 0) TTF_SetFontOutline(font.get(), outlinePx);
@@ -143,16 +156,20 @@ TTF_Font* TextRenderer::Font(bool bold, int px, int outlinePx) {
 
 namespace {
 const std::shared_ptr<const TextRenderer::Layout>& EmptyLayout() {
-    static const std::shared_ptr<const TextRenderer::Layout> kEmpty = std::make_shared<TextRenderer::Layout>();
+    static const std::shared_ptr<const TextRenderer::Layout> kEmpty =
+        std::make_shared<TextRenderer::Layout>();
     return kEmpty;
 }
 }  // namespace
 
-std::shared_ptr<const TextRenderer::Layout> TextRenderer::LayoutFor(const Text& text, Vec2 rectSize, float pxPerUnit) {
+std::shared_ptr<const TextRenderer::Layout> TextRenderer::LayoutFor(const Text& text, Vec2 rectSize,
+                                                                    float pxPerUnit) {
     const Style style = Style::Of(text);
-    if (!std::isfinite(pxPerUnit) || pxPerUnit <= 1e-4f || pxPerUnit > 1e4f || !(style.fontSize > 0) || !available())
+    if (!std::isfinite(pxPerUnit) || pxPerUnit <= 1e-4f || pxPerUnit > 1e4f || !(style.fontSize > 0) ||
+        !available())
         return EmptyLayout();
-    const Vec2 rect{std::min(std::max(0.0f, Finite(rectSize.x, 0)), 1e6f), std::min(std::max(0.0f, Finite(rectSize.y, 0)), 1e6f)};
+    const Vec2 rect{std::min(std::max(0.0f, Finite(rectSize.x, 0)), 1e6f),
+                    std::min(std::max(0.0f, Finite(rectSize.y, 0)), 1e6f)};
     const std::string base = style.Key(rect);
     std::string key = base;
     AppendBytes(key, &pxPerUnit, sizeof pxPerUnit);
@@ -179,7 +196,8 @@ Vec2 TextRenderer::Measure(const Text& text, float width) {
     return {l.width, l.height};
 }
 
-std::shared_ptr<const TextRenderer::Layout> TextRenderer::Make(const Style& style, Vec2 rectPx, float pxPerUnit) {
+std::shared_ptr<const TextRenderer::Layout> TextRenderer::Make(const Style& style, Vec2 rectPx,
+                                                               float pxPerUnit) {
     auto layout = std::make_shared<Layout>(Build(style, rectPx, pxPerUnit, 1));
     if (style.shrinkToFit && !layout->fits) {
         // The largest whole pixel size of the base font (not below minFontSize) at which the text fits.
@@ -189,7 +207,8 @@ std::shared_ptr<const TextRenderer::Layout> TextRenderer::Make(const Style& styl
         int best = lo;
         while (lo <= hi) {
             const int mid = lo + (hi - lo) / 2;
-            Layout trial = Build(style, rectPx, pxPerUnit, static_cast<float>(mid) / static_cast<float>(base));
+            Layout trial =
+                Build(style, rectPx, pxPerUnit, static_cast<float>(mid) / static_cast<float>(base));
             if (trial.fits) {
                 best = mid;
                 lo = mid + 1;
@@ -230,7 +249,8 @@ TextRenderer::Layout TextRenderer::Build(const Style& style, Vec2 rectPx, float 
         fonts.push_back({f, px, r.color});
     }
     if (style.outlineWidth > 0)
-        out.outlinePx = std::clamp(static_cast<int>(std::lround(style.outlineWidth * scale * pxPerUnit)), 1, kMaxOutlinePx);
+        out.outlinePx = std::clamp(static_cast<int>(std::lround(style.outlineWidth * scale * pxPerUnit)), 1,
+                                   kMaxOutlinePx);
 
     auto widthOf = [&](int run, std::string_view s) {
         if (s.empty()) return 0;
@@ -291,7 +311,9 @@ TextRenderer::Layout TextRenderer::Build(const Style& style, Vec2 rectPx, float 
                 const int room = maxW - cur.width;
                 int extent = 0, count = 0;
                 const std::string str(rest);
-                if (room > 0) TTF_MeasureUTF8(fonts[static_cast<std::size_t>(p.run)].font, str.c_str(), room, &extent, &count);
+                if (room > 0)
+                    TTF_MeasureUTF8(fonts[static_cast<std::size_t>(p.run)].font, str.c_str(), room, &extent,
+                                    &count);
                 std::size_t bytes = Utf8PrefixBytes(rest, static_cast<std::size_t>(std::max(count, 0)));
                 if (bytes == 0) {
                     if (!cur.pieces.empty()) {
@@ -385,7 +407,8 @@ TextRenderer::Layout TextRenderer::Build(const Style& style, Vec2 rectPx, float 
                     int extent = 0, count = 0;
                     const std::string str(rest);
                     TTF_MeasureUTF8(rf.font, str.c_str(), kMaxLineWidthPx, &extent, &count);
-                    bytes = std::max<std::size_t>(Utf8PrefixBytes(rest, static_cast<std::size_t>(std::max(count, 1))), 1);
+                    bytes = std::max<std::size_t>(
+                        Utf8PrefixBytes(rest, static_cast<std::size_t>(std::max(count, 1))), 1);
                     w = widthOf(run, rest.substr(0, bytes));
                 }
                 Segment seg;
@@ -457,11 +480,12 @@ TextRenderer::LineTexture TextRenderer::Texture(const Segment& seg, int outlineP
             ++linesRendered_;
         } else {
             // Cached as empty, so the failure is reported once while the line stays on screen.
-            log_.Error("text: cannot render " + QuoteForLog(seg.text) + " at " + std::to_string(seg.px) + " px (" +
-                       TTF_GetError() + ")");
+            log_.Error("text: cannot render " + QuoteForLog(seg.text) + " at " + std::to_string(seg.px) +
+                       " px (" + TTF_GetError() + ")");
         }
     }
-    const std::size_t bytes = static_cast<std::size_t>(std::max(entry.w, 0)) * static_cast<std::size_t>(std::max(entry.h, 0)) * 4u;
+    const std::size_t bytes =
+        static_cast<std::size_t>(std::max(entry.w, 0)) * static_cast<std::size_t>(std::max(entry.h, 0)) * 4u;
     LineEntry& stored = lines_.Insert(key, std::move(entry), bytes);
     return {stored.texture.get(), stored.w, stored.h};
 }

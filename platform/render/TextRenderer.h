@@ -3,6 +3,8 @@
 // word boundaries, aligned in the text's rectangle, optionally shrunk to fit and outlined. Layouts and
 // rendered lines are cached (least recently used first out), so a screen that does not change costs
 // next to nothing a frame. Glyphs are rendered white and tinted when drawn.
+#include <SDL2/SDL.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -10,8 +12,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <SDL2/SDL.h>
 
 #include "platform/render/LruCache.h"
 #include "platform/render/SdlHandles.h"
@@ -54,8 +54,8 @@ public:
         float pxPerUnit = 1;          // the scale it was laid out at (it may be drawn at another)
         float scale = 1;              // the shrink-to-fit factor applied to every size
         int outlinePx = 0;
-        bool fits = true;             // within the rectangle, no word broken across lines
-        Vec2 caret;                   // top of a caret after the last character, pixels
+        bool fits = true;  // within the rectangle, no word broken across lines
+        Vec2 caret;        // top of a caret after the last character, pixels
         float caretHeight = 0;
     };
     // The text laid out in a rectangle of rectSize canvas units drawn at pxPerUnit output pixels per

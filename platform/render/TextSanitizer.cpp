@@ -8,7 +8,9 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-uint8_t Byte(std::string_view s, std::size_t i) { return static_cast<uint8_t>(s[i]); }
+uint8_t Byte(std::string_view s, std::size_t i) {
+    return static_cast<uint8_t>(s[i]);
+}
 
 // Length of the valid sequence starting at `i` (0 when the bytes there are not a valid sequence) and
 // its code point.
@@ -26,13 +28,13 @@ std::size_t ValidSequence(std::string_view s, std::size_t i, char32_t& cp) {
     } else if (b0 >= 0xE0 && b0 <= 0xEF) {
         len = 3;
         cp = b0 & 0x0Fu;
-        if (b0 == 0xE0) lo = 0xA0;       // no overlongs
-        if (b0 == 0xED) hi = 0x9F;       // no surrogates
+        if (b0 == 0xE0) lo = 0xA0;  // no overlongs
+        if (b0 == 0xED) hi = 0x9F;  // no surrogates
     } else if (b0 >= 0xF0 && b0 <= 0xF4) {
         len = 4;
         cp = b0 & 0x07u;
-        if (b0 == 0xF0) lo = 0x90;       // no overlongs
-        if (b0 == 0xF4) hi = 0x8F;       // nothing above U+10FFFF
+        if (b0 == 0xF0) lo = 0x90;  // no overlongs
+        if (b0 == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
     } else {
         return 0;
     }

@@ -7,8 +7,12 @@
 
 namespace vx {
 
-RectTransform& Component::rect() const { return owner_->rect(); }
-Scene& Component::scene() const { return owner_->scene(); }
+RectTransform& Component::rect() const {
+    return owner_->rect();
+}
+Scene& Component::scene() const {
+    return owner_->scene();
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -16,7 +20,9 @@ void Component::SetEnabled(bool on) {
     if (owner_) owner_->scene().OnComponentEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy();
+}
 
 void Component::RegisterRoutine(const std::string& name, RoutineFactory factory) {
     routines_[name] = std::move(factory);
@@ -25,7 +31,8 @@ void Component::RegisterRoutine(const std::string& name, RoutineFactory factory)
 bool Component::StartCoroutine(const std::string& name, int arg) {
     auto it = routines_.find(name);
     if (it == routines_.end()) {
-        if (auto* log = Svc().log) log->Error("No routine named " + name + " on " + (owner_ ? owner_->name() : "?"));
+        if (auto* log = Svc().log)
+            log->Error("No routine named " + name + " on " + (owner_ ? owner_->name() : "?"));
         return false;
     }
     return StartRoutine(it->second(arg));

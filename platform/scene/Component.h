@@ -21,11 +21,11 @@ public:
     virtual ~Component() = default;
 
     // Hooks, in the order the engine calls them.
-    virtual void Awake() {}       // once, at the object's first activation (or scene creation if active)
-    virtual void OnEnable() {}    // each time the component becomes active and enabled
-    virtual void Start() {}       // once, before the first frame step after creation
-    virtual void OnDisable() {}   // each time it stops being active and enabled
-    virtual void OnDestroy() {}   // once, when its object is destroyed (only if it was ever awoken)
+    virtual void Awake() {}      // once, at the object's first activation (or scene creation if active)
+    virtual void OnEnable() {}   // each time the component becomes active and enabled
+    virtual void Start() {}      // once, before the first frame step after creation
+    virtual void OnDisable() {}  // each time it stops being active and enabled
+    virtual void OnDestroy() {}  // once, when its object is destroyed (only if it was ever awoken)
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
 

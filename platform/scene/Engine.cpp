@@ -10,7 +10,9 @@ namespace {
 Engine* gCurrent = nullptr;
 }
 
-Engine* Engine::Current() { return gCurrent; }
+Engine* Engine::Current() {
+    return gCurrent;
+}
 
 Engine::Engine(Builder builder) : builder_(std::move(builder)) {
     gCurrent = this;
@@ -48,10 +50,18 @@ void Engine::Reload() {
 void Engine::Dispatch(const InputEvent& e) {
     if (auto* p = std::get_if<PointerEvent>(&e)) {
         switch (p->kind) {
-            case PointerEvent::Down: input_->PointerDown(p->at); break;
-            case PointerEvent::Move: input_->PointerMove(p->at); break;
-            case PointerEvent::Up: input_->PointerUp(p->at); break;
-            case PointerEvent::Wheel: input_->Wheel(p->at, p->wheel); break;
+            case PointerEvent::Down:
+                input_->PointerDown(p->at);
+                break;
+            case PointerEvent::Move:
+                input_->PointerMove(p->at);
+                break;
+            case PointerEvent::Up:
+                input_->PointerUp(p->at);
+                break;
+            case PointerEvent::Wheel:
+                input_->Wheel(p->at, p->wheel);
+                break;
         }
     } else if (auto* k = std::get_if<KeyEvent>(&e)) {
         // Enter and Space tap the topmost overlay, unless the player is typing.
@@ -76,7 +86,9 @@ void Engine::Dispatch(const InputEvent& e) {
                     scene_->BroadcastPause(false);
                 }
                 break;
-            case AppEvent::Quit: Application::Quit(); break;
+            case AppEvent::Quit:
+                Application::Quit();
+                break;
         }
     }
 }

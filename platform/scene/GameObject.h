@@ -32,7 +32,9 @@ public:
 
     GameObject* parent() const { return parent_; }
     size_t childCount() const { return children_.size(); }
-    GameObject* child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    GameObject* child(size_t index) const {
+        return index < children_.size() ? children_[index].get() : nullptr;
+    }
     // A snapshot: safe to keep while children are created or destroyed.
     std::vector<GameObject*> children() const;
     size_t siblingIndex() const;

@@ -74,7 +74,9 @@ void Scene::Destroy(GameObject* obj) {
     pendingDestroy_.push_back(obj->id_);
 }
 
-void Scene::BeginBuild() { ++buildDepth_; }
+void Scene::BeginBuild() {
+    ++buildDepth_;
+}
 
 void Scene::EndBuild() {
     if (buildDepth_ > 0) --buildDepth_;
@@ -189,7 +191,9 @@ void Scene::RunPendingStarts() {
     }
 }
 
-void Scene::UpdateRoutines() { routines_->Update(time_); }
+void Scene::UpdateRoutines() {
+    routines_->Update(time_);
+}
 
 void Scene::UpdateAnimated(float dt) {
     tweens_->Update(dt);

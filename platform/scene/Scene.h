@@ -45,11 +45,11 @@ public:
     bool live() const { return live_; }
 
     // Frame steps (the Engine calls them in its frame order).
-    void BeginFrame(float dt);         // advances time and the frame counter
-    void RunPendingStarts();           // Starts queued before this frame
-    void UpdateRoutines();             // resumes routines whose wait is over
-    void UpdateAnimated(float dt);     // tweens, then components that opted into frame updates
-    void FlushDestroyed();             // deferred destructions
+    void BeginFrame(float dt);      // advances time and the frame counter
+    void RunPendingStarts();        // Starts queued before this frame
+    void UpdateRoutines();          // resumes routines whose wait is over
+    void UpdateAnimated(float dt);  // tweens, then components that opted into frame updates
+    void FlushDestroyed();          // deferred destructions
 
     // Destroys every object now (OnDisable/OnDestroy in tree order), drops routines and tweens,
     // and leaves an empty, non-live scene ready for a new build.

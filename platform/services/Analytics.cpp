@@ -1,10 +1,9 @@
 #include "platform/services/Analytics.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
 
@@ -40,7 +39,8 @@ AnalyticsResult FileAnalytics::CustomEvent(const std::string& name) {
     nlohmann::ordered_json event;
     event["event"] = name;
     event["time"] = static_cast<long long>(std::time(nullptr));
-    const std::string line = event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    const std::string line =
+        event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     const bool written = std::fwrite(line.data(), 1, line.size(), file_) == line.size();
     if (!written || std::fflush(file_) != 0) {
         const int err = errno;

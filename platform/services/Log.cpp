@@ -88,9 +88,13 @@ FileLog::~FileLog() {
     }
 }
 
-void FileLog::Info(std::string_view line) { Write('I', line); }
+void FileLog::Info(std::string_view line) {
+    Write('I', line);
+}
 
-void FileLog::Error(std::string_view line) { Write('E', line); }
+void FileLog::Error(std::string_view line) {
+    Write('E', line);
+}
 
 void FileLog::Write(char level, std::string_view line) {
     const std::string text = OneLine(level, line);
@@ -128,11 +132,17 @@ bool CaptureLog::Contains(std::string_view text) const {
     return false;
 }
 
-void CaptureLog::Clear() { entries_.clear(); }
+void CaptureLog::Clear() {
+    entries_.clear();
+}
 
-std::vector<std::string> CaptureLog::Errors() const { return Select(true); }
+std::vector<std::string> CaptureLog::Errors() const {
+    return Select(true);
+}
 
-std::vector<std::string> CaptureLog::Infos() const { return Select(false); }
+std::vector<std::string> CaptureLog::Infos() const {
+    return Select(false);
+}
 
 std::vector<std::string> CaptureLog::Select(bool error) const {
     std::vector<std::string> out;

@@ -6,7 +6,9 @@ namespace vx {
 
 MemoryStore::MemoryStore(Log* log) : log_(log) {}
 
-bool MemoryStore::HasKey(const std::string& key) const { return values_.find(key) != values_.end(); }
+bool MemoryStore::HasKey(const std::string& key) const {
+    return values_.find(key) != values_.end();
+}
 
 std::string MemoryStore::GetString(const std::string& key, const std::string& def) const {
     const auto it = values_.find(key);
@@ -49,7 +51,8 @@ bool MemoryStore::RefuseWrite(const char* action, const std::string& key) const 
         return false;
     }
     if (log_ != nullptr) {
-        log_->Error("store: failed to " + std::string(action) + " key " + QuoteForLog(key) + ": writes are switched off");
+        log_->Error("store: failed to " + std::string(action) + " key " + QuoteForLog(key) +
+                    ": writes are switched off");
     }
     return true;
 }

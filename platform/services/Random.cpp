@@ -12,7 +12,9 @@ constexpr uint64_t kStream = 54;
 
 }  // namespace
 
-Random::Random(uint64_t seed) { Seed(seed); }
+Random::Random(uint64_t seed) {
+    Seed(seed);
+}
 
 void Random::Seed(uint64_t seed) {
     state_ = 0;

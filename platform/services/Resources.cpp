@@ -85,7 +85,9 @@ std::optional<std::string> FileResources::ReadFile(const fs::path& file) const {
     return text;
 }
 
-void FixtureResources::Set(const std::string& path, const std::string& text) { texts_.insert_or_assign(path, text); }
+void FixtureResources::Set(const std::string& path, const std::string& text) {
+    texts_.insert_or_assign(path, text);
+}
 
 std::optional<std::string> FixtureResources::LoadText(const std::string& path) const {
     const auto it = texts_.find(path);

@@ -7,9 +7,13 @@ Services& Svc() {
     return services;
 }
 
-ScopedServices::ScopedServices(const Services& services) : previous_(Svc()) { Svc() = services; }
+ScopedServices::ScopedServices(const Services& services) : previous_(Svc()) {
+    Svc() = services;
+}
 
-ScopedServices::~ScopedServices() { Svc() = previous_; }
+ScopedServices::~ScopedServices() {
+    Svc() = previous_;
+}
 
 TestServices::TestServices()
     : store(&log),

@@ -3,9 +3,9 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <system_error>
@@ -129,7 +129,8 @@ std::optional<SetupError> Setup(SqliteStore::Connection& c, const std::string& n
         const std::pair<sqlite3_stmt**, const char*> statements[] = {
             {&c.select, "SELECT value FROM kv WHERE key = ?1"},
             {&c.upsert,
-             "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+             "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+             "excluded.value"},
             {&c.remove, "DELETE FROM kv WHERE key = ?1"},
             {&c.begin, "BEGIN IMMEDIATE"},
             {&c.commit, "COMMIT"},
@@ -174,7 +175,8 @@ std::optional<SetupError> Setup(SqliteStore::Connection& c, const std::string& n
 // False for a file that holds bytes but not an SQLite header. Checked before SQLite opens the file,
 // because opening one with a -wal beside it already rewrites the -shm and may delete the -wal.
 bool LooksLikeDatabase(const fs::path& file) {
-    static constexpr char kHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    static constexpr char kHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                         'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
     std::FILE* in = std::fopen(file.c_str(), "rbe");
     if (in == nullptr) {
         return true;  // missing (to be created) or unreadable: SQLite reports which
@@ -190,14 +192,18 @@ bool Exists(const fs::path& p) {
     return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
 }
 
-fs::path WithSuffix(const fs::path& p, const char* suffix) { return fs::path(p.string() + suffix); }
+fs::path WithSuffix(const fs::path& p, const char* suffix) {
+    return fs::path(p.string() + suffix);
+}
 
 // Moves the store file and its -wal/-shm to "<name>.corrupt-<unix time>[-n]". Returns where the
 // file went, or nothing when it could not be moved (then the fresh store must not be created there).
 std::optional<fs::path> MoveAside(const fs::path& file, Log& log) {
-    const std::string base = file.string() + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    const std::string base =
+        file.string() + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     fs::path target = base;
-    for (int n = 1; Exists(target) || Exists(WithSuffix(target, "-wal")) || Exists(WithSuffix(target, "-shm")); ++n) {
+    for (int n = 1;
+         Exists(target) || Exists(WithSuffix(target, "-wal")) || Exists(WithSuffix(target, "-shm")); ++n) {
         if (n > 1000) {
             log.Error("store: no free name to move " + file.string() + " aside");
             return std::nullopt;
@@ -258,7 +264,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, Log& log, i
                     return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(connection), log, false));
                 }
                 connection.reset();
-                log.Error("store: cannot create a fresh store at " + path.string() + " (" + error->message + ")");
+                log.Error("store: cannot create a fresh store at " + path.string() + " (" + error->message +
+                          ")");
             }
         } else {
             log.Error("store: cannot open " + path.string() + " (" + error->message + ")");
@@ -305,7 +312,8 @@ std::string SqliteStore::GetString(const std::string& key, const std::string& de
         }
         const auto* text = static_cast<const char*>(sqlite3_column_blob(db_->select, 0));
         const int bytes = sqlite3_column_bytes(db_->select, 0);
-        return text != nullptr && bytes > 0 ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
+        return text != nullptr && bytes > 0 ? std::string(text, static_cast<std::size_t>(bytes))
+                                            : std::string();
     }
     if (rc != SQLITE_DONE) {
         log_.Error("store: failed to read key " + QuoteForLog(key) + ": " + db_->Message());

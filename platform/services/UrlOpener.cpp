@@ -60,12 +60,15 @@ bool IsOpenableUrl(std::string_view url) {
 
 SystemUrlOpener::SystemUrlOpener(Log& log, std::string program) : log_(log), program_(std::move(program)) {}
 
-SystemUrlOpener::~SystemUrlOpener() { ReapFinished(); }
+SystemUrlOpener::~SystemUrlOpener() {
+    ReapFinished();
+}
 
 bool SystemUrlOpener::Open(const std::string& url) {
     ReapFinished();
     if (!IsOpenableUrl(url)) {
-        log_.Error("url: refused to open " + QuoteForLog(url) + " (only http and https links without spaces)");
+        log_.Error("url: refused to open " + QuoteForLog(url) +
+                   " (only http and https links without spaces)");
         return false;
     }
 

@@ -63,13 +63,13 @@ public:
     explicit TweenManager(Scene& scene);
     ~TweenManager();
 
-    Tween& MoveX(GameObject* target, float to, float duration);  // anchoredPosition.x
-    Tween& MoveY(GameObject* target, float to, float duration);  // anchoredPosition.y
-    Tween& Scale(GameObject* target, Vec3 to, float duration);   // localScale
+    Tween& MoveX(GameObject* target, float to, float duration);     // anchoredPosition.x
+    Tween& MoveY(GameObject* target, float to, float duration);     // anchoredPosition.y
+    Tween& Scale(GameObject* target, Vec3 to, float duration);      // localScale
     Tween& Rotate(GameObject* target, Vec3 euler, float duration);  // localEuler, the shortest way
-    Tween& Fade(Image* image, float alpha, float duration);      // image colour alpha
+    Tween& Fade(Image* image, float alpha, float duration);         // image colour alpha
     Tween& Fade(CanvasGroup* group, float alpha, float duration);
-    Tween& Delay(GameObject* owner, float duration);             // nothing moves; callbacks only
+    Tween& Delay(GameObject* owner, float duration);  // nothing moves; callbacks only
 
     // Advances every tween; tweens created during the update begin with the next one.
     void Update(float dt);
@@ -78,7 +78,7 @@ public:
     void Kill(TweenId id, bool complete = false);
     void KillOwner(ObjectId owner);  // no callbacks
     void Clear();
-    size_t Count() const;            // live tweens
+    size_t Count() const;  // live tweens
     size_t CountFor(ObjectId owner) const;
 
 private:

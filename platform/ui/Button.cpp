@@ -32,7 +32,9 @@ float ClampToRange(float v, float lo, float hi) {
 }
 }  // namespace
 
-void Slider::SetValueWithoutNotify(float v) { value_ = ClampToRange(v, minValue, maxValue); }
+void Slider::SetValueWithoutNotify(float v) {
+    value_ = ClampToRange(v, minValue, maxValue);
+}
 
 void Slider::SetValue(float v) {
     float before = value_;

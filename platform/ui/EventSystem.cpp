@@ -29,7 +29,8 @@ bool InsideRect(const GameObject& obj, Vec2 at) {
 
 bool IsRaycastGraphic(const GameObject& obj) {
     for (const auto& c : obj.components())
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled() && g->raycastTarget) return true;
+        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled() && g->raycastTarget)
+            return true;
     return false;
 }
 
@@ -83,7 +84,8 @@ bool TakesTap(const GameObject& obj) {
 
 void SetPressedLook(GameObject* obj, bool on) {
     if (!obj) return;
-    if (auto* b = Enabled<Button>(*obj)) b->SetPressed(on && b->interactable && CanvasGroup::AllowsInteraction(*obj));
+    if (auto* b = Enabled<Button>(*obj))
+        b->SetPressed(on && b->interactable && CanvasGroup::AllowsInteraction(*obj));
 }
 
 // A completed tap on a press handler.
@@ -100,7 +102,9 @@ void Activate(GameObject& obj) {
     if (auto* d = Enabled<Dropdown>(obj)) d->Show();
 }
 
-float Distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float Distance(Vec2 a, Vec2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 }  // namespace
 

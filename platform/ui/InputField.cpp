@@ -76,7 +76,9 @@ char32_t DecodeOne(std::string_view s, size_t& i) {
     return cp;
 }
 
-bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
+bool IsControl(char32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
+}
 
 // The text as well-formed UTF-8 without control characters, cut to `room` code points (room < 0: no
 // limit). Returns the number of code points kept.
@@ -107,7 +109,9 @@ InputField::~InputField() {
     if (gFocused == this) gFocused = nullptr;
 }
 
-InputField* InputField::Focused() { return gFocused; }
+InputField* InputField::Focused() {
+    return gFocused;
+}
 
 void InputField::SetText(const std::string& t) {
     std::string clean;
@@ -123,7 +127,9 @@ void InputField::SetText(const std::string& t) {
 
 void InputField::InsertText(const std::string& utf8) {
     long long room = -1;
-    if (characterLimit > 0) room = std::max(0LL, static_cast<long long>(characterLimit) - static_cast<long long>(CodePoints(text_)));
+    if (characterLimit > 0)
+        room =
+            std::max(0LL, static_cast<long long>(characterLimit) - static_cast<long long>(CodePoints(text_)));
     std::string add;
     if (Sanitize(utf8, add, room) == 0) return;
     text_ += add;
@@ -176,7 +182,9 @@ void InputField::OnDisable() {
     if (gFocused == this) gFocused = nullptr;
 }
 
-void InputField::OnDestroy() { OnDisable(); }
+void InputField::OnDestroy() {
+    OnDisable();
+}
 
 void InputField::Refresh() {
     if (textComponent) {
@@ -208,7 +216,9 @@ void Dropdown::SetValue(int v) {
 
 void Dropdown::RefreshShownValue() {
     if (!captionText) return;
-    captionText->text = (value_ >= 0 && static_cast<size_t>(value_) < options.size()) ? options[static_cast<size_t>(value_)] : "";
+    captionText->text = (value_ >= 0 && static_cast<size_t>(value_) < options.size())
+                            ? options[static_cast<size_t>(value_)]
+                            : "";
 }
 
 bool Dropdown::isOpen() const {
@@ -292,8 +302,12 @@ void Dropdown::Hide() {
     list_ = Weak<GameObject>();
 }
 
-void Dropdown::OnDisable() { Hide(); }
+void Dropdown::OnDisable() {
+    Hide();
+}
 
-void Dropdown::OnDestroy() { Hide(); }
+void Dropdown::OnDestroy() {
+    Hide();
+}
 
 }  // namespace vx

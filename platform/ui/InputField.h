@@ -12,8 +12,8 @@ namespace vx {
 class InputField : public Component {
 public:
     InputField() { wantsFrameUpdate_ = true; }
-    ~InputField() override;  // a field that goes away never stays the focused one
-    int characterLimit = 0;      // 0: no limit
+    ~InputField() override;         // a field that goes away never stays the focused one
+    int characterLimit = 0;         // 0: no limit
     Text* textComponent = nullptr;  // shows the text (rich text off)
     Text* placeholder = nullptr;    // shown while the text is empty
     Event<const std::string&> onValueChanged;
@@ -22,13 +22,13 @@ public:
     const std::string& text() const { return text_; }
     void SetText(const std::string& t);  // applies the limit and the filters; notifies on change
     bool isFocused() const { return focused_; }
-    void ActivateInputField();           // focus (taking it from any other field)
+    void ActivateInputField();  // focus (taking it from any other field)
     void DeactivateInputField();
     void InsertText(const std::string& utf8);
     void Backspace();
     bool caretVisible() const { return focused_ && caretOn_; }
 
-    static InputField* Focused();        // the field with the focus, if any
+    static InputField* Focused();  // the field with the focus, if any
 
 protected:
     void FrameUpdate(float dt) override;
@@ -54,10 +54,10 @@ public:
     float itemHeight = 100;
 
     int value() const { return value_; }
-    void SetValue(int v);                // clamps to the options; notifies when it changes
+    void SetValue(int v);  // clamps to the options; notifies when it changes
     void SetValueWithoutNotify(int v);
     void RefreshShownValue();
-    void Show();                         // opens the list
+    void Show();  // opens the list
     void Hide();
     bool isOpen() const;
 

@@ -171,7 +171,8 @@ void PlaceSliderFill(const Slider& slider) {
     fr.anchorMax = {slider.normalizedValue(), 1};
     fr.sizeDelta = {0, 0};
     fr.anchoredPosition = {0, 0};
-    if (auto* img = slider.fill->Get<Image>()) img->color = slider.interactable ? slider.fillColor : slider.disabledFillColor;
+    if (auto* img = slider.fill->Get<Image>())
+        img->color = slider.interactable ? slider.fillColor : slider.disabledFillColor;
 }
 
 Rect BoundsOf(const Affine& m, const Rect& r) {
@@ -205,7 +206,8 @@ void LayoutNode(GameObject& obj, const Rect& parent, const Affine& parentToCanva
                     amin.y + anchorSize.y * rt.pivot.y + rt.anchoredPosition.y};
     rt.localRect = {pivotPoint.x - size.x * rt.pivot.x, pivotPoint.y - size.y * rt.pivot.y, size.x, size.y};
     Affine own = Affine::Translate(pivotPoint.x, pivotPoint.y) * Affine::RotateDeg(rt.localEuler.z) *
-                 Affine::Scale(rt.localScale.x, rt.localScale.y) * Affine::Translate(-pivotPoint.x, -pivotPoint.y);
+                 Affine::Scale(rt.localScale.x, rt.localScale.y) *
+                 Affine::Translate(-pivotPoint.x, -pivotPoint.y);
     rt.toCanvas = parentToCanvas * own;
     rt.canvasBounds = BoundsOf(rt.toCanvas, rt.localRect);
     LayoutChildren(obj);

@@ -47,7 +47,9 @@ void ScrollRect::Drag(Vec2 at) {
     ClampContent();
 }
 
-void ScrollRect::EndDrag() { dragging_ = false; }
+void ScrollRect::EndDrag() {
+    dragging_ = false;
+}
 
 void ScrollRect::Scroll(float wheelLines) {
     if (!content || !std::isfinite(wheelLines)) return;

@@ -16,7 +16,7 @@ public:
     Vec2 cellSize{200, 200};
     Vec2 spacing{10, 10};
     Padding padding;
-    int columns = 0;  // 0: as many as fit the width
+    int columns = 0;         // 0: as many as fit the width
     bool centerRows = true;  // centre the block of used columns in the width; rows start at its left
 };
 
@@ -64,8 +64,8 @@ protected:
 private:
     bool dragging_ = false;
     Vec2 last_{};
-    Vec2 velocity_{};    // content units a second, after a drag ends (decays)
-    Vec2 frameMove_{};   // moved by the drag since the last frame
+    Vec2 velocity_{};   // content units a second, after a drag ends (decays)
+    Vec2 frameMove_{};  // moved by the drag since the last frame
 };
 
 }  // namespace vx

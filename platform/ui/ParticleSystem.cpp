@@ -13,8 +13,12 @@ constexpr int kMaxPrewarmSteps = 30 * 120;  // two minutes of simulated time at 
 constexpr float kMaxStep = 1.0f;            // a long stall is aged as one second
 constexpr size_t kMaxParticlesEver = 10000;
 
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-float Finite(float v, float fallback = 0) { return std::isfinite(v) ? v : fallback; }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+float Finite(float v, float fallback = 0) {
+    return std::isfinite(v) ? v : fallback;
+}
 }  // namespace
 
 // splitmix64: a small, well-mixed generator of our own; one seed gives the same particles everywhere.
@@ -44,7 +48,9 @@ void ParticleSystem::Emit() {
     p.spin = Lerp(Finite(spinMin), Finite(spinMax), Rand01());
     size_t n = textureSheetSprites.size();
     float pick = Rand01();
-    p.sprite = n > 1 ? static_cast<int>(std::min<size_t>(static_cast<size_t>(pick * static_cast<float>(n)), n - 1)) : 0;
+    p.sprite =
+        n > 1 ? static_cast<int>(std::min<size_t>(static_cast<size_t>(pick * static_cast<float>(n)), n - 1))
+              : 0;
     particles_.push_back(p);
 }
 
@@ -58,7 +64,9 @@ void ParticleSystem::Simulate(float dt) {
     if (prewarmPending_) {
         prewarmPending_ = false;
         float life = Finite(std::max(lifetimeMin, lifetimeMax));
-        int steps = life > 0 ? static_cast<int>(std::min(std::ceil(life / kPrewarmStep), static_cast<float>(kMaxPrewarmSteps))) : 0;
+        int steps = life > 0 ? static_cast<int>(std::min(std::ceil(life / kPrewarmStep),
+                                                         static_cast<float>(kMaxPrewarmSteps)))
+                             : 0;
         for (int i = 0; i < steps; ++i) Simulate(kPrewarmStep);
     }
     if (!(dt > 0) || !std::isfinite(dt)) return;
@@ -72,8 +80,10 @@ void ParticleSystem::Simulate(float dt) {
     }
     std::erase_if(particles_, [](const Particle& p) { return !(p.age < p.life); });
 
-    size_t cap = maxParticles > 0 ? std::min<size_t>(static_cast<size_t>(maxParticles), kMaxParticlesEver) : 0;
-    if (particles_.size() > cap) particles_.erase(particles_.begin(), particles_.end() - static_cast<std::ptrdiff_t>(cap));
+    size_t cap =
+        maxParticles > 0 ? std::min<size_t>(static_cast<size_t>(maxParticles), kMaxParticlesEver) : 0;
+    if (particles_.size() > cap)
+        particles_.erase(particles_.begin(), particles_.end() - static_cast<std::ptrdiff_t>(cap));
     float rate = Finite(emissionRate);
     if (rate <= 0) {
         emitAccum_ = 0;
@@ -96,6 +106,8 @@ float ParticleAlphaAt(float startAlpha, float fadeIn, float age, float life) {
     return std::clamp(startAlpha, 0.0f, 1.0f) * in * out;
 }
 
-float ParticleSystem::Alpha(const Particle& p) const { return ParticleAlphaAt(startColor.a, fadeIn, p.age, p.life); }
+float ParticleSystem::Alpha(const Particle& p) const {
+    return ParticleAlphaAt(startColor.a, fadeIn, p.age, p.life);
+}
 
 }  // namespace vx

@@ -21,19 +21,19 @@ public:
     ParticleSystem() { wantsFrameUpdate_ = true; }
     // Texture-sheet sprites; each particle takes one of them (entry 0 when there is one).
     std::vector<std::string> textureSheetSprites{"particle_sparkle"};
-    float emissionRate = 6;        // particles a second
+    float emissionRate = 6;  // particles a second
     int maxParticles = 60;
     float lifetimeMin = 3, lifetimeMax = 6;
-    float sizeMin = 24, sizeMax = 56;         // canvas units
+    float sizeMin = 24, sizeMax = 56;                  // canvas units
     Vec2 velocityMin{-20, -60}, velocityMax{20, -20};  // units a second (y down: negative rises)
-    float spinMin = -45, spinMax = 45;        // degrees a second
+    float spinMin = -45, spinMax = 45;                 // degrees a second
     Color startColor{1, 1, 1, 0.8f};
-    float fadeIn = 0.5f;                      // seconds to reach full alpha
-    bool prewarm = true;                      // start as if it had run for a full lifetime
+    float fadeIn = 0.5f;  // seconds to reach full alpha
+    bool prewarm = true;  // start as if it had run for a full lifetime
     uint32_t seed = 12345;
 
     struct Particle {
-        Vec2 pos;         // local, relative to the object's rectangle origin
+        Vec2 pos;  // local, relative to the object's rectangle origin
         Vec2 vel;
         float size, age, life, angle, spin;
         int sprite;
@@ -54,7 +54,7 @@ private:
     std::vector<Particle> particles_;
     float emitAccum_ = 0;
     uint64_t rng_ = 0;
-    bool warmed_ = false;       // the first enable has happened
+    bool warmed_ = false;  // the first enable has happened
     bool seeded_ = false;
     bool prewarmPending_ = false;  // run at the first step, once the layout has given the rectangle
 };

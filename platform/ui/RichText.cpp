@@ -167,17 +167,18 @@ bool ColorFromName(std::string_view name, Color& out) {
         unsigned rgb;
     };
     static constexpr Named kNames[] = {
-        {"white", 0xFFFFFF},  {"black", 0x000000},   {"red", 0xFF0000},     {"green", 0x008000},
-        {"blue", 0x0000FF},   {"yellow", 0xFFFF00},  {"cyan", 0x00FFFF},    {"magenta", 0xFF00FF},
-        {"orange", 0xFFA500}, {"purple", 0x800080},  {"grey", 0x808080},    {"gray", 0x808080},
-        {"lightblue", 0xADD8E6}, {"brown", 0xA52A2A}, {"lime", 0x00FF00},   {"navy", 0x000080},
-        {"silver", 0xC0C0C0}, {"teal", 0x008080},    {"maroon", 0x800000},  {"olive", 0x808000},
-        {"aqua", 0x00FFFF},   {"fuchsia", 0xFF00FF},
+        {"white", 0xFFFFFF},     {"black", 0x000000},   {"red", 0xFF0000},    {"green", 0x008000},
+        {"blue", 0x0000FF},      {"yellow", 0xFFFF00},  {"cyan", 0x00FFFF},   {"magenta", 0xFF00FF},
+        {"orange", 0xFFA500},    {"purple", 0x800080},  {"grey", 0x808080},   {"gray", 0x808080},
+        {"lightblue", 0xADD8E6}, {"brown", 0xA52A2A},   {"lime", 0x00FF00},   {"navy", 0x000080},
+        {"silver", 0xC0C0C0},    {"teal", 0x008080},    {"maroon", 0x800000}, {"olive", 0x808000},
+        {"aqua", 0x00FFFF},      {"fuchsia", 0xFF00FF},
     };
     for (const Named& n : kNames) {
         if (!EqualsNoCase(name, n.name)) continue;
-        out = {static_cast<float>((n.rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((n.rgb >> 8) & 0xFF) / 255.0f,
-               static_cast<float>(n.rgb & 0xFF) / 255.0f, 1};
+        out = {static_cast<float>((n.rgb >> 16) & 0xFF) / 255.0f,
+               static_cast<float>((n.rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(n.rgb & 0xFF) / 255.0f,
+               1};
         return true;
     }
     return false;

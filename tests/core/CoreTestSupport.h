@@ -15,7 +15,7 @@ namespace coretest {
 // Passes everything to another store and keeps a line for each write, in order:
 // "int KEY=VALUE", "string KEY=VALUE", "delete KEY".
 class RecordingStore : public vx::KeyValueStore {
-  public:
+public:
     explicit RecordingStore(vx::KeyValueStore& inner) : inner_(inner) {}
     bool HasKey(const std::string& key) const override { return inner_.HasKey(key); }
     std::string GetString(const std::string& key, const std::string& def = "") const override {
@@ -36,7 +36,7 @@ class RecordingStore : public vx::KeyValueStore {
     }
     std::vector<std::string> writes;
 
-  private:
+private:
     vx::KeyValueStore& inner_;
 };
 

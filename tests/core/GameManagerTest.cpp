@@ -78,7 +78,7 @@ struct ManagerScene {
 };
 
 class GameManagerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { vx::Application::ClearRequests(); }
     void TearDown() override { vx::Application::ClearRequests(); }
     vx::TestServices services;

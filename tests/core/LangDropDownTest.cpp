@@ -19,7 +19,7 @@ using coretest::RecordingStore;
 // A language selector in a scene of its own, counting the saves it asks for.
 template <class Selector>
 class SelectorTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         vx::Application::ClearRequests();
         withRecorder = vx::Svc();

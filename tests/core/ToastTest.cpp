@@ -19,7 +19,7 @@ namespace {
 // A toast as the game builds it: the toast object with its Animator and clip, a content child with a
 // CanvasGroup, and the message label below it; beside it a sound manager with its toast sound.
 class ToastTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine = std::make_unique<vx::Engine>([this](vx::Scene& s) {
             vx::GameObject* sound = s.Create("SfxManager");

@@ -17,7 +17,8 @@ struct Run {
 };
 
 inline std::filesystem::path TempFolder(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("vexabox-e2e-" + name + "-" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("vexabox-e2e-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -96,7 +97,8 @@ public:
                 auto* a = static_cast<const uint8_t*>(surface_->pixels) + py * surface_->pitch + px * 4;
                 auto* b = static_cast<const uint8_t*>(o.surface_->pixels) + py * o.surface_->pitch + px * 4;
                 ++all;
-                if (std::abs(a[0] - b[0]) > 24 || std::abs(a[1] - b[1]) > 24 || std::abs(a[2] - b[2]) > 24) ++diff;
+                if (std::abs(a[0] - b[0]) > 24 || std::abs(a[1] - b[1]) > 24 || std::abs(a[2] - b[2]) > 24)
+                    ++diff;
             }
         return all ? double(diff) / double(all) : 0.0;
     }

@@ -27,8 +27,10 @@ TEST(GameRun, HeadlessTopBarShowsTheWalletInTheCompactFormat) {
                        "expect PlayerName_text text \"\"\n"
                        "expect Main_menu active\n"
                        "expect BackgroundMusic playing\n"
-                       "dump " + (dir / "dump.json").string() + "\n"
-                       "quit\n",
+                       "dump " +
+                           (dir / "dump.json").string() +
+                           "\n"
+                           "quit\n",
                        "--headless --lang en --seed 7");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::string dump = e2e::ReadFile(dir / "dump.json");
@@ -56,37 +58,38 @@ TEST(GameRun, AFailedExpectOrAnUnknownCommandStopsWithTheScriptLine) {
 
 TEST(GameRun, ThePlayerWalksThroughTheShell) {
     auto dir = TempFolder("walk");
-    auto run = RunGame(dir,
-                       "tap menu_btn\n"
-                       "wait 0.6\n"
-                       "expect side_menu active\n"
-                       "expect btn_Settings active\n"
-                       "tap btn_Settings\n"
-                       "wait 0.4\n"
-                       "expect Settings active\n"
-                       "expect side_menu inactive\n"
-                       "expect Main_menu inactive\n"
-                       "expect SettingsContent active\n"
-                       "tap Btn_music\n"
-                       "expect BackgroundMusic paused\n"
-                       "expect Btn_music sprite \"btn_off\"\n"
-                       "expect /Canvas/Panels/Settings/body/SettingsPage/SettingsContent/row_Btn_music/state text \"Off\"\n"
-                       "tap Btn_soundEffects\n"
-                       "expect ButtonSound silent\n"
-                       "expect ToastSound silent\n"
-                       "tap btn_back\n"
-                       "wait 0.2\n"
-                       "expect Settings inactive\n"
-                       "expect Main_menu active\n"
-                       "tap btn_Shop\n"
-                       "expect Shop active\n"
-                       "expect Main_menu inactive\n"
-                       "tap btn_home\n"
-                       "expect Shop inactive\n"
-                       "expect Main_menu active\n"
-                       "expect BackgroundMusic paused\n"
-                       "quit\n",
-                       "--headless --lang en");
+    auto run = RunGame(
+        dir,
+        "tap menu_btn\n"
+        "wait 0.6\n"
+        "expect side_menu active\n"
+        "expect btn_Settings active\n"
+        "tap btn_Settings\n"
+        "wait 0.4\n"
+        "expect Settings active\n"
+        "expect side_menu inactive\n"
+        "expect Main_menu inactive\n"
+        "expect SettingsContent active\n"
+        "tap Btn_music\n"
+        "expect BackgroundMusic paused\n"
+        "expect Btn_music sprite \"btn_off\"\n"
+        "expect /Canvas/Panels/Settings/body/SettingsPage/SettingsContent/row_Btn_music/state text \"Off\"\n"
+        "tap Btn_soundEffects\n"
+        "expect ButtonSound silent\n"
+        "expect ToastSound silent\n"
+        "tap btn_back\n"
+        "wait 0.2\n"
+        "expect Settings inactive\n"
+        "expect Main_menu active\n"
+        "tap btn_Shop\n"
+        "expect Shop active\n"
+        "expect Main_menu inactive\n"
+        "tap btn_home\n"
+        "expect Shop inactive\n"
+        "expect Main_menu active\n"
+        "expect BackgroundMusic paused\n"
+        "quit\n",
+        "--headless --lang en");
     EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
@@ -97,17 +100,24 @@ struct Shots {
 Shots TakeScreens(const std::string& lang) {
     auto dir = TempFolder("shots-" + lang);
     auto out = ScreenFolder();
-    Shots s{out / ("main_" + lang + ".png"), out / ("side_menu_" + lang + ".png"), out / ("settings_" + lang + ".png")};
+    Shots s{out / ("main_" + lang + ".png"), out / ("side_menu_" + lang + ".png"),
+            out / ("settings_" + lang + ".png")};
     auto run = RunGame(dir,
                        "wait 1\n"
-                       "screenshot " + s.main.string() + "\n"
-                       "tap menu_btn\n"
-                       "wait 0.8\n"
-                       "screenshot " + s.side.string() + "\n"
-                       "tap btn_Settings\n"
-                       "wait 0.6\n"
-                       "screenshot " + s.settings.string() + "\n"
-                       "quit\n",
+                       "screenshot " +
+                           s.main.string() +
+                           "\n"
+                           "tap menu_btn\n"
+                           "wait 0.8\n"
+                           "screenshot " +
+                           s.side.string() +
+                           "\n"
+                           "tap btn_Settings\n"
+                           "wait 0.6\n"
+                           "screenshot " +
+                           s.settings.string() +
+                           "\n"
+                           "quit\n",
                        "--offscreen --size 540x960 --seed 3 --lang " + lang);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return s;
@@ -161,11 +171,11 @@ TEST(GameRun, TheWindowShowsTheSameSceneUnderAVirtualDisplay) {
     // The X server's client libraries are loaded and unloaded by SDL at run time, so what they keep
     // until exit cannot be told apart from a leak; the window run checks memory errors, not leaks (the
     // headless and offscreen runs above check leaks in the same game code).
-    auto run = RunGame(dir,
-                       "wait 0.5\nexpect coinValue text \"12.5K\"\nscreenshot " + shot.string() + "\nquit\n",
-                       "--lang en --size 540x960",
-                       "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_RENDER_DRIVER=software "
-                       "xvfb-run -a -s '-screen 0 1280x1024x24'");
+    auto run =
+        RunGame(dir, "wait 0.5\nexpect coinValue text \"12.5K\"\nscreenshot " + shot.string() + "\nquit\n",
+                "--lang en --size 540x960",
+                "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_RENDER_DRIVER=software "
+                "xvfb-run -a -s '-screen 0 1280x1024x24'");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     Picture window(shot);
     ASSERT_TRUE(window.ok());

@@ -90,11 +90,13 @@ TEST(AuthoredScene, EveryShownKeySpriteAndSoundExists) {
         if (auto* tr = obj->Get<TextTranslator>())
             if (!tr->key.empty() && (!en.count(tr->key) || !ru.count(tr->key))) missingKeys.insert(tr->key);
         if (auto* img = obj->Get<vx::Image>())
-            if (!img->sprite.empty() && !std::filesystem::exists(kContent / "sprites" / (img->sprite + ".svg")))
+            if (!img->sprite.empty() &&
+                !std::filesystem::exists(kContent / "sprites" / (img->sprite + ".svg")))
                 missingSprites.insert(img->sprite);
         if (auto* ps = obj->Get<vx::ParticleSystem>())
             for (auto& sprite : ps->textureSheetSprites)
-                if (!std::filesystem::exists(kContent / "sprites" / (sprite + ".svg"))) missingSprites.insert(sprite);
+                if (!std::filesystem::exists(kContent / "sprites" / (sprite + ".svg")))
+                    missingSprites.insert(sprite);
         if (auto* src = obj->Get<vx::AudioSource>())
             if (!std::filesystem::exists(kContent / "sounds" / src->clip)) missingSounds.insert(src->clip);
     }

@@ -72,7 +72,7 @@ TEST(ResultTiles, WithoutASoundManagerATileStillGrowsAndTheMissingSoundIsLogged)
 }
 
 class SpinTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine = std::make_unique<vx::Engine>([this](vx::Scene& s) {
             picture = s.Create("Rays");

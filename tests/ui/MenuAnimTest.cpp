@@ -17,7 +17,7 @@ using uitest::RunFrames;
 // The shell's side menu; its curves inType and btnType are linear so positions in the middle of a slide
 // can be checked.
 class SideMenuTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine = std::make_unique<vx::Engine>([this](vx::Scene& s) { shell.Build(s); });
         engine->Load();
@@ -144,7 +144,7 @@ TEST(SideMenuWiring, AMissingSideMenuOrMissingChildrenAreLogged) {
 
 // A pop-up window: a holder object with the zooming frame inside.
 class WindowTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine = std::make_unique<vx::Engine>([this](vx::Scene& s) {
             holder = s.Create("Window");

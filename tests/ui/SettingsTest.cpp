@@ -53,7 +53,7 @@ struct SettingsScene {
 };
 
 class SettingsTest : public ::testing::Test {
-  protected:
+protected:
     // `prepare` runs in the build, before the sound manager's first frame applies the switches.
     void Load(const std::function<void(SettingsScene&)>& prepare = {}) {
         engine = std::make_unique<vx::Engine>([this, prepare](vx::Scene& s) {

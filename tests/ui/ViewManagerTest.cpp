@@ -218,7 +218,7 @@ TEST(SubPanels, WithoutANavigatorTheSetterLogsAndSwitchesNothing) {
 // The back key in the shell: the shop has a Back button, and two pop-up windows (each a holder with a
 // zooming frame inside) can be opened; the quit window is the navigator's quit confirmation.
 class BackKeyTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine = std::make_unique<vx::Engine>([this](vx::Scene& s) {
             shell.Build(s);

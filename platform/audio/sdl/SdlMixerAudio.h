@@ -27,7 +27,7 @@ namespace vx {
 class Log;
 
 class SdlMixerAudio final : public AudioBackend {
-  public:
+public:
     static constexpr int kChannels = 32;  // sources that can sound at the same time
 
     // Clips are read from contentRoot/sounds/<clip>.
@@ -49,7 +49,7 @@ class SdlMixerAudio final : public AudioBackend {
     bool IsPlaying(const AudioSource& s) const override;
     void Forget(AudioSource& s) override;
 
-  private:
+private:
     Mix_Chunk* Chunk(const std::string& clip);  // null when it cannot be played (logged once)
     bool Owns(const AudioSource& s) const;      // s.channel is a channel this backend gave to s
     int FreeChannel();

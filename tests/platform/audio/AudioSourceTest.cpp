@@ -16,7 +16,7 @@ namespace {
 
 // Remembers which sources the backend was told to forget, and whether each was still sounding then.
 class ForgetSpy : public RecordingAudio {
-  public:
+public:
     void Forget(AudioSource& s) override {
         forgotten.push_back(&s);
         RecordingAudio::Forget(s);
@@ -25,7 +25,7 @@ class ForgetSpy : public RecordingAudio {
 };
 
 class AudioSourceTest : public testing::Test {
-  protected:
+protected:
     TestServices services;
     ForgetSpy audio;
     Scene scene;

@@ -1,9 +1,9 @@
-#include "platform/render/LruCache.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+
+#include "platform/render/LruCache.h"
 
 namespace vx {
 namespace {

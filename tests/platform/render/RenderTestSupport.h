@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the renderer tests: a temporary content folder (test sprites and the DejaVu fonts),
 // an offscreen context, and reading back what was drawn.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -12,8 +13,6 @@
 #include <string>
 #include <system_error>
 #include <vector>
-
-#include <SDL2/SDL.h>
 
 #include "platform/render/SdlContext.h"
 #include "platform/scene/Math.h"
@@ -33,11 +32,13 @@ public:
         fs::create_directories(root_ / "sprites");
         fs::create_directories(root_ / "fonts");
         // The build's own copy of the fonts, or the system package's.
-        const fs::path dirs[] = {fs::path(VX_BINARY_DIR) / "content" / "fonts", "/usr/share/fonts/truetype/dejavu"};
+        const fs::path dirs[] = {fs::path(VX_BINARY_DIR) / "content" / "fonts",
+                                 "/usr/share/fonts/truetype/dejavu"};
         for (const char* font : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
             std::error_code ec;
             for (const fs::path& d : dirs)
-                if (fs::copy_file(d / font, root_ / "fonts" / font, fs::copy_options::overwrite_existing, ec)) break;
+                if (fs::copy_file(d / font, root_ / "fonts" / font, fs::copy_options::overwrite_existing, ec))
+                    break;
             if (!fs::exists(root_ / "fonts" / font)) ADD_FAILURE() << "no " << font << " to test with";
         }
     }
@@ -61,9 +62,9 @@ private:
 // An SVG of one colour filling its whole w x h area.
 inline std::string SolidSvg(const std::string& hex, int w = 64, int h = 64) {
     const std::string ws = std::to_string(w), hs = std::to_string(h);
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + ws + "\" height=\"" + hs + "\" viewBox=\"0 0 " + ws +
-           " " + hs + "\"><rect x=\"0\" y=\"0\" width=\"" + ws + "\" height=\"" + hs + "\" fill=\"" + hex +
-           "\"/></svg>";
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + ws + "\" height=\"" + hs +
+           "\" viewBox=\"0 0 " + ws + " " + hs + "\"><rect x=\"0\" y=\"0\" width=\"" + ws + "\" height=\"" +
+           hs + "\" fill=\"" + hex + "\"/></svg>";
 }
 
 // Whether SDL's offscreen video driver is built in; `why` says what is missing when not.
@@ -106,12 +107,15 @@ inline Pixels ReadBack(const SdlContext& ctx) {
     ctx.OutputSize(px.w, px.h);
     px.argb.resize(static_cast<size_t>(px.w) * static_cast<size_t>(px.h));
     SDL_RenderSetClipRect(ctx.renderer(), nullptr);
-    if (SDL_RenderReadPixels(ctx.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, px.argb.data(), px.w * 4) != 0)
+    if (SDL_RenderReadPixels(ctx.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, px.argb.data(), px.w * 4) !=
+        0)
         ADD_FAILURE() << "SDL_RenderReadPixels: " << SDL_GetError();
     return px;
 }
 
-inline int Channel(uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFFu); }
+inline int Channel(uint32_t argb, int shift) {
+    return static_cast<int>((argb >> shift) & 0xFFu);
+}
 
 // True when the pixel's colour is within `tolerance` of 0xRRGGBB on every channel.
 inline bool Near(uint32_t argb, uint32_t rgb, int tolerance = 6) {

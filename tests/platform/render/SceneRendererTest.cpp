@@ -1,11 +1,10 @@
-#include "platform/render/SceneRenderer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <string>
 
+#include "platform/render/SceneRenderer.h"
 #include "platform/render/SpriteCache.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/scene/Scene.h"
@@ -37,7 +36,8 @@ Color ColorOf(uint32_t rgb) {
 uint32_t Mix(uint32_t under, uint32_t over, float a) {
     uint32_t out = 0;
     for (int shift : {16, 8, 0}) {
-        const float u = static_cast<float>(Channel(under, shift)), o = static_cast<float>(Channel(over, shift));
+        const float u = static_cast<float>(Channel(under, shift)),
+                    o = static_cast<float>(Channel(over, shift));
         out |= static_cast<uint32_t>(std::lround(u + (o - u) * a)) << shift;
     }
     return out;
@@ -53,9 +53,10 @@ protected:
         content.AddSprite("wide_red", SolidSvg("#E03C28", 200, 100));
         content.AddSprite("broken", "<svg this is not a picture");
         // Green with a red top-left quarter.
-        content.AddSprite("corner", R"(<svg xmlns="http://www.w3.org/2000/svg" width="2" height="2" viewBox="0 0 2 2">)"
-                                    R"(<rect width="2" height="2" fill="#30C050"/><rect width="1" height="1" )"
-                                    R"(fill="#E03C28"/></svg>)");
+        content.AddSprite("corner",
+                          R"(<svg xmlns="http://www.w3.org/2000/svg" width="2" height="2" viewBox="0 0 2 2">)"
+                          R"(<rect width="2" height="2" fill="#30C050"/><rect width="1" height="1" )"
+                          R"(fill="#E03C28"/></svg>)");
     }
 
     void Open(int w, int h) {
@@ -122,7 +123,8 @@ protected:
     std::unique_ptr<SceneRenderer> renderer;
 };
 
-class SceneRendererSizeTest : public SceneRendererTest, public testing::WithParamInterface<std::pair<int, int>> {};
+class SceneRendererSizeTest : public SceneRendererTest,
+                              public testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(SceneRendererSizeTest, DrawsBackgroundSpriteAndText) {
     Open(GetParam().first, GetParam().second);
@@ -151,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Outputs, SceneRendererSizeTest,
 TEST_F(SceneRendererTest, LetterboxesAnOutputOfOtherProportions) {
     struct Case {
         int w, h;
-        int barX, barY;       // a pixel on a letterbox bar
-        int canvasX, canvasY; // a pixel just inside the canvas
+        int barX, barY;        // a pixel on a letterbox bar
+        int canvasX, canvasY;  // a pixel just inside the canvas
     };
     // 800x480: the canvas is 270 wide, from x 265; 270x700: it is 480 high, from y 110.
     const Case cases[] = {{800, 480, 263, 240, 266, 240}, {270, 700, 135, 108, 135, 111}};
@@ -179,12 +181,13 @@ TEST_F(SceneRendererTest, CanvasGroupsMultiplyAlphaDownTheirSubtree) {
         float expected;
     };
     const Case cases[] = {
-        {0, 1, 1, true, 0},      {0.5f, 1, 1, true, 0.5f},   {0.5f, 0.5f, 1, true, 0.25f},
-        {0, 1, 1, false, 1},     {0.5f, 1, 0.5f, true, 0.25f}, {1, 0, 1, true, 0},
+        {0, 1, 1, true, 0},  {0.5f, 1, 1, true, 0.5f},     {0.5f, 0.5f, 1, true, 0.25f},
+        {0, 1, 1, false, 1}, {0.5f, 1, 0.5f, true, 0.25f}, {1, 0, 1, true, 0},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        GameObject* outer = Place("group" + std::to_string(i), nullptr, {static_cast<float>(i) * 160 + 40, 800, 120, 120});
+        GameObject* outer =
+            Place("group" + std::to_string(i), nullptr, {static_cast<float>(i) * 160 + 40, 800, 120, 120});
         CanvasGroup* g = outer->Add<CanvasGroup>();
         g->alpha = c.groupAlpha;
         g->SetEnabled(c.groupEnabled);
@@ -243,7 +246,8 @@ TEST_F(SceneRendererTest, PressedButtonsShrinkAndDarkenTheirSubtree) {
     EXPECT_TRUE(Near(px.AtCanvas(*ctx, {100, 350}), 0xCCCCCC, 3)) << Hex(px.AtCanvas(*ctx, {100, 350}));
     EXPECT_TRUE(Near(px.AtCanvas(*ctx, {45, 350}), 0x000000, 3)) << Hex(px.AtCanvas(*ctx, {45, 350}));
     EXPECT_TRUE(Near(px.AtCanvas(*ctx, {290, 203}), 0x000000, 3));
-    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {290, 350}), Mix(0, kGreen, 0.8f), 4)) << Hex(px.AtCanvas(*ctx, {290, 350}));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {290, 350}), Mix(0, kGreen, 0.8f), 4))
+        << Hex(px.AtCanvas(*ctx, {290, 350}));
     // The icon's own rectangle (240..340 across) shrank towards the button's centre too: it starts at 242.
     EXPECT_TRUE(Near(px.AtCanvas(*ctx, {240, 350}), 0xCCCCCC, 3)) << Hex(px.AtCanvas(*ctx, {240, 350}));
     EXPECT_TRUE(Near(px.AtCanvas(*ctx, {243, 350}), Mix(0, kGreen, 0.8f), 4));
@@ -259,8 +263,10 @@ TEST_F(SceneRendererTest, ButtonsThatAreNotInteractableLookGreyAndFaded) {
     Pixels px = Draw();
     // The sprite's luma (Rec. 601) at 60% over the background.
     const uint32_t greyRed = 0x6B6B6B, greyGreen = 0x888888;
-    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {300, 300}), Mix(kBg, greyRed, 0.6f), 6)) << Hex(px.AtCanvas(*ctx, {300, 300}));
-    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {300, 700}), Mix(kBg, greyGreen, 0.6f), 6)) << Hex(px.AtCanvas(*ctx, {300, 700}));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {300, 300}), Mix(kBg, greyRed, 0.6f), 6))
+        << Hex(px.AtCanvas(*ctx, {300, 300}));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {300, 700}), Mix(kBg, greyGreen, 0.6f), 6))
+        << Hex(px.AtCanvas(*ctx, {300, 700}));
 }
 
 TEST_F(SceneRendererTest, RectMasksClipDescendantsAndNestedMasksIntersect) {
@@ -363,9 +369,15 @@ TEST(SceneRendererParticleAlpha, FadesInOverFadeInAndOutOverTheLastThirtyPercent
         float start, fadeIn, age, life, expected;
     };
     const Case cases[] = {
-        {0.8f, 0.5f, 0.0f, 10, 0.0f},   {0.8f, 0.5f, 0.25f, 10, 0.4f}, {0.8f, 0.5f, 5, 10, 0.8f},
-        {0.8f, 0.5f, 7, 10, 0.8f},      {0.8f, 0.5f, 8.5f, 10, 0.4f},  {0.8f, 0.5f, 10, 10, 0.0f},
-        {1, 0, 0, 10, 1},               {1, 0.5f, 1, 0, 0},            {1, 0.5f, NAN, 10, 0},
+        {0.8f, 0.5f, 0.0f, 10, 0.0f},
+        {0.8f, 0.5f, 0.25f, 10, 0.4f},
+        {0.8f, 0.5f, 5, 10, 0.8f},
+        {0.8f, 0.5f, 7, 10, 0.8f},
+        {0.8f, 0.5f, 8.5f, 10, 0.4f},
+        {0.8f, 0.5f, 10, 10, 0.0f},
+        {1, 0, 0, 10, 1},
+        {1, 0.5f, 1, 0, 0},
+        {1, 0.5f, NAN, 10, 0},
         {2, 0, 1, 10, 1},
     };
     for (const Case& c : cases) {
@@ -421,7 +433,10 @@ TEST_F(SceneRendererTest, TextWithInvalidUtf8StillDraws) {
     Background();
     GameObject* label = Place("label", nullptr, {40, 800, 1000, 200});
     Text* text = label->Add<Text>();
-    text->text = std::string("\xFF\xFE" "Box\xC3\0\x80<color=#zz>\xED\xA0\x80</color>", 22);
+    text->text = std::string(
+        "\xFF\xFE"
+        "Box\xC3\0\x80<color=#zz>\xED\xA0\x80</color>",
+        22);
     text->fontSize = 72;
     Pixels px = Draw();
     EXPECT_GT(CountOther(px, {40, 800, 1000, 200}, kBg), 50);

@@ -1,14 +1,12 @@
-#include "platform/render/SdlContext.h"
-
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <optional>
 #include <string>
 
-#include <SDL2/SDL_image.h>
-
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/SdlContext.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Log.h"
 #include "tests/platform/render/RenderTestSupport.h"
@@ -83,7 +81,8 @@ TEST_F(SdlContextTest, AVideoStartThatFailsIsAClearErrorAndLeavesNothingBehind) 
         o.contentRoot = content.root();
         EXPECT_EQ(SdlContext::Create(o, log), nullptr);
         ASSERT_FALSE(log.Errors().empty());
-        EXPECT_NE(log.Errors().back().find("cannot start SDL video"), std::string::npos) << log.Errors().back();
+        EXPECT_NE(log.Errors().back().find("cannot start SDL video"), std::string::npos)
+            << log.Errors().back();
         EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
     }
     EXPECT_NE(MakeOffscreen(content.root(), 64, 64, log), nullptr);

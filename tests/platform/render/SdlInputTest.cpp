@@ -1,5 +1,3 @@
-#include "platform/render/SdlInput.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "platform/render/SdlContext.h"
+#include "platform/render/SdlInput.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Log.h"
 #include "platform/ui/InputField.h"
@@ -24,17 +23,18 @@ TEST(SdlInputMappingTest, WindowPointsMapToCanvasUnitsThroughTheLetterbox) {
         Vec2 point, canvas;
     };
     const Case cases[] = {
-        {540, 960, 540, 960, {270, 480}, {540, 960}},
-        {540, 960, 540, 960, {0, 0}, {0, 0}},
+        {540, 960, 540, 960, {270, 480}, {540, 960}},   {540, 960, 540, 960, {0, 0}, {0, 0}},
         {540, 960, 1080, 1920, {270, 480}, {540, 960}},  // high DPI: twice the pixels of the points
         {1000, 960, 1000, 960, {230, 0}, {0, 0}},        // wide: bars of 230 on each side
         {1000, 960, 1000, 960, {0, 480}, {-460, 960}},   // on a bar: outside the canvas
         {270, 960, 270, 960, {135, 240}, {540, 0}},      // tall: bars of 240 above and below
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.winW << "x" << c.winH << " at " << c.point.x << "," << c.point.y);
+        SCOPED_TRACE(testing::Message()
+                     << c.winW << "x" << c.winH << " at " << c.point.x << "," << c.point.y);
         Vec2 got;
-        ASSERT_TRUE(SdlInput::WindowToCanvas(c.point, c.winW, c.winH, CanvasViewport::Fit(c.outW, c.outH), got));
+        ASSERT_TRUE(
+            SdlInput::WindowToCanvas(c.point, c.winW, c.winH, CanvasViewport::Fit(c.outW, c.outH), got));
         EXPECT_NEAR(got.x, c.canvas.x, 1e-3);
         EXPECT_NEAR(got.y, c.canvas.y, 1e-3);
     }
@@ -99,7 +99,8 @@ protected:
     static std::string Describe(const InputEvent& e) {
         if (auto* p = std::get_if<PointerEvent>(&e)) {
             const char* kinds[] = {"down", "move", "up", "wheel"};
-            return std::string(kinds[p->kind]) + " " + std::to_string(static_cast<int>(std::lround(p->at.x))) + "," +
+            return std::string(kinds[p->kind]) + " " +
+                   std::to_string(static_cast<int>(std::lround(p->at.x))) + "," +
                    std::to_string(static_cast<int>(std::lround(p->at.y))) +
                    (p->kind == PointerEvent::Wheel ? " " + std::to_string(static_cast<int>(p->wheel)) : "");
         }
@@ -123,8 +124,10 @@ protected:
 using Events = std::vector<std::string>;
 
 TEST_F(SdlInputTest, MouseAndFingersArriveInCanvasUnits) {
-    EXPECT_EQ(Describe(Feed({Mouse(SDL_MOUSEBUTTONDOWN, 500, 480), Motion(770, 0), Mouse(SDL_MOUSEBUTTONUP, 900, 0)})),
-              (Events{"down 540,960", "move 1080,0", "up 1340,0"}));  // a release off the canvas still ends the press
+    EXPECT_EQ(Describe(Feed(
+                  {Mouse(SDL_MOUSEBUTTONDOWN, 500, 480), Motion(770, 0), Mouse(SDL_MOUSEBUTTONUP, 900, 0)})),
+              (Events{"down 540,960", "move 1080,0",
+                      "up 1340,0"}));  // a release off the canvas still ends the press
     // A press on a letterbox bar is nothing, and so is its release; other buttons and synthetic mice too.
     EXPECT_EQ(Describe(Feed({Mouse(SDL_MOUSEBUTTONDOWN, 100, 480), Mouse(SDL_MOUSEBUTTONUP, 100, 480),
                              Mouse(SDL_MOUSEBUTTONDOWN, 500, 480, SDL_BUTTON_RIGHT),
@@ -132,9 +135,9 @@ TEST_F(SdlInputTest, MouseAndFingersArriveInCanvasUnits) {
               Events{});
     // Fingers in normalised window coordinates; a second finger is ignored while the first is down.
     EXPECT_EQ(Describe(Feed({Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), Finger(SDL_FINGERDOWN, 8, 0.4f, 0.4f),
-                             Finger(SDL_FINGERMOTION, 8, 0.4f, 0.4f), Finger(SDL_FINGERMOTION, 7, 0.5f, 0.25f),
-                             Finger(SDL_FINGERUP, 8, 0.4f, 0.4f), Finger(SDL_FINGERUP, 7, 0.5f, 0.25f),
-                             Finger(SDL_FINGERDOWN, 9, 0.01f, 0.5f)})),
+                             Finger(SDL_FINGERMOTION, 8, 0.4f, 0.4f),
+                             Finger(SDL_FINGERMOTION, 7, 0.5f, 0.25f), Finger(SDL_FINGERUP, 8, 0.4f, 0.4f),
+                             Finger(SDL_FINGERUP, 7, 0.5f, 0.25f), Finger(SDL_FINGERDOWN, 9, 0.01f, 0.5f)})),
               (Events{"down 540,960", "move 540,480", "up 540,480"}));
 
     SDL_Event wheel{};

@@ -55,7 +55,7 @@ void WriteSineWav(const fs::path& file, double seconds, int rate = 44100, double
 }
 
 class SdlMixerAudioTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         static int counter = 0;
         root = fs::temp_directory_path() /

@@ -1,10 +1,9 @@
-#include "platform/render/SpriteCache.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "platform/render/SpriteCache.h"
 #include "platform/services/Log.h"
 #include "tests/platform/render/RenderTestSupport.h"
 
@@ -66,7 +65,8 @@ TEST_F(SpriteCacheTest, TexturesAreCachedByNameSizeAndLook) {
 
 TEST_F(SpriteCacheTest, TheLeastRecentlyUsedTexturesGoOverTheCap) {
     SpriteCache small(ctx->renderer(), content.root() / "sprites", log, 3);
-    for (int i = 1; i <= 5; ++i) ASSERT_EQ(SizeOf(Held(small, "red", 10 * i, 10 * i)), (Vec2{10.f * i, 10.f * i}));
+    for (int i = 1; i <= 5; ++i)
+        ASSERT_EQ(SizeOf(Held(small, "red", 10 * i, 10 * i)), (Vec2{10.f * i, 10.f * i}));
     EXPECT_EQ(small.textureCount(), 3u);
     EXPECT_EQ(small.rasterisations(), 5);
 }

@@ -1,9 +1,9 @@
-#include "platform/render/SvgRoot.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+
+#include "platform/render/SvgRoot.h"
 
 namespace vx {
 namespace {
@@ -41,12 +41,15 @@ TEST(SvgRootTest, IntrinsicSizeComesFromWidthAndHeightElseTheViewBox) {
 TEST(SvgRootTest, ResizingSetsTheRootSizeAndStretchesTheViewBox) {
     const std::string svg =
         "<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"100\" "
-        "height=\"50\" viewBox=\"0 0 100 50\" preserveAspectRatio=\"xMidYMid\"><rect width=\"100\" height=\"50\"/></svg>";
+        "height=\"50\" viewBox=\"0 0 100 50\" preserveAspectRatio=\"xMidYMid\"><rect width=\"100\" "
+        "height=\"50\"/></svg>";
     std::optional<std::string> out = SvgWithRootSize(svg, 300, 20);
     ASSERT_TRUE(out);
-    EXPECT_EQ(*out,
-              "<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" viewBox=\"0 0 100 50\" "
-              "width=\"300\" height=\"20\" preserveAspectRatio=\"none\"><rect width=\"100\" height=\"50\"/></svg>");
+    EXPECT_EQ(
+        *out,
+        "<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" viewBox=\"0 0 100 "
+        "50\" "
+        "width=\"300\" height=\"20\" preserveAspectRatio=\"none\"><rect width=\"100\" height=\"50\"/></svg>");
     EXPECT_EQ(SvgIntrinsicSize(*out), (Vec2{300, 20}));
 }
 
@@ -57,8 +60,9 @@ TEST(SvgRootTest, ARootWithoutViewBoxGetsOneFromItsSize) {
 }
 
 TEST(SvgRootTest, RootsThatCannotBeResizedAreLeftAlone) {
-    for (const char* svg : {R"(<svg width="50%" height="50%"></svg>)", R"(<svg></svg>)", R"(<svg viewBox="0 0 0 10">)",
-                            R"(<svg width=8 height=8></svg>)", R"(<rect/>)", R"(<svg width="8" height="8")"}) {
+    for (const char* svg :
+         {R"(<svg width="50%" height="50%"></svg>)", R"(<svg></svg>)", R"(<svg viewBox="0 0 0 10">)",
+          R"(<svg width=8 height=8></svg>)", R"(<rect/>)", R"(<svg width="8" height="8")"}) {
         SCOPED_TRACE(svg);
         EXPECT_FALSE(SvgWithRootSize(svg, 10, 10));
     }

@@ -1,5 +1,3 @@
-#include "platform/render/TextRenderer.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/TextRenderer.h"
 #include "platform/render/TextSanitizer.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Log.h"
@@ -192,7 +191,7 @@ TEST_F(TextRendererTest, LinesAreRenderedOnceAndOutlinedSeparately) {
     auto spaces = At1({400, 100});
     ASSERT_EQ(spaces->segments.size(), 1u);
     EXPECT_EQ(tr().Texture(spaces->segments[0], 0).texture, nullptr);  // nothing to draw
-    EXPECT_GT(spaces->caret.x, 200);  // but the caret goes after them
+    EXPECT_GT(spaces->caret.x, 200);                                   // but the caret goes after them
 }
 
 TEST_F(TextRendererTest, ANewScaleIsLaidOutOnceItHoldsForTwoFrames) {

@@ -1,8 +1,8 @@
-#include "platform/render/TextSanitizer.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/render/TextSanitizer.h"
 
 namespace vx {
 namespace {
@@ -15,19 +15,24 @@ TEST(TextSanitizerTest, BadBytesBecomeReplacementCharactersAndControlsGo) {
     };
     const Case cases[] = {
         {"Hello", "Hello"},
-        {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},  // Russian
-        {"\xF0\x9F\x8E\x81 box", "\xF0\x9F\x8E\x81 box"},                  // four bytes
-        {"a\xFF" "b", "a" + kBad + "b"},                                  // never valid
-        {"\x80\x80", kBad + kBad},                                        // stray continuations
-        {"ab\xC3", "ab" + kBad},                                          // cut short at the end
-        {"\xE2\x82" "x", kBad + kBad + "x"},                              // cut short in the middle
-        {"\xC0\xAF", kBad + kBad},                                        // overlong '/'
-        {"\xE0\x80\xAF", kBad + kBad + kBad},                             // overlong, three bytes
-        {"\xED\xA0\x80", kBad + kBad + kBad},                             // a surrogate
-        {"\xF4\x90\x80\x80", kBad + kBad + kBad + kBad},                  // above U+10FFFF
-        {std::string("a\0b", 3), "ab"},                                   // NUL would end the string
+        {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",
+         "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},  // Russian
+        {"\xF0\x9F\x8E\x81 box", "\xF0\x9F\x8E\x81 box"},      // four bytes
+        {"a\xFF"
+         "b",
+         "a" + kBad + "b"},         // never valid
+        {"\x80\x80", kBad + kBad},  // stray continuations
+        {"ab\xC3", "ab" + kBad},    // cut short at the end
+        {"\xE2\x82"
+         "x",
+         kBad + kBad + "x"},                              // cut short in the middle
+        {"\xC0\xAF", kBad + kBad},                        // overlong '/'
+        {"\xE0\x80\xAF", kBad + kBad + kBad},             // overlong, three bytes
+        {"\xED\xA0\x80", kBad + kBad + kBad},             // a surrogate
+        {"\xF4\x90\x80\x80", kBad + kBad + kBad + kBad},  // above U+10FFFF
+        {std::string("a\0b", 3), "ab"},                   // NUL would end the string
         {"one\ttwo\r\nthree\x7F\x01", "one two\nthree"},
-        {"\xC2\x85x", "x"},                                               // a C1 control
+        {"\xC2\x85x", "x"},  // a C1 control
         {"", ""},
     };
     for (const Case& c : cases) {

@@ -72,8 +72,8 @@ TEST_F(LifecycleTest, InactiveObjectsAwakeAndStartAtFirstActivation) {
     EXPECT_EQ(gLog.back(), "child.Start");
     hidden->parent()->SetActive(false);
     hidden->parent()->SetActive(true);
-    EXPECT_EQ(gLog, (std::vector<std::string>{"child.Awake", "child.OnEnable", "child.Start", "child.OnDisable",
-                                              "child.OnEnable"}));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"child.Awake", "child.OnEnable", "child.Start",
+                                              "child.OnDisable", "child.OnEnable"}));
 }
 
 TEST_F(LifecycleTest, RunTimeObjectsStartAtTheNextFrameSoTheCreatorCanSetFields) {
@@ -99,7 +99,8 @@ TEST_F(LifecycleTest, RunTimeObjectsStartAtTheNextFrameSoTheCreatorCanSetFields)
 TEST_F(LifecycleTest, DestroyIsDeferredAndSafeWhileWalkingChildren) {
     Engine engine([](Scene& s) {
         GameObject* grid = s.Create("grid");
-        for (int i = 0; i < 3; ++i) s.Create("tile" + std::to_string(i), grid)->Add<Probe>("t" + std::to_string(i));
+        for (int i = 0; i < 3; ++i)
+            s.Create("tile" + std::to_string(i), grid)->Add<Probe>("t" + std::to_string(i));
     });
     engine.Load();
     engine.Frame(1 / 60.f);
@@ -190,8 +191,8 @@ TEST_F(LifecycleTest, HooksThatChangeTheTreeDuringCreationTakeEffectSafely) {
     engine.Frame(1 / 60.f);
     EXPECT_EQ(engine.scene().Find("victim"), nullptr);
     ASSERT_NE(engine.scene().Find("spawned"), nullptr);
-    std::vector<std::string> expected{"victim.Awake",     "victim.OnEnable",  "spawned.Awake",
-                                      "spawned.OnEnable", "spawned.Start",    "victim.OnDisable",
+    std::vector<std::string> expected{"victim.Awake",     "victim.OnEnable", "spawned.Awake",
+                                      "spawned.OnEnable", "spawned.Start",   "victim.OnDisable",
                                       "victim.OnDestroy"};
     EXPECT_EQ(gLog, expected);
 }

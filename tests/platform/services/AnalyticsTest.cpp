@@ -1,14 +1,13 @@
-#include "platform/services/Analytics.h"
-
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <ctime>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "TempDir.h"
+#include "platform/services/Analytics.h"
 #include "platform/services/Log.h"
 
 namespace vx {
@@ -53,8 +52,8 @@ TEST(FileAnalyticsTest, OddNamesStayOneValidLineEach) {
     test::TempDir dir;
     CaptureLog log;
     FileAnalytics analytics(dir / "a.jsonl", log);
-    const std::string names[] = {"quote\" and \\ backslash", "new\nline", "tab\tcr\r", "Коробка",
-                                 "nul\0inside"s, "bad utf8 \xff\xfe"};
+    const std::string names[] = {
+        "quote\" and \\ backslash", "new\nline", "tab\tcr\r", "Коробка", "nul\0inside"s, "bad utf8 \xff\xfe"};
     for (const std::string& name : names) {
         EXPECT_EQ(analytics.CustomEvent(name), AnalyticsResult::Ok) << QuoteForLog(name);
     }

@@ -1,8 +1,7 @@
-#include "platform/services/DataFolder.h"
-
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
+#include "platform/services/DataFolder.h"
 #include "platform/services/Log.h"
 
 namespace vx {
@@ -23,7 +22,8 @@ TEST(DataFolderTest, ChoiceFromEnvironment) {
         {"/xdg", "", "/xdg/vexabox"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(DataFolderFrom(c.xdg, c.home), std::filesystem::path(c.expected)) << c.xdg << " | " << c.home;
+        EXPECT_EQ(DataFolderFrom(c.xdg, c.home), std::filesystem::path(c.expected))
+            << c.xdg << " | " << c.home;
     }
     EXPECT_FALSE(DefaultDataFolder().empty());
 }

@@ -1,10 +1,10 @@
-#include "platform/services/DeviceInfo.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
+
+#include "platform/services/DeviceInfo.h"
 
 namespace vx {
 namespace {
@@ -17,11 +17,11 @@ TEST(NormaliseLanguageCodeTest, Table) {
         const char* out;
     };
     const Case cases[] = {
-        {"ru_RU.UTF-8", "ru"}, {"de", "de"},       {"pt-BR", "pt"},         {"uk_UA@euro", "uk"},
-        {"be_BY.UTF-8", "be"}, {"EN_us", "en"},     {"Ru", "ru"},            {"fil_PH", "fil"},
-        {"ja_JP.eucJP", "ja"}, {"es.UTF-8", "es"},  {"de:en", "de"},         {"C", ""},
-        {"C.UTF-8", ""},       {"POSIX", ""},       {"", ""},                {"e", ""},
-        {"engl_US", ""},       {"r1_RU", ""},       {" ru", ""},             {"_RU", ""},
+        {"ru_RU.UTF-8", "ru"},    {"de", "de"},       {"pt-BR", "pt"}, {"uk_UA@euro", "uk"},
+        {"be_BY.UTF-8", "be"},    {"EN_us", "en"},    {"Ru", "ru"},    {"fil_PH", "fil"},
+        {"ja_JP.eucJP", "ja"},    {"es.UTF-8", "es"}, {"de:en", "de"}, {"C", ""},
+        {"C.UTF-8", ""},          {"POSIX", ""},      {"", ""},        {"e", ""},
+        {"engl_US", ""},          {"r1_RU", ""},      {" ru", ""},     {"_RU", ""},
         {"\xd1\x80\xd1\x83", ""}, {"ru RU", ""},
     };
     for (const Case& c : cases) {

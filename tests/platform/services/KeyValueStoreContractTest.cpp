@@ -22,7 +22,9 @@ struct StoreKind {
     std::function<std::unique_ptr<KeyValueStore>(const test::TempDir&, Log&)> make;
 };
 
-void PrintTo(const StoreKind& kind, std::ostream* os) { *os << kind.name; }
+void PrintTo(const StoreKind& kind, std::ostream* os) {
+    *os << kind.name;
+}
 
 class StoreContractTest : public testing::TestWithParam<StoreKind> {
 protected:
@@ -84,9 +86,9 @@ TEST_P(StoreContractTest, EmptyValuesAndIntExtremesAreValues) {
 }
 
 TEST_P(StoreContractTest, KeysAreExactBytes) {
-    const std::string keys[] = {
-        "",           "Save",   "save",  " Save", "Save ", "two words", "язык", "'; DROP TABLE kv; --",
-        "key?1",      "%",      "_",     "\xF0\x9F\x8E\x81"};
+    const std::string keys[] = {"",      "Save",      "save", " Save",
+                                "Save ", "two words", "язык", "'; DROP TABLE kv; --",
+                                "key?1", "%",         "_",    "\xF0\x9F\x8E\x81"};
     int i = 0;
     for (const std::string& key : keys) {
         store->SetInt(key, ++i);

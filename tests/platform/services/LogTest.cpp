@@ -1,10 +1,9 @@
-#include "platform/services/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "TempDir.h"
+#include "platform/services/Log.h"
 
 namespace vx {
 namespace {

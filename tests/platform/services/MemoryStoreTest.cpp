@@ -1,8 +1,7 @@
-#include "platform/services/MemoryStore.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/services/Log.h"
+#include "platform/services/MemoryStore.h"
 
 namespace vx {
 namespace {

@@ -1,5 +1,3 @@
-#include "platform/services/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <vector>
+
+#include "platform/services/Random.h"
 
 namespace vx {
 namespace {
@@ -22,7 +22,8 @@ std::vector<uint32_t> Draw(Random& r, int n) {
 TEST(RandomTest, SequencesArePinned) {
     // Seed 42 gives the algorithm's published reference output for stream 54.
     Random r42(42);
-    EXPECT_EQ(Draw(r42, 6), (std::vector<uint32_t>{0xa15c02b7, 0x7b47f409, 0xba1d3330, 0x83d2f293, 0xbfa4784b, 0xcbed606e}));
+    EXPECT_EQ(Draw(r42, 6), (std::vector<uint32_t>{0xa15c02b7, 0x7b47f409, 0xba1d3330, 0x83d2f293, 0xbfa4784b,
+                                                   0xcbed606e}));
     Random byDefault;
     EXPECT_EQ(Draw(byDefault, 4), (std::vector<uint32_t>{0x17db8d6f, 0x1c505f00, 0xe103320b, 0xe3b3081f}));
     Random one(1);  // the test services' seed
@@ -54,8 +55,15 @@ TEST(RandomTest, RangeStaysInBoundsAndReachesBothEnds) {
     struct Case {
         int min, max;
     };
-    const Case cases[] = {{0, 2}, {-3, 3}, {-10, -7}, {0, 101}, {INT_MAX - 2, INT_MAX}, {INT_MIN, INT_MIN + 3},
-                          {INT_MIN, INT_MAX}, {-1, INT_MAX}, {INT_MIN, 1}};
+    const Case cases[] = {{0, 2},
+                          {-3, 3},
+                          {-10, -7},
+                          {0, 101},
+                          {INT_MAX - 2, INT_MAX},
+                          {INT_MIN, INT_MIN + 3},
+                          {INT_MIN, INT_MAX},
+                          {-1, INT_MAX},
+                          {INT_MIN, 1}};
     Random r(5);
     for (const Case& c : cases) {
         const auto span = static_cast<int64_t>(c.max) - c.min;

@@ -1,11 +1,10 @@
-#include "platform/services/Resources.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "TempDir.h"
 #include "platform/services/Log.h"
+#include "platform/services/Resources.h"
 
 namespace vx {
 namespace {
@@ -43,8 +42,9 @@ TEST_F(FileResourcesTest, TxtIsTriedOnlyForAPathWithoutExtensionAndWithoutAPlain
 TEST_F(FileResourcesTest, PathsOutsideTheContentFolderAreRefused) {
     test::WriteFile(dir / "secret.txt", "outside");
     test::WriteFile(dir / "content/a/b.txt", "inside");
-    const std::string refused[] = {"../secret.txt", "../secret", "a/../../secret.txt", "a/../b.txt", "a/..",
-                                   (dir / "secret.txt").string(), "/etc/passwd", "", "a/b.txt\0x"s};
+    const std::string refused[] = {"../secret.txt", "../secret", "a/../../secret.txt",
+                                   "a/../b.txt",    "a/..",      (dir / "secret.txt").string(),
+                                   "/etc/passwd",   "",          "a/b.txt\0x"s};
     for (const std::string& path : refused) {
         EXPECT_EQ(resources.LoadText(path), std::nullopt) << QuoteForLog(path);
     }

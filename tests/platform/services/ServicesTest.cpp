@@ -1,6 +1,6 @@
-#include "platform/services/Services.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/services/Services.h"
 
 namespace vx {
 namespace {
@@ -44,7 +44,8 @@ TEST(ServicesTest, TestServicesInstallAWorkingSet) {
         EXPECT_EQ(s.random->NextU32(), Random(1).NextU32());
         t.store.failWrites = true;
         s.store->SetString("Save", "x");
-        EXPECT_TRUE(t.log.Contains("failed to write key \"Save\"")) << "store failures land in the captured log";
+        EXPECT_TRUE(t.log.Contains("failed to write key \"Save\""))
+            << "store failures land in the captured log";
         s.analytics->CustomEvent("Common Box");
         s.urls->Open("https://a");
         EXPECT_EQ(t.analytics.events().size(), 1u);

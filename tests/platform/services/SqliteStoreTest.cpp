@@ -1,5 +1,3 @@
-#include "platform/services/SqliteStore.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -9,6 +7,7 @@
 
 #include "TempDir.h"
 #include "platform/services/Log.h"
+#include "platform/services/SqliteStore.h"
 
 namespace vx {
 namespace {
@@ -28,7 +27,8 @@ public:
 
     void Exec(const std::string& sql) {
         char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << sql << ": " << (error ? error : "");
+        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+            << sql << ": " << (error ? error : "");
         sqlite3_free(error);
     }
     // Column 0 of the first row as text ("" when there is no row).
@@ -121,7 +121,8 @@ TEST_F(SqliteStoreTest, WriteBlockedByAnotherProgramKeepsTheOldValueAndLogsTheKe
     const auto errors = log.Errors();
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_NE(errors[0].find("failed to write key \"Save\""), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("database is locked"), std::string::npos) << "names SQLite's message: " << errors[0];
+    EXPECT_NE(errors[0].find("database is locked"), std::string::npos)
+        << "names SQLite's message: " << errors[0];
     EXPECT_NE(errors[2].find("failed to delete key \"coins\""), std::string::npos) << errors[2];
     EXPECT_FALSE(log.Contains("new secret record"));
 
@@ -135,7 +136,8 @@ TEST_F(SqliteStoreTest, ValuesOfOtherKindsReadAsTheDefault) {
     Open()->SetInt("seed", 1);
     {
         RawDb raw(file);
-        raw.Exec("INSERT INTO kv VALUES ('huge', 4294967296), ('real', 1.5), ('blob', x'00ff'), ('null', NULL)");
+        raw.Exec(
+            "INSERT INTO kv VALUES ('huge', 4294967296), ('real', 1.5), ('blob', x'00ff'), ('null', NULL)");
     }
     auto store = Open();
     for (const char* key : {"huge", "real", "blob", "null"}) {
@@ -153,7 +155,9 @@ struct Damage {
     void (*spoil)(const fs::path& file);
 };
 
-void PrintTo(const Damage& damage, std::ostream* os) { *os << damage.name; }
+void PrintTo(const Damage& damage, std::ostream* os) {
+    *os << damage.name;
+}
 
 void SpoilWithGarbage(const fs::path& file) {
     test::WriteFile(file, std::string(5000, 'x'));
@@ -169,9 +173,11 @@ void SpoilWithForeignTable(const fs::path& file) {
 void SpoilPages(const fs::path& file) {
     {
         RawDb raw(file);
-        raw.Exec("PRAGMA journal_mode=DELETE; CREATE TABLE kv (key TEXT PRIMARY KEY, value) WITHOUT ROWID; BEGIN");
+        raw.Exec(
+            "PRAGMA journal_mode=DELETE; CREATE TABLE kv (key TEXT PRIMARY KEY, value) WITHOUT ROWID; BEGIN");
         for (int i = 0; i < 200; ++i) {
-            raw.Exec("INSERT INTO kv VALUES ('key" + std::to_string(i) + "', '" + std::string(100, 'v') + "')");
+            raw.Exec("INSERT INTO kv VALUES ('key" + std::to_string(i) + "', '" + std::string(100, 'v') +
+                     "')");
         }
         raw.Exec("COMMIT");
     }
@@ -203,7 +209,8 @@ TEST_P(SqliteStoreDamageTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
 
     const auto asides = FilesStartingWith("store.db.corrupt-");
     ASSERT_FALSE(asides.empty());
-    EXPECT_TRUE(test::ReadFile(file.parent_path() / asides[0]) == original) << "the old file is kept byte for byte";
+    EXPECT_TRUE(test::ReadFile(file.parent_path() / asides[0]) == original)
+        << "the old file is kept byte for byte";
     if (hadWal) {
         EXPECT_EQ(asides, (std::vector<std::string>{asides[0], asides[0] + "-shm", asides[0] + "-wal"}));
         EXPECT_EQ(test::ReadFile(file.parent_path() / (asides[0] + "-wal")), "wal bytes");
@@ -216,9 +223,12 @@ TEST_P(SqliteStoreDamageTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SqliteStoreDamageTest,
-                         testing::Values(Damage{"Garbage", SpoilWithGarbage}, Damage{"ForeignTable", SpoilWithForeignTable},
+                         testing::Values(Damage{"Garbage", SpoilWithGarbage},
+                                         Damage{"ForeignTable", SpoilWithForeignTable},
                                          Damage{"DamagedPages", SpoilPages}),
-                         [](const testing::TestParamInfo<Damage>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<Damage>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST_F(SqliteStoreTest, SecondDamageInTheSameSecondDoesNotOverwriteTheFirstCopy) {
     fs::create_directories(file.parent_path());

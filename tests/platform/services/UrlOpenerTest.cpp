@@ -1,5 +1,3 @@
-#include "platform/services/UrlOpener.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +6,7 @@
 
 #include "TempDir.h"
 #include "platform/services/Log.h"
+#include "platform/services/UrlOpener.h"
 
 namespace vx {
 namespace {
@@ -64,15 +63,16 @@ TEST(SystemUrlOpenerTest, RefusedLinksStartNothingAndAreLogged) {
     EXPECT_FALSE(opener.Open("http://a b"));
     EXPECT_EQ(opener.Running(), 0u);
     ASSERT_EQ(log.Errors().size(), 2u);
-    EXPECT_NE(log.Errors()[0].find("refused to open \"javascript:alert(1)\""), std::string::npos) << log.Errors()[0];
+    EXPECT_NE(log.Errors()[0].find("refused to open \"javascript:alert(1)\""), std::string::npos)
+        << log.Errors()[0];
 }
 
 TEST(SystemUrlOpenerTest, LinkIsPassedAsOneArgumentWithoutAShell) {
     test::TempDir dir;
     const auto script = dir / "opener.sh";
     const auto out = dir / "args.txt";
-    test::WriteFile(script, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + out.string() + ".tmp'\nmv '" + out.string() +
-                                ".tmp' '" + out.string() + "'\n");
+    test::WriteFile(script, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + out.string() + ".tmp'\nmv '" +
+                                out.string() + ".tmp' '" + out.string() + "'\n");
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
 
     CaptureLog log;

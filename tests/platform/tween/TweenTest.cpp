@@ -18,7 +18,7 @@ namespace {
 constexpr float kStep = 1.0f / 60;
 
 class TweenTest : public testing::Test {
-  protected:
+protected:
     TestServices services;
     Scene scene;
     TweenManager& tweens = scene.tweens();

@@ -17,20 +17,35 @@ TEST(HitTest, WhatTheTapAtAPointReaches) {
     const Case cases[] = {
         {"nothing over it", [](UiScene&, GameObject*) {}, "under"},
         {"a later sibling button on top wins",
-         [](UiScene& ui, GameObject*) { ui.ButtonBox("over", {150, 150, 200, 200}); }, "over"},
+         [](UiScene& ui, GameObject*) {
+             ui.ButtonBox("over", {150, 150, 200, 200});
+         },
+         "over"},
         {"an image without a button blocks",
-         [](UiScene& ui, GameObject*) { ui.ImageBox("blocker", {0, 0, 1080, 1920}); }, nullptr},
+         [](UiScene& ui, GameObject*) {
+             ui.ImageBox("blocker", {0, 0, 1080, 1920});
+         },
+         nullptr},
         {"a fully transparent image still blocks",
-         [](UiScene& ui, GameObject*) { ui.ImageBox("blocker", {0, 0, 1080, 1920})->Get<Image>()->color = Color::Clear(); },
+         [](UiScene& ui, GameObject*) {
+             ui.ImageBox("blocker", {0, 0, 1080, 1920})->Get<Image>()->color = Color::Clear();
+         },
          nullptr},
         {"raycastTarget off lets the tap through",
-         [](UiScene& ui, GameObject*) { ui.ImageBox("glass", {0, 0, 1080, 1920})->Get<Image>()->raycastTarget = false; },
+         [](UiScene& ui, GameObject*) {
+             ui.ImageBox("glass", {0, 0, 1080, 1920})->Get<Image>()->raycastTarget = false;
+         },
          "under"},
         {"a disabled image lets the tap through",
-         [](UiScene& ui, GameObject*) { ui.ImageBox("glass", {0, 0, 1080, 1920})->Get<Image>()->SetEnabled(false); },
+         [](UiScene& ui, GameObject*) {
+             ui.ImageBox("glass", {0, 0, 1080, 1920})->Get<Image>()->SetEnabled(false);
+         },
          "under"},
         {"an inactive overlay does not block",
-         [](UiScene& ui, GameObject*) { ui.ButtonBox("over", {0, 0, 1080, 1920})->gameObject()->SetActive(false); }, "under"},
+         [](UiScene& ui, GameObject*) {
+             ui.ButtonBox("over", {0, 0, 1080, 1920})->gameObject()->SetActive(false);
+         },
+         "under"},
         {"an overlay under an inactive parent does not block",
          [](UiScene& ui, GameObject*) {
              GameObject* panel = ui.Box("panel", {0, 0, 1080, 1920});
@@ -46,7 +61,10 @@ TEST(HitTest, WhatTheTapAtAPointReaches) {
          },
          "under"},
         {"a non-interactable button on top swallows the tap",
-         [](UiScene& ui, GameObject*) { ui.ButtonBox("over", {150, 150, 200, 200})->interactable = false; }, nullptr},
+         [](UiScene& ui, GameObject*) {
+             ui.ButtonBox("over", {150, 150, 200, 200})->interactable = false;
+         },
+         nullptr},
         {"a non-interactable group swallows the tap",
          [](UiScene& ui, GameObject*) {
              GameObject* panel = ui.Box("panel", {0, 0, 1080, 1920});
@@ -55,7 +73,10 @@ TEST(HitTest, WhatTheTapAtAPointReaches) {
          },
          nullptr},
         {"the image of a button's child takes the tap for the button",
-         [](UiScene& ui, GameObject* under) { ui.ImageBox("icon", {40, 40, 20, 20}, under); }, "under"},
+         [](UiScene& ui, GameObject* under) {
+             ui.ImageBox("icon", {40, 40, 20, 20}, under);
+         },
+         "under"},
         {"a mask clips a child that sticks out over the button",
          [](UiScene& ui, GameObject*) {
              GameObject* view = ui.Box("view", {0, 0, 100, 100});

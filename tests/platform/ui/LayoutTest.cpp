@@ -19,11 +19,29 @@ struct PlacementCase {
 TEST(Layout, AnchorsPivotAndSizeGiveTheRectangle) {
     const PlacementCase cases[] = {
         {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-10, 5}, {-40, -30}, {110, 220, 360, 270}},
-        {"centre point, centre pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {250, 325, 100, 50}},
+        {"centre point, centre pivot",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 50},
+         {250, 325, 100, 50}},
         {"top-right point, top-right pivot", {1, 0}, {1, 0}, {1, 0}, {-20, 30}, {80, 40}, {400, 230, 80, 40}},
-        {"bottom-left point, pivot bottom-left", {0, 1}, {0, 1}, {0, 1}, {10, -10}, {60, 60}, {110, 430, 60, 60}},
+        {"bottom-left point, pivot bottom-left",
+         {0, 1},
+         {0, 1},
+         {0, 1},
+         {10, -10},
+         {60, 60},
+         {110, 430, 60, 60}},
         {"top band stretched across", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 120}, {100, 200, 400, 120}},
-        {"negative size collapses at the pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-50, 20}, {300, 340, 0, 20}},
+        {"negative size collapses at the pivot",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-50, 20},
+         {300, 340, 0, 20}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,8 +167,11 @@ TEST(Layout, FlexibleGridFitsColumnsToTheWidthAndCentresTheBlock) {
 }
 
 TEST(Layout, GridSurvivesDegenerateCellsAndWidths) {
-    const Vec2 cellSizes[] = {{0, 0}, {-5, 10}, {std::numeric_limits<float>::quiet_NaN(), 10},
-                              {std::numeric_limits<float>::infinity(), 10}, {1e-30f, 1e-30f}};
+    const Vec2 cellSizes[] = {{0, 0},
+                              {-5, 10},
+                              {std::numeric_limits<float>::quiet_NaN(), 10},
+                              {std::numeric_limits<float>::infinity(), 10},
+                              {1e-30f, 1e-30f}};
     for (Vec2 cell : cellSizes) {
         UiScene ui;
         GameObject* content = ui.Box("content", {0, 0, 1080, 10});

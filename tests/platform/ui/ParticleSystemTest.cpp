@@ -125,7 +125,8 @@ TEST(ParticleSystem, AlphaFadesInOverFadeInAndOutOverTheLastThirtyPercentOfLife)
     ps.fadeIn = 0.5f;
     ParticleSystem::Particle p{};
     p.life = 4;
-    const std::pair<float, float> ageToAlpha[] = {{0, 0}, {0.25f, 0.4f}, {0.5f, 0.8f}, {2, 0.8f}, {3.4f, 0.4f}, {4, 0}};
+    const std::pair<float, float> ageToAlpha[] = {{0, 0},    {0.25f, 0.4f}, {0.5f, 0.8f},
+                                                  {2, 0.8f}, {3.4f, 0.4f},  {4, 0}};
     for (auto [age, alpha] : ageToAlpha) {
         p.age = age;
         EXPECT_FLOAT_EQ(ps.Alpha(p), alpha) << age;

@@ -24,7 +24,8 @@ std::string Describe(const std::vector<TextRun>& runs) {
     std::string out;
     for (const TextRun& r : runs)
         out += "[" + r.text + "|" + std::to_string(r.size) + "|" + std::to_string(r.color.r) + "," +
-               std::to_string(r.color.g) + "," + std::to_string(r.color.b) + "," + std::to_string(r.color.a) + "]";
+               std::to_string(r.color.g) + "," + std::to_string(r.color.b) + "," + std::to_string(r.color.a) +
+               "]";
     return out;
 }
 
@@ -44,25 +45,31 @@ TEST(RichText, ParsesValidTagsAndKeepsEverythingElseLiteral) {
         {"colour by code", "<color=#55CAFC>3/25</color>", {{"3/25", kSize, sky}}},
         {"colour with alpha", "<color=#FF000080>a</color>", {{"a", kSize, {1, 0, 0, 128 / 255.0f}}}},
         {"quoted value", "<color=\"red\">a</color>", {{"a", kSize, kRed}}},
-        {"nested", "<color=red>a<size=20>b</size>c</color>d",
+        {"nested",
+         "<color=red>a<size=20>b</size>c</color>d",
          {{"a", kSize, kRed}, {"b", 20, kRed}, {"c", kSize, kRed}, {"d", kSize, kBase}}},
-        {"a closing tag ends the innermost of its kind", "<size=10><size=20>a</size>b</size>c",
+        {"a closing tag ends the innermost of its kind",
+         "<size=10><size=20>a</size>b</size>c",
          {{"a", 20, kBase}, {"b", 10, kBase}, {"c", kSize, kBase}}},
-        {"kinds close independently", "<size=10><color=red>a</size>b</color>c",
+        {"kinds close independently",
+         "<size=10><color=red>a</size>b</color>c",
          {{"a", 10, kRed}, {"b", kSize, kRed}, {"c", kSize, kBase}}},
         {"the game's two-part caption",
          "<size=40><color=white>Skirmers</color></size> <size=40><color=#55CAFC>3/25</color></size>",
          {{"Skirmers", 40, kWhite}, {" ", kSize, kBase}, {"3/25", 40, sky}}},
         {"unclosed tags simply end", "<size=30><color=red>abc", {{"abc", 30, kRed}}},
         {"same style runs merge", "a<color=#1A334D>b</color>c<size=36>d</size>", {{"abcd", kSize, kBase}}},
-        {"UTF-8 passes untouched", "<color=red>Привет</color> мир😀", {{"Привет", kSize, kRed}, {" мир😀", kSize, kBase}}},
+        {"UTF-8 passes untouched",
+         "<color=red>Привет</color> мир😀",
+         {{"Привет", kSize, kRed}, {" мир😀", kSize, kBase}}},
         {"closing with nothing open", "a</size>b</color>", {{"a</size>b</color>", kSize, kBase}}},
         {"unknown tags", "<b>bold</b> <i>x</i>", {{"<b>bold</b> <i>x</i>", kSize, kBase}}},
         {"size not a number", "<size=abc>x", {{"<size=abc>x", kSize, kBase}}},
         {"size zero", "<size=0>x", {{"<size=0>x", kSize, kBase}}},
         {"size negative", "<size=-3>x", {{"<size=-3>x", kSize, kBase}}},
         {"size with a trailing dot", "<size=3.>x", {{"<size=3.>x", kSize, kBase}}},
-        {"size too large to hold", "<size=" + std::string(60, '9') + ">x",
+        {"size too large to hold",
+         "<size=" + std::string(60, '9') + ">x",
          {{"<size=" + std::string(60, '9') + ">x", kSize, kBase}}},
         {"spaces in a tag", "<size = 40>x", {{"<size = 40>x", kSize, kBase}}},
         {"unknown colour name", "<color=sparkly>x</color>", {{"<color=sparkly>x</color>", kSize, kBase}}},
@@ -94,13 +101,15 @@ TEST(RichText, ColourNames) {
         const char* name;
         unsigned rgb;
     };
-    const Case known[] = {{"white", 0xFFFFFF},  {"black", 0x000000},  {"green", 0x008000},   {"lime", 0x00FF00},
-                          {"grey", 0x808080},   {"gray", 0x808080},   {"orange", 0xFFA500},  {"lightblue", 0xADD8E6},
-                          {"aqua", 0x00FFFF},   {"FUCHSIA", 0xFF00FF}, {"navy", 0x000080},   {"maroon", 0x800000}};
+    const Case known[] = {{"white", 0xFFFFFF},   {"black", 0x000000},     {"green", 0x008000},
+                          {"lime", 0x00FF00},    {"grey", 0x808080},      {"gray", 0x808080},
+                          {"orange", 0xFFA500},  {"lightblue", 0xADD8E6}, {"aqua", 0x00FFFF},
+                          {"FUCHSIA", 0xFF00FF}, {"navy", 0x000080},      {"maroon", 0x800000}};
     for (const Case& c : known) {
         Color got;
         ASSERT_TRUE(ColorFromName(c.name, got)) << c.name;
-        EXPECT_EQ(got, (Color{((c.rgb >> 16) & 0xFF) / 255.0f, ((c.rgb >> 8) & 0xFF) / 255.0f, (c.rgb & 0xFF) / 255.0f, 1}))
+        EXPECT_EQ(got, (Color{((c.rgb >> 16) & 0xFF) / 255.0f, ((c.rgb >> 8) & 0xFF) / 255.0f,
+                              (c.rgb & 0xFF) / 255.0f, 1}))
             << c.name;
     }
     for (const char* bad : {"", "redd", "re", "light blue", "#FF0000"}) {

@@ -34,7 +34,7 @@ struct ScrollFixture {
 };
 
 TEST(ScrollRect, WheelScrollsByStepsAndStopsAtBothEnds) {
-    ScrollFixture f(12);  // 1200 high: 700 of travel
+    ScrollFixture f(12);               // 1200 high: 700 of travel
     f.ui.events.Wheel({250, 300}, 1);  // up, already at the top
     EXPECT_FLOAT_EQ(f.Y(), 0);
     f.ui.events.Wheel({250, 300}, -2);

@@ -41,12 +41,36 @@ TEST(InputField, EditingKeepsWellFormedTextWithinTheLimit) {
         {"backspace removes a whole Cyrillic letter", 0, {"Жук", "\b"}, "Жу"},
         {"backspace over an emoji", 0, {"x😀", "\b"}, "x"},
         {"backspace on empty does nothing", 0, {"\b", "\b", "a"}, "a"},
-        {"control characters are dropped", 0, {"a\tb\nc\r\x7f" "d\x1b", "\xc2\x85" "e"}, "abcde"},
-        {"an invalid byte becomes U+FFFD", 0, {"a\xff" "b"}, "a\xEF\xBF\xBD" "b"},
-        {"a cut-off sequence becomes one U+FFFD", 0, {"\xD0", "b"}, "\xEF\xBF\xBD" "b"},
+        {"control characters are dropped",
+         0,
+         {"a\tb\nc\r\x7f"
+          "d\x1b",
+          "\xc2\x85"
+          "e"},
+         "abcde"},
+        {"an invalid byte becomes U+FFFD",
+         0,
+         {"a\xff"
+          "b"},
+         "a\xEF\xBF\xBD"
+         "b"},
+        {"a cut-off sequence becomes one U+FFFD",
+         0,
+         {"\xD0", "b"},
+         "\xEF\xBF\xBD"
+         "b"},
         {"overlong forms are replaced byte by byte", 0, {"\xC0\xAF"}, "\xEF\xBF\xBD\xEF\xBF\xBD"},
-        {"surrogates are not characters", 0, {"\xED\xA0\x80" "z"}, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz"},
-        {"a bad byte inside a sequence keeps what follows", 0, {"\xE2\x82" "A"}, "\xEF\xBF\xBD" "A"},
+        {"surrogates are not characters",
+         0,
+         {"\xED\xA0\x80"
+          "z"},
+         "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz"},
+        {"a bad byte inside a sequence keeps what follows",
+         0,
+         {"\xE2\x82"
+          "A"},
+         "\xEF\xBF\xBD"
+         "A"},
         {"a replacement counts towards the limit", 2, {"\xff\xff\xff"}, "\xEF\xBF\xBD\xEF\xBF\xBD"},
     };
     for (const Case& c : cases) {
@@ -153,7 +177,9 @@ struct DropdownFixture {
         ui.ButtonBox("after", {0, 0, 1080, 1920}, canvas)->gameObject()->SetActive(false);
         ui.Live();
     }
-    GameObject* Row(int i) { return ui.scene.Find("Item " + std::to_string(i) + ": " + dd->options[static_cast<size_t>(i)]); }
+    GameObject* Row(int i) {
+        return ui.scene.Find("Item " + std::to_string(i) + ": " + dd->options[static_cast<size_t>(i)]);
+    }
     UiScene ui;
     Dropdown* dd = nullptr;
     std::vector<int> changes;
@@ -161,7 +187,11 @@ struct DropdownFixture {
 
 TEST(Dropdown, SetValueClampsAndNotifiesOnlyOnChange) {
     DropdownFixture f;
-    const std::pair<int, int> cases[] = {{1, 1}, {1, 1}, {7, 2}, {-3, 0}, {std::numeric_limits<int>::max(), 2},
+    const std::pair<int, int> cases[] = {{1, 1},
+                                         {1, 1},
+                                         {7, 2},
+                                         {-3, 0},
+                                         {std::numeric_limits<int>::max(), 2},
                                          {std::numeric_limits<int>::min(), 0}};
     std::vector<int> want;
     int last = 0;
@@ -300,7 +330,8 @@ TEST(Button, ClickRunsOnlyWhenActiveEnabledAndInteractable) {
         {"component disabled", [](Button& b) { b.SetEnabled(false); }, 0},
         {"object inactive", [](Button& b) { b.gameObject()->SetActive(false); }, 0},
         {"parent inactive", [](Button& b) { b.gameObject()->parent()->SetActive(false); }, 0},
-        {"group above not interactable", [](Button& b) { b.gameObject()->parent()->Add<CanvasGroup>()->interactable = false; }, 0},
+        {"group above not interactable",
+         [](Button& b) { b.gameObject()->parent()->Add<CanvasGroup>()->interactable = false; }, 0},
         {"disabled group does not count",
          [](Button& b) {
              auto* g = b.gameObject()->parent()->Add<CanvasGroup>();
