@@ -89,6 +89,14 @@ void BuildSideMenu(Refs& r) {
         if (vx::GameObject* w = scene->Find("quit_window")) w->SetActive(true);
     });
 
+    // Below the buttons: the logo and the version, on the sheet.
+    vx::GameObject* logo = r.scene->Create("logo", menu);
+    logo->rect().Place({0, 1}, {0, 1}, {10, -150}, {420, 140});
+    Picture(logo, "logo", {1, 1, 1, 0.85f});
+    vx::GameObject* version = r.scene->Create("version", menu);
+    version->rect().Place({0, 1}, {0, 1}, {10, -90}, {420, 60});
+    Translated(version, "version", kSmall, false, kSoft);
+
     auto* anim = menu->Add<menuAnim>();
     // The panel eases in with a little overshoot; the buttons pop in with a springy curve.
     anim->inType = vx::Curve({{0, 0, 0, 2.6f}, {0.7f, 1.04f, 0.2f, 0.2f}, {1, 1, 0, 0}});
