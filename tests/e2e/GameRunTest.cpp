@@ -164,6 +164,29 @@ TEST(GameRun, TheFirstRunLanguageChoiceIsKeptInTheStoreFile) {
     EXPECT_EQ(store->GetString("langReference"), "sng");
 }
 
+TEST(GameRun, ADamagedStoreIsSetAsideAndTheGameStartsFresh) {
+    auto dir = TempFolder("corrupt");
+    std::filesystem::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "store.sqlite", std::ios::binary) << std::string(5000, '\x7f') << "not a store";
+    auto run = RunGame(dir, "expect coinValue text \"12.5K\"\nquit\n", "--headless --lang en");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    bool setAside = false;
+    for (auto& entry : std::filesystem::directory_iterator(dir / "data"))
+        if (entry.path().filename().string().rfind("store.sqlite.corrupt-", 0) == 0) setAside = true;
+    EXPECT_TRUE(setAside);
+    EXPECT_NE(run.err.find("store.sqlite"), std::string::npos) << run.err;
+}
+
+TEST(GameRun, MissingContentOrABadOptionEndsWithAClearMessage) {
+    auto dir = TempFolder("nocontent");
+    auto run = RunGame(dir, "quit\n", "--headless --content-dir '" + (dir / "nowhere").string() + "'");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("content"), std::string::npos) << run.err;
+    auto bad = RunGame(dir, "quit\n", "--headless --size 10x10");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find("--size"), std::string::npos) << bad.err;
+}
+
 TEST(GameRun, TheWindowShowsTheSameSceneUnderAVirtualDisplay) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     auto dir = TempFolder("window");
