@@ -65,6 +65,14 @@ bool SdlContext::Init(const Options& o) {
                    (driver ? driver : "none"));
         return false;
     }
+    // Without a display SDL falls back to drivers that show nothing: a window run would then play on,
+    // unseen, for ever. Say so instead.
+    if (mode_ == Mode::Window && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+         std::strcmp(driver, "evdev") == 0)) {
+        log_.Error(std::string("video: no display to open a window on (SDL chose the ") + driver + " driver)");
+        return false;
+    }
     SDL_StopTextInput();  // started only while a text field has the focus
 
     if (mode_ == Mode::Window) {
