@@ -4,7 +4,7 @@
 #include "core/Toast.h"
 #include "core/ToastPopClip.h"
 #include "platform/ui/Animator.h"
-#include "scene/ActiveMirror.h"
+#include "scene/FadeInOnEnable.h"
 #include "scene/Kit.h"
 #include "scene/SceneParts.h"
 #include "ui/ViewManager.h"
@@ -32,7 +32,6 @@ void BuildSideMenu(Refs& r) {
     menu->rect().pivot = {1, 0.5f};
     menu->rect().sizeDelta = {360, -220};
     menu->rect().anchoredPosition = {400, 110};
-    menu->Add<ActiveMirror>()->target = shade;
 
     // Child 0: the sheet, reaching past the screen's right edge while the menu is out.
     vx::GameObject* sheet = r.scene->Create("sheet", menu);
@@ -89,13 +88,13 @@ void BuildSideMenu(Refs& r) {
         if (vx::GameObject* w = scene->Find("quit_window")) w->SetActive(true);
     });
 
-    // Below the buttons: the logo and the version, on the sheet.
-    vx::GameObject* logo = r.scene->Create("logo", menu);
-    logo->rect().Place({0, 1}, {0, 1}, {10, -150}, {420, 140});
-    Picture(logo, "logo", {1, 1, 1, 0.85f});
-    vx::GameObject* version = r.scene->Create("version", menu);
-    version->rect().Place({0, 1}, {0, 1}, {10, -90}, {420, 60});
-    Translated(version, "version", kSmall, false, kSoft);
+    // Below the buttons: the logo and the version, fading in with the sheet.
+    vx::GameObject* footer = r.scene->Create("footer", menu);
+    footer->rect().Place({0, 1}, {0, 1}, {10, -90}, {420, 200});
+    footer->Add<vx::CanvasGroup>()->blocksRaycasts = false;
+    footer->Add<FadeInOnEnable>()->Set(0.2f, 0.5f);
+    Picture(Box(footer, "logo", Top, {0, 0}, {420, 140}), "logo", {1, 1, 1, 0.85f});
+    Translated(Box(footer, "version", Bottom, {0, 0}, {420, 60}), "version", kSmall, false, kSoft);
 
     auto* anim = menu->Add<menuAnim>();
     // The panel eases in with a little overshoot; the buttons pop in with a springy curve.
@@ -103,6 +102,7 @@ void BuildSideMenu(Refs& r) {
     anim->btnType = vx::Curve({{0, 0, 0, 3.2f}, {0.6f, 1.08f, 0, 0}, {1, 1, 0, 0}});
     anim->outType = vx::Curve::Linear();
     anim->outAnim = vx::Curve::Linear();
+    anim->shade = shade;
     menu->SetActive(false);
     r.sideMenu = menu;
 }

@@ -9,6 +9,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
 #include "ui/SfxManager.h"
 #include "ui/WindowAnimation.h"
 #include "ui/menu_btn.h"
@@ -138,6 +139,14 @@ void ViewManager::OnKey(const std::string& key) {
 }
 
 void ViewManager::OnBackKey() {
+    // An open option list closes first, as a tap beside it would.
+    for (vx::GameObject* obj : scene().AllObjects()) {
+        auto* dropdown = obj->Get<vx::Dropdown>();
+        if (dropdown && dropdown->isOpen()) {
+            dropdown->Hide();
+            return;
+        }
+    }
     if (WindowAnimation* window = WindowAnimation::Topmost(*scene().root())) {
         window->Exit();  // a window already closing swallows the key
         return;

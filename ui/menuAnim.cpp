@@ -25,6 +25,7 @@ void menuAnim::StopSlide() {
 void menuAnim::OnShow() {
     StopSlide();
     obj = &rect();
+    if (shade) shade->SetActive(true);
     vx::GameObject* self = gameObject();
     vx::TweenManager& tweens = scene().tweens();
     if (self->childCount() < 4)
@@ -53,6 +54,7 @@ void menuAnim::OnShow() {
 void menuAnim::OnClose() {
     StopSlide();
     obj = &rect();
+    if (shade) shade->SetActive(false);
     vx::GameObject* self = gameObject();
     vx::TweenManager& tweens = scene().tweens();
     slide_.push_back(tweens.MoveX(self, kPanelOut, 0.2f).OnComplete([this] { disable(); }).id());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
@@ -20,6 +21,9 @@ public:
     vx::Curve btnType;
     vx::Curve outType;  // authored; no motion uses it
     vx::Curve outAnim;  // authored; no motion uses it
+    // Authored, optional: the shade that dims the screen behind the menu. It is shown when the menu
+    // slides in and hidden as soon as it starts sliding out, so taps reach the screen again at once.
+    vx::GameObject* shade = nullptr;
 
     void OnShow();
     void OnClose();

@@ -63,6 +63,7 @@ public:
         audio_->Poll();
     }
     float NextFrameTime() override {
+        if (engine_.paused()) SDL_Delay(20);  // nothing moves while paused: do not spin
         uint64_t now = SDL_GetPerformanceCounter();
         double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
         last_ = now;

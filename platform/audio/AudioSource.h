@@ -54,6 +54,8 @@ public:
     virtual void SetVolume(AudioSource& s) = 0;
     virtual bool IsPlaying(const AudioSource& s) const = 0;
     virtual void Forget(AudioSource& s) = 0;  // the source is going away
+    // The whole output holds while the application is paused; sources keep their own states.
+    virtual void SetDevicePaused(bool /*paused*/) {}
 };
 
 // The backend in use (never null: a silent one when none is installed).

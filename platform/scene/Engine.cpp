@@ -1,5 +1,6 @@
 #include "platform/scene/Engine.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/scene/Application.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Layout.h"
@@ -76,6 +77,7 @@ void Engine::Dispatch(const InputEvent& e) {
                 if (!paused_) {
                     paused_ = true;
                     Application::SetPaused(true);
+                    Audio().SetDevicePaused(true);
                     scene_->BroadcastPause(true);
                 }
                 break;
@@ -83,6 +85,7 @@ void Engine::Dispatch(const InputEvent& e) {
                 if (paused_) {
                     paused_ = false;
                     Application::SetPaused(false);
+                    Audio().SetDevicePaused(false);
                     scene_->BroadcastPause(false);
                 }
                 break;
@@ -97,7 +100,9 @@ void Engine::Frame(float dt) {
     if (shutDown_ || quit_) return;
     if (!scene_) Load();
     gCurrent = this;
-    scene_->BeginFrame(dt);
+    // While the application is paused the game stands still: only events (a resume, a quit) are taken.
+    if (paused_ && events_.empty()) return;
+    scene_->BeginFrame(paused_ ? 0.0f : dt);
     // 1. platform events
     std::vector<InputEvent> events;
     events.swap(events_);
@@ -105,7 +110,7 @@ void Engine::Frame(float dt) {
         Dispatch(e);
         if (Application::quitRequested()) break;
     }
-    if (!Application::quitRequested()) {
+    if (!Application::quitRequested() && !paused_) {
         // 2. pending Starts  3. routines  4. tweens, animators, particles  5. destructions  6. layout
         scene_->RunPendingStarts();
         scene_->UpdateRoutines();

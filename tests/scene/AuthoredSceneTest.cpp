@@ -161,11 +161,54 @@ TEST(AuthoredScene, TheBackKeyClosesWindowsGoesBackAndAsksBeforeQuitting) {
     EXPECT_FALSE(game.Active("side_menu"));
     EXPECT_FALSE(game.Active("quit_window"));
 
+    game.Tap("menu_btn");  // an open option list closes before its screen does
+    game.Frames(40);
+    game.Tap("btn_Settings");
+    game.Frames(30);
+    game.Tap("LangDropDown");
+    ASSERT_NE(game.Find("Item 1: Русский"), nullptr);
+    game.Key("Escape");
+    game.Frames(2);
+    EXPECT_EQ(game.Find("Item 1: Русский"), nullptr);
+    EXPECT_TRUE(game.Active("Settings"));
+    game.Key("Escape");
+    EXPECT_FALSE(game.Active("Settings"));
+    EXPECT_TRUE(game.Active("Main_menu"));
+
     game.Tap("btn_Shop");
     EXPECT_TRUE(game.Active("Shop"));
     game.Key("Escape");  // the shop's Back button
     EXPECT_FALSE(game.Active("Shop"));
     EXPECT_TRUE(game.Active("Main_menu"));
+}
+
+TEST(AuthoredScene, TheShadeBehindTheSideMenuGoesAsSoonAsTheMenuStartsClosing) {
+    GameFixture game;
+    game.Tap("menu_btn");
+    game.Frames(40);
+    EXPECT_TRUE(game.Active("side_menu_shade"));
+    game.Tap("side_menu_shade");  // a tap beside the menu closes it
+    EXPECT_FALSE(game.Active("side_menu_shade"));
+    EXPECT_TRUE(game.Active("side_menu"));  // still sliding out
+    game.Frames(15);
+    EXPECT_FALSE(game.Active("side_menu"));
+    game.Tap("btn_Shop");  // the screen takes taps again
+    EXPECT_TRUE(game.Active("Shop"));
+}
+
+TEST(AuthoredScene, WhilePausedNothingMovesAndTheMusicHolds) {
+    GameFixture game;
+    game.Tap("menu_btn");
+    game.engine.Post(vx::AppEvent{vx::AppEvent::Pause});
+    game.Frames(1);
+    float x = game.Find("side_menu")->rect().anchoredPosition.x;
+    double t = game.engine.scene().time();
+    game.Frames(60);
+    EXPECT_EQ(game.Find("side_menu")->rect().anchoredPosition.x, x);
+    EXPECT_EQ(game.engine.scene().time(), t);
+    game.engine.Post(vx::AppEvent{vx::AppEvent::Resume});
+    game.Frames(60);
+    EXPECT_EQ(game.Find("side_menu")->rect().anchoredPosition.x, -120);
 }
 
 TEST(AuthoredScene, ResetAsksFirstThenDeletesTheSaveAndReloads) {

@@ -193,4 +193,9 @@ void SdlMixerAudio::Forget(AudioSource& s) {
     }
 }
 
+void SdlMixerAudio::SetDevicePaused(bool paused) {
+    // Mix_OpenAudio opened SDL's default (legacy) device, which SDL_PauseAudio holds and releases.
+    if (open_) SDL_PauseAudio(paused ? 1 : 0);
+}
+
 }  // namespace vx

@@ -48,6 +48,7 @@ public:
     void SetVolume(AudioSource& s) override;
     bool IsPlaying(const AudioSource& s) const override;
     void Forget(AudioSource& s) override;
+    void SetDevicePaused(bool paused) override;
 
 private:
     Mix_Chunk* Chunk(const std::string& clip);  // null when it cannot be played (logged once)
