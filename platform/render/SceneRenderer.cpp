@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cmath>
 
 #include "platform/render/SdlContext.h"
@@ -82,8 +79,6 @@ float SceneRenderer::ParticleAlpha(float startAlpha, float fadeIn, float age, fl
 }
 
 void SceneRenderer::Render(const GameObject& root) {
-    auto T0 = std::chrono::steady_clock::now();
-    struct P { std::chrono::steady_clock::time_point t; ~P(){ fprintf(stderr, "render %.1f ms\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count()); } } pp{T0};
     SDL_Renderer* r = ctx_.renderer();
     stats_ = {};
     viewport_ = ctx_.Viewport();
@@ -111,7 +106,7 @@ void SceneRenderer::Render(const GameObject& root) {
             Listing listing(listing_);
             Visit(root, st);
         }
-        if (!getenv("NOPF") && wanted_.size() >= SpriteCache::kMinPrefetch) ctx_.sprites().Prefetch(wanted_);
+        if (wanted_.size() >= SpriteCache::kMinPrefetch) ctx_.sprites().Prefetch(wanted_);
         wanted_.clear();
         Visit(root, st);
     }

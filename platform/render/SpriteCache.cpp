@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <cstdio>
 #include <cmath>
 #include <condition_variable>
 #include <exception>
@@ -234,8 +232,6 @@ TexturePtr SpriteCache::Rasterise(const Source& src, int w, int h, bool desatura
 }
 
 int SpriteCache::Prefetch(std::span<const Request> requests) {
-    auto T0 = std::chrono::steady_clock::now();
-    auto MS = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - T0).count(); };
     struct Job {
         Key key;
         const std::string* svg = nullptr;  // the source's text; sources_ is not touched while workers run
@@ -290,7 +286,6 @@ int SpriteCache::Prefetch(std::span<const Request> requests) {
             const std::size_t i = next.fetch_add(1);
             if (i >= order.size()) return;
             Job& job = jobs[order[i]];
-            double a = MS();
             try {
                 job.surface = RasteriseSurface(*job.svg, job.key.w, job.key.h, job.key.desaturated, job.error);
             } catch (const std::exception& e) {
@@ -300,7 +295,6 @@ int SpriteCache::Prefetch(std::span<const Request> requests) {
                 job.surface.reset();
                 job.error = "rasterising failed";
             }
-            fprintf(stderr, "  job %s %dx%d start %.1f end %.1f\n", job.key.name.c_str(), job.key.w, job.key.h, a, MS());
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 done.push_back(order[i]);
@@ -326,7 +320,6 @@ int SpriteCache::Prefetch(std::span<const Request> requests) {
         }
     }
     if (threads.empty()) runJobs();
-    fprintf(stderr, "threads %zu started at %.1f, jobs %zu\n", threads.size(), MS(), jobs.size());
 
     // Textures are made here, on the renderer's thread, as the rasterisations finish.
     int made = 0;
@@ -348,7 +341,6 @@ int SpriteCache::Prefetch(std::span<const Request> requests) {
             ++handled;
         }
     }
-    fprintf(stderr, "prefetch done %.1f\n", MS());
     return made;
 }
 
