@@ -93,23 +93,7 @@ void SceneRenderer::Render(const GameObject& root) {
     if (viewport_.empty()) return;
     State st;
     viewport_.CanvasPixels(st.clip.x, st.clip.y, st.clip.w, st.clip.h);
-    if (st.clip.w > 0 && st.clip.h > 0) {
-        // The sprites this frame needs and has no texture for are rasterised all together first; the
-        // drawing walk then finds them made.
-        struct Listing {
-            bool& on;
-            explicit Listing(bool& flag) : on(flag) { on = true; }
-            ~Listing() { on = false; }
-        };
-        wanted_.clear();
-        {
-            Listing listing(listing_);
-            Visit(root, st);
-        }
-        if (wanted_.size() >= SpriteCache::kMinPrefetch) ctx_.sprites().Prefetch(wanted_);
-        wanted_.clear();
-        Visit(root, st);
-    }
+    if (st.clip.w > 0 && st.clip.h > 0) Visit(root, st);
     SDL_RenderSetClipRect(r, nullptr);
 }
 
@@ -124,14 +108,13 @@ void SceneRenderer::ApplyClip(const SDL_Rect& clip) {
 void SceneRenderer::Visit(const GameObject& obj, const State& parent) {
     if (!obj.activeSelf() || obj.destroyPending()) return;
     if (parent.depth >= kMaxDepth) {
-        if (listing_) return;
         if (!depthReported_)
             ctx_.log().Error("render: the scene is nested deeper than " + std::to_string(kMaxDepth) +
                              " levels at " + QuoteForLog(obj.Path()) + "; deeper objects are not drawn");
         depthReported_ = true;
         return;
     }
-    if (!listing_) ++stats_.objects;
+    ++stats_.objects;
     State st = parent;
     st.depth = parent.depth + 1;
 
@@ -164,9 +147,8 @@ void SceneRenderer::Visit(const GameObject& obj, const State& parent) {
         if (!c->enabled()) continue;
         if (auto* image = dynamic_cast<const Image*>(c.get()))
             DrawImage(*image, rt, m, st);
-        else if (auto* text = dynamic_cast<const Text*>(c.get())) {
-            if (!listing_) DrawText(*text, rt, m, st);
-        }
+        else if (auto* text = dynamic_cast<const Text*>(c.get()))
+            DrawText(*text, rt, m, st);
         else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get()))
             DrawParticles(*ps, rt, m, st);
     }
@@ -214,7 +196,7 @@ bool SceneRenderer::Visible(const Quad& q, const State& st) {
     const bool in = q.x1 > static_cast<float>(st.clip.x) && q.y1 > static_cast<float>(st.clip.y) &&
                     q.x0 < static_cast<float>(st.clip.x + st.clip.w) &&
                     q.y0 < static_cast<float>(st.clip.y + st.clip.h);
-    if (!in && !listing_) ++stats_.culled;
+    if (!in) ++stats_.culled;
     return in;
 }
 
@@ -247,7 +229,6 @@ void SceneRenderer::DrawImage(const Image& image, const RectTransform& rt, const
     if (ToByte(tint.a) == 0) return;
     Rect local = rt.localRect;
     if (image.sprite.empty()) {
-        if (listing_) return;
         Quad q;
         if (MakeQuad(local, m, q) && Visible(q, st)) Copy(ctx_.white(), q, tint, st);
         return;
@@ -261,10 +242,6 @@ void SceneRenderer::DrawImage(const Image& image, const RectTransform& rt, const
     }
     Quad q;
     if (!MakeQuad(local, m, q) || !Visible(q, st)) return;
-    if (listing_) {
-        wanted_.push_back({image.sprite, PixelsUp(q.w), PixelsUp(q.h), st.desaturate});
-        return;
-    }
     SDL_Texture* tex = ctx_.sprites().Get(image.sprite, PixelsUp(q.w), PixelsUp(q.h), st.desaturate);
     Copy(tex, q, tint, st);
 }
@@ -339,10 +316,6 @@ void SceneRenderer::DrawParticles(const ParticleSystem& ps, const RectTransform&
         const float half = p.size * 0.5f;
         if (!MakeQuad({c.x - half, c.y - half, p.size, p.size}, pm, q) || !Visible(q, st)) continue;
         const int side = ParticleTextureSide(std::max(q.w, q.h));
-        if (listing_) {
-            wanted_.push_back({sheet[idx], side, side, st.desaturate});
-            continue;
-        }
         Copy(ctx_.sprites().Get(sheet[idx], side, side, st.desaturate), q, tint, st);
     }
 }

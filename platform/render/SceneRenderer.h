@@ -4,16 +4,11 @@
 // top), skipping inactive objects and disabled components. Images, texts (with the focused field's
 // caret) and particles are drawn; canvas groups fade their subtree, buttons show their pressed and
 // disabled looks on their subtree, and rect masks clip their descendants.
-//
-// Before drawing, a first walk of the tree under the same rules only lists the sprites the frame will
-// draw, so that those without a texture yet are rasterised together (SpriteCache::Prefetch).
 #include <SDL2/SDL.h>
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/render/CanvasViewport.h"
-#include "platform/render/SpriteCache.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Math.h"
 #include "platform/ui/ParticleSystem.h"
@@ -81,9 +76,6 @@ private:
     Stats stats_;
     SDL_Rect appliedClip_{0, 0, -1, -1};
     bool depthReported_ = false;
-    // During the listing walk: Visit draws nothing and counts nothing, and the pictures' sprites go here.
-    bool listing_ = false;
-    std::vector<SpriteCache::Request> wanted_;
 };
 
 }  // namespace vx

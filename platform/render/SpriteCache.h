@@ -3,18 +3,13 @@
 // drawn at so that they stay sharp at any window size. Textures are kept in a least-recently-used cache
 // keyed by name, size and look (normal or desaturated). A sprite that is missing or cannot be
 // rasterised is reported once and then draws nothing.
-//
-// A frame that needs many new sprites at once (the first one, above all) hands them to Prefetch, which
-// rasterises them side by side on worker threads; see there.
 #include <SDL2/SDL.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 
 #include "platform/render/LruCache.h"
@@ -36,18 +31,6 @@ public:
     // for at most this many sprites a frame; until then the nearest existing texture is drawn stretched.
     // So an animation does not rasterise a texture for every frame it passes through.
     static constexpr int kResizeBudgetPerFrame = 12;
-    // Prefetch works only when at least this many sprites are missing, on at most this many threads
-    // (and no more than the machine has cores).
-    static constexpr std::size_t kMinPrefetch = 2;
-    static constexpr unsigned kMaxWorkers = 8;
-
-    // A sprite the frame is about to draw, as it will be passed to Get. The name is only looked at
-    // during the Prefetch call.
-    struct Request {
-        std::string_view name;
-        int w = 0, h = 0;
-        bool desaturated = false;
-    };
 
     SpriteCache(SDL_Renderer* renderer, std::filesystem::path spritesDir, Log& log,
                 std::size_t maxTextures = kMaxTextures, std::size_t maxBytes = kMaxBytes);
@@ -60,18 +43,8 @@ public:
     SDL_Texture* Get(const std::string& name, int w, int h, bool desaturated = false);
     // The sprite's own proportions (its SVG size); empty when the sprite cannot be had.
     std::optional<Vec2> IntrinsicSize(const std::string& name);
-    // Starts a new frame (for the resizing rule above). Prefetched textures no Get took are dropped.
+    // Starts a new frame (for the resizing rule above).
     void BeginFrame();
-    // Makes ready, all at once, the textures that Get would rasterise for these requests in this frame:
-    // those of sprites that have no texture of any size in that look yet (other new sizes keep to the
-    // resizing rule). Only the first request of each sprite and look counts, as for Get. The sources
-    // are read here on the calling thread, the SVGs are rasterised on worker threads and the textures
-    // are made back on the calling thread, which must be the renderer's. The textures wait aside until
-    // Get asks for them, and enter the cache only then, so the cache holds, evicts, counts and reports
-    // (a broken sprite once, when drawn) exactly what it would without the prefetch. Does nothing when
-    // fewer than kMinPrefetch are missing; takes no more than the cache's caps allow. Returns how many
-    // sprites were rasterised.
-    int Prefetch(std::span<const Request> requests);
 
     std::size_t textureCount() const { return textures_.size(); }
     std::size_t textureBytes() const { return textures_.cost(); }
@@ -99,23 +72,16 @@ private:
     struct Entry {
         TexturePtr texture;
     };
-    struct Prepared {  // a prefetched texture, or why it could not be made
-        TexturePtr texture;
-        std::string error;
-    };
 
     Source* SourceFor(const std::string& name);
     TexturePtr Rasterise(const Source& src, int w, int h, bool desaturated, std::string& error);
-    TexturePtr MakeTexture(SDL_Surface& argb, int w, int h, std::string& error);
     SDL_Texture* NearestExisting(const std::string& name, bool desaturated, int w, int h);
 
     SDL_Renderer* renderer_;
     std::filesystem::path dir_;
     Log& log_;
     std::unordered_map<std::string, Source> sources_;
-    std::size_t maxBytes_;
     LruCache<Key, Entry, KeyHash> textures_;
-    std::unordered_map<Key, Prepared, KeyHash> prepared_;  // made by Prefetch, not yet asked for
     std::unordered_map<Key, uint64_t, KeyHash> resizeAsked_;  // new sizes of sprites: the frame last asked
     uint64_t frame_ = 1;
     int resizeBudget_ = kResizeBudgetPerFrame;
