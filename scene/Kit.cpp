@@ -48,25 +48,25 @@ TextTranslator* Translated(vx::GameObject* obj, const std::string& key, float si
     return tr;
 }
 
-vx::Button* MakeButton(vx::GameObject* parent, const ButtonSpec& spec) {
-    vx::GameObject* obj = Box(parent, spec.name, spec.anchor, spec.pos, spec.size);
-    Picture(obj, spec.sprite, kWhite, true);
+vx::Button* MakeButton(vx::GameObject* parent, const ButtonSpec& desc) {
+    vx::GameObject* obj = Box(parent, desc.name, desc.anchor, desc.pos, desc.size);
+    Picture(obj, desc.sprite, kWhite, true);
     auto* button = obj->Add<vx::Button>();
     // The face of a rectangle button sits a little above its middle (the lip is at the bottom).
-    bool round = spec.size.x <= spec.size.y * 1.2f;
-    float lift = round ? 0 : -spec.size.y * 0.06f;
-    if (!spec.icon.empty()) {
-        float iconSize = spec.size.y * (round ? 0.58f : 0.56f);
-        vx::Vec2 iconPos = spec.captionKey.empty() ? vx::Vec2{0, lift}
-                                                   : vx::Vec2{-spec.size.x / 2 + spec.size.y * 0.5f, lift};
+    bool round = desc.size.x <= desc.size.y * 1.2f;
+    float lift = round ? 0 : -desc.size.y * 0.06f;
+    if (!desc.icon.empty()) {
+        float iconSize = desc.size.y * (round ? 0.58f : 0.56f);
+        vx::Vec2 iconPos = desc.captionKey.empty() ? vx::Vec2{0, lift}
+                                                   : vx::Vec2{-desc.size.x / 2 + desc.size.y * 0.5f, lift};
         vx::GameObject* icon = Box(obj, "icon", Center, iconPos, {iconSize, iconSize});
-        Picture(icon, spec.icon);
+        Picture(icon, desc.icon);
     }
-    if (!spec.captionKey.empty()) {
-        float leftPad = spec.icon.empty() ? 24 : spec.size.y * 0.9f;
+    if (!desc.captionKey.empty()) {
+        float leftPad = desc.icon.empty() ? 24 : desc.size.y * 0.9f;
         vx::GameObject* cap = Fill(obj, "caption", leftPad, 8, 24, 8);
         cap->rect().anchoredPosition.y += lift;
-        Translated(cap, spec.captionKey, spec.captionSize);
+        Translated(cap, desc.captionKey, desc.captionSize);
     }
     return button;
 }
