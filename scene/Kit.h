@@ -53,7 +53,7 @@ struct ButtonSpec {
     float captionSize = kButton;
 };
 // A glossy button; returns the button object (its caption, if any, is the child "caption").
-vx::Button* MakeButton(vx::GameObject* parent, const ButtonSpec& spec);
+vx::Button* MakeButton(vx::GameObject* parent, const ButtonSpec& desc);
 // Adds a click listener owned by the button's object.
 void OnClick(vx::Button* button, std::function<void()> fn);
 
