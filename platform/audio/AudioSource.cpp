@@ -55,9 +55,12 @@ void AudioSource::SetVolume(float v) {
 
 void AudioSource::Play() {
     if (playCount_ < INT_MAX) ++playCount_;
+    // Playing a paused sound carries on from where it held (the music switched back on).
+    resuming_ = playing_ && paused_;
     playing_ = true;
     paused_ = false;
     Audio().Play(*this);
+    resuming_ = false;
 }
 
 void AudioSource::Pause() {

@@ -1,7 +1,7 @@
 #pragma once
 // An audio source on a scene object: a clip (a file name under content/sounds/), a volume (0..1) and a
-// loop flag. Play always starts the clip from the beginning; Pause holds it where it is and UnPause
-// resumes it. The active AudioBackend makes the sound.
+// loop flag. Play starts the clip from the beginning, except on a paused sound, which it resumes;
+// Pause holds it where it is and UnPause resumes it. The active AudioBackend makes the sound.
 #include <string>
 
 #include "platform/scene/Component.h"
@@ -30,6 +30,8 @@ public:
     // that a one-shot has run out.
     int channel = -1;
     void MarkFinished();
+    // During Play: true when the play carries a paused sound on instead of starting it again.
+    bool resuming() const { return resuming_; }
 
 protected:
     void Awake() override;
@@ -39,6 +41,7 @@ private:
     float volume_ = 1;
     bool playing_ = false;
     bool paused_ = false;
+    bool resuming_ = false;
     int playCount_ = 0;
 };
 

@@ -23,7 +23,7 @@ RecordingAudio::~RecordingAudio() {
 }
 
 void RecordingAudio::Play(AudioSource& s) {
-    entries_.push_back({NameOf(s), "play", s.clip, s.volume()});
+    entries_.push_back({NameOf(s), "play", s.clip, s.volume(), s.resuming()});
     if (std::find(sounding_.begin(), sounding_.end(), &s) == sounding_.end()) sounding_.push_back(&s);
 }
 

@@ -15,6 +15,7 @@ public:
         std::string action;  // "play", "pause", "unpause", "stop", "volume"
         std::string clip;
         float volume;
+        bool resumed = false;  // a play that carried a paused sound on
     };
     RecordingAudio();            // installs itself as the backend
     ~RecordingAudio() override;  // restores the silent backend

@@ -135,6 +135,10 @@ void SdlMixerAudio::Play(AudioSource& s) {
     int ch = -1;
     if (Owns(s)) {
         ch = s.channel;
+        if (s.resuming() && Mix_Paused(ch) != 0) {
+            Mix_Resume(ch);  // a paused sound carries on
+            return;
+        }
         Mix_HaltChannel(ch);  // Play starts afresh
     }
     if (s.clip.empty()) {

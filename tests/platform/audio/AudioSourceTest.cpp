@@ -105,7 +105,7 @@ TEST_F(AudioSourceTest, PlayingStateFollowsPlayPauseStopAndTheEndOfAOneShot) {
     audio.Finish(*click);
     EXPECT_FALSE(click->isPlaying());
     click->Pause();
-    click->Play();  // Play always starts afresh, also from a pause
+    click->Play();  // a finished sound starts afresh, even when it was paused after the end
     EXPECT_FALSE(click->isPaused());
     EXPECT_TRUE(click->isPlaying());
     click->Stop();
@@ -114,6 +114,13 @@ TEST_F(AudioSourceTest, PlayingStateFollowsPlayPauseStopAndTheEndOfAOneShot) {
 
     music->Play();
     audio.Finish(*music);  // a loop does not run out
+    EXPECT_TRUE(music->isPlaying());
+    music->Pause();
+    audio.Clear();
+    music->Play();  // a paused sound carries on from where it held
+    ASSERT_EQ(audio.entries().size(), 1u);
+    EXPECT_EQ(audio.entries()[0].action, "play");
+    EXPECT_TRUE(audio.entries()[0].resumed);
     EXPECT_TRUE(music->isPlaying());
     music->Stop();
     EXPECT_FALSE(music->isPlaying());

@@ -103,6 +103,12 @@ TEST_F(SdlMixerAudioTest, PlaysAGeneratedClipOnTheDummyDevice) {
     EXPECT_FALSE(tone->isPlaying());
     tone->UnPause();
     EXPECT_TRUE(tone->isPlaying());
+    const int channel = tone->channel;
+    tone->Pause();
+    tone->Play();  // a paused sound carries on, on the same channel
+    EXPECT_TRUE(tone->isPlaying());
+    EXPECT_EQ(tone->channel, channel);
+    EXPECT_EQ(Mix_Paused(channel), 0);
     tone->Stop();
     EXPECT_FALSE(tone->isPlaying());
     EXPECT_EQ(tone->channel, -1);
