@@ -71,6 +71,26 @@ vx::Button* MakeButton(vx::GameObject* parent, const ButtonSpec& desc) {
     return button;
 }
 
+vx::Text* CounterBox(vx::GameObject* parent, const std::string& name, const std::string& valueName,
+                     const std::string& icon, vx::Vec2 anchor, vx::Vec2 pos, vx::Vec2 size) {
+    vx::GameObject* box = Box(parent, name, anchor, pos, size);
+    Picture(box, "counter_bg");
+    float iconSide = size.y * 1.04f;  // the icon sits in the capsule's round socket, a little proud of it
+    Picture(Box(box, "icon", Left, {-6, -2}, {iconSide, iconSide}), icon);
+    vx::GameObject* value = Fill(box, valueName, size.y, 10, 22, 12);
+    return Caption(value, "", kButton, true, kWhite, vx::HAlign::Center);
+}
+
+void EmptyState(vx::GameObject* parent, const std::string& icon, const std::string& textKey, float y) {
+    vx::GameObject* disc = Box(parent, "empty_icon", Center, {0, y - 160}, {300, 300});
+    Picture(disc, "white_panel", {1, 1, 1, 0.08f});
+    Picture(Box(disc, "glyph", Center, {0, 0}, {200, 200}), icon, {1, 1, 1, 0.9f});
+    vx::GameObject* text = Box(parent, "empty_text", Center, {0, y + 90}, {820, 200});
+    Translated(text, textKey, kBody * 1.15f, false, kSoft);
+    text->Get<vx::Text>()->shrinkToFit = false;
+    text->Get<vx::Text>()->vAlign = vx::VAlign::Top;
+}
+
 void OnClick(vx::Button* button, std::function<void()> fn) {
     button->onClick.AddListener(std::move(fn), button->gameObject());
 }

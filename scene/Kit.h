@@ -54,6 +54,14 @@ struct ButtonSpec {
 };
 // A glossy button; returns the button object (its caption, if any, is the child "caption").
 vx::Button* MakeButton(vx::GameObject* parent, const ButtonSpec& desc);
+// An amount in a dark capsule with its icon on the left (the top bar's counters, the shop's readouts);
+// returns the amount's text, on the child `valueName`.
+vx::Text* CounterBox(vx::GameObject* parent, const std::string& name, const std::string& valueName,
+                     const std::string& icon, vx::Vec2 anchor, vx::Vec2 pos, vx::Vec2 size);
+// A screen's honest empty state, centred in `parent` (moved by `y`): an icon in a soft disc and a line
+// of translated text below it.
+void EmptyState(vx::GameObject* parent, const std::string& icon, const std::string& textKey, float y = -80);
+
 // Adds a click listener owned by the button's object.
 void OnClick(vx::Button* button, std::function<void()> fn);
 

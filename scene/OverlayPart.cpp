@@ -144,8 +144,8 @@ vx::GameObject* ConfirmWindow(Refs& r, const std::string& name, const std::strin
 
 void BuildWindows(Refs& r) {
     GameManager* gm = r.gameManager;
-    r.resetWindow =
-        ConfirmWindow(r, "reset_window", "reset_title", "reset_text", "yes", [gm] { gm->ResetGame(); });
+
+    ConfirmWindow(r, "reset_window", "reset_title", "reset_text", "yes", [gm] { gm->ResetGame(); });
     r.quitWindow =
         ConfirmWindow(r, "quit_window", "quit_title", "quit_text", "yes", [gm] { gm->QuitGame(); });
 }

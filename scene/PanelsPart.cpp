@@ -59,25 +59,10 @@ vx::GameObject* PanelChrome(Refs& r, vx::GameObject* panel, const std::string& t
 
 namespace {
 
-// A centred empty state: a large icon in a soft disc and a line of text.
-void EmptyState(vx::GameObject* body, const std::string& icon, const std::string& textKey, float y = -80) {
-    vx::GameObject* disc = Box(body, "empty_icon", Center, {0, y - 160}, {300, 300});
-    Picture(disc, "white_panel", {1, 1, 1, 0.08f});
-    Picture(Box(disc, "glyph", Center, {0, 0}, {200, 200}), icon, {1, 1, 1, 0.9f});
-    vx::GameObject* text = Box(body, "empty_text", Center, {0, y + 90}, {820, 200});
-    auto* tr = Translated(text, textKey, kBody * 1.15f, false, kSoft);
-    (void)tr;
-    text->Get<vx::Text>()->shrinkToFit = false;
-    text->Get<vx::Text>()->vAlign = vx::VAlign::Top;
-}
-
+// A plain wallet amount, written each time the shop opens.
 void Readout(vx::GameObject* body, const std::string& name, const std::string& icon, float x, bool coin) {
-    vx::GameObject* box = Box(body, name, Bottom, {x, -70}, {400, 110});
-    Picture(box, "counter_bg");
-    Picture(Box(box, "icon", Left, {-6, -2}, {112, 112}), icon);
-    vx::GameObject* value = Fill(box, "value", 110, 12, 24, 14);
-    Caption(value, "", kButton);
-    auto* rr = value->Add<refreshResource>();
+    vx::Text* value = CounterBox(body, name, "value", icon, Bottom, {x, -70}, {400, 110});
+    auto* rr = value->gameObject()->Add<refreshResource>();
     rr->coin = coin;
     rr->gem = !coin;
 }

@@ -29,8 +29,7 @@ struct Refs {
     Player* player = nullptr;
     std::vector<vx::GameObject*> viewPanels;  // ViewManager.panels, entries 0..10
     vx::GameObject* sideMenu = nullptr;
-    vx::GameObject* resetWindow = nullptr;  // the overlay that holds the reset confirmation
-    vx::GameObject* quitWindow = nullptr;
+    vx::GameObject* quitWindow = nullptr;  // the overlay that holds the quit confirmation
     vx::GameObject* settingsPage = nullptr;
     vx::GameObject* bonusesPage = nullptr;
 };

@@ -138,12 +138,7 @@ void BuildSettings(Refs& r, vx::GameObject* panel) {
     vx::GameObject* bonuses = Page(body, "Bonuses", "title_bonuses");
     SetBackground(bonuses, "bg_bonuses", "particle_gem", 0.8f);
     vx::GameObject* bonusContent = Fill(bonuses, "BonusesContent", 0, 200, 0, 0);
-    vx::GameObject* disc = Box(bonusContent, "empty_icon", Top, {0, 160}, {300, 300});
-    Picture(disc, "white_panel", {1, 1, 1, 0.08f});
-    Picture(Box(disc, "glyph", Center, {0, 0}, {200, 200}), "icon_bonuses");
-    auto* soon = Translated(Box(bonusContent, "empty_text", Top, {0, 520}, {820, 220}), "bonuses_soon", kBody,
-                            false, kSoft);
-    soon->gameObject()->Get<vx::Text>()->shrinkToFit = false;
+    EmptyState(bonusContent, "icon_bonuses", "bonuses_soon", -110);
     bonuses->SetActive(false);
     r.viewPanels[10] = bonuses;
 

@@ -9,17 +9,6 @@ using namespace kit;
 
 namespace parts {
 
-namespace {
-vx::Text* Counter(vx::GameObject* bar, const std::string& name, const std::string& valueName,
-                  const std::string& icon, float x, float w) {
-    vx::GameObject* box = Box(bar, name, TopLeft, {x, 50}, {w, 100});
-    Picture(box, "counter_bg");
-    Picture(Box(box, "icon", Left, {-6, -2}, {104, 104}), icon);
-    vx::GameObject* value = Fill(box, valueName, 100, 10, 22, 12);
-    return Caption(value, "0", kButton, true, kWhite, vx::HAlign::Center);
-}
-}  // namespace
-
 void BuildTopBar(Refs& r, vx::GameObject* bar) {
     Picture(Fill(bar, "backdrop"), "topbar_bg", kWhite, true);
 
@@ -38,8 +27,9 @@ void BuildTopBar(Refs& r, vx::GameObject* bar) {
     placeholder->watched = name;
     placeholder->hint = hint;
 
-    r.gameManager->coinValue = Counter(bar, "coins", "coinValue", "icon_coin", 390, 290);
-    r.gameManager->gemValue = Counter(bar, "gems", "gemValue", "icon_gem", 700, 220);
+    r.gameManager->coinValue =
+        CounterBox(bar, "coins", "coinValue", "icon_coin", TopLeft, {390, 50}, {290, 100});
+    r.gameManager->gemValue = CounterBox(bar, "gems", "gemValue", "icon_gem", TopLeft, {700, 50}, {220, 100});
 
     vx::Button* menu = MakeButton(bar, {.name = "menu_btn",
                                         .sprite = "btn_round_blue",

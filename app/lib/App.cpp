@@ -148,15 +148,15 @@ int RunApp(int argc, const char* const* argv) {
 
     int exitCode = 0;
     if (!script.empty()) {
-        ScriptResult r = RunScript(script, *host, options.script.parent_path());
+        ScriptResult r = RunScript(script, *host);
         if (!r.ok) {
             log.Error(r.message);
             std::fprintf(stderr, "%s\n", r.message.c_str());
             exitCode = 1;
         }
     }
+    // A scripted run goes on after its script only in a window, where the player can take over.
     bool keepRunning = !engine.quit() && exitCode == 0 && (script.empty() || host->interactive());
-    if (!script.empty() && !host->interactive()) keepRunning = false;
     while (keepRunning && !engine.quit()) {
         if (options.frames >= 0 && frames >= options.frames) break;
         host->PumpEvents();

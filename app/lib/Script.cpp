@@ -107,8 +107,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
     return true;
 }
 
-ScriptResult RunScript(const std::vector<ScriptCommand>& commands, ScriptHost& host,
-                       const std::filesystem::path& /*scriptDir*/) {
+ScriptResult RunScript(const std::vector<ScriptCommand>& commands, ScriptHost& host) {
     ScriptResult result;
     auto fail = [&](const ScriptCommand& c, const std::string& why) {
         result.ok = false;

@@ -51,7 +51,7 @@ struct ScriptResult {
     std::string message;  // the failure, naming the line
 };
 
-ScriptResult RunScript(const std::vector<ScriptCommand>& commands, ScriptHost& host,
-                       const std::filesystem::path& scriptDir);
+// File names in dump and screenshot are taken relative to the current folder.
+ScriptResult RunScript(const std::vector<ScriptCommand>& commands, ScriptHost& host);
 
 }  // namespace vxapp

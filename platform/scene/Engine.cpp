@@ -124,8 +124,7 @@ void Engine::Frame(float dt) {
     }
     if (Application::reloadRequested()) {
         Application::ClearRequests();
-        Reload();
-        LayoutTree(*scene_->root());
+        Reload();  // lays the new scene out
     }
 }
 

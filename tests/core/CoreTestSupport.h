@@ -40,6 +40,26 @@ private:
     vx::KeyValueStore& inner_;
 };
 
+// Installs, over the test services, a store that records its writes (and, when given, another device
+// language) for the fixture's lifetime.
+struct RecordedWrites {
+    RecordingStore store;
+    vx::FixedDeviceInfo device;
+    vx::ScopedServices installed;
+    explicit RecordedWrites(vx::TestServices& services)
+        : store(services.store), device(""), installed(With(false)) {}
+    RecordedWrites(vx::TestServices& services, const std::string& deviceLanguage)
+        : store(services.store), device(deviceLanguage), installed(With(true)) {}
+
+private:
+    vx::Services With(bool ownDevice) {
+        vx::Services s = vx::Svc();
+        s.store = &store;
+        if (ownDevice) s.device = &device;
+        return s;
+    }
+};
+
 constexpr float kFrame = 1.f / 60.f;
 
 inline void RunFrames(vx::Engine& engine, int frames) {

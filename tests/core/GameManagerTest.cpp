@@ -13,6 +13,7 @@
 
 namespace {
 
+using coretest::RecordedWrites;
 using coretest::RecordingStore;
 
 TEST(FormatNumber, CompactAmountsForTheTopBar) {
@@ -121,10 +122,8 @@ TEST_F(GameManagerTest, TheLastManagerCreatedWinsAndAnOlderOneLeavesItAlone) {
 }
 
 TEST_F(GameManagerTest, ResetDeletesTheSaveRecordThenReloadsWritingNothingElse) {
-    RecordingStore store(services.store);
-    vx::Services withRecorder = vx::Svc();
-    withRecorder.store = &store;
-    vx::ScopedServices installed(withRecorder);
+    RecordedWrites recorded(services);
+    RecordingStore& store = recorded.store;
     services.store.SetString("Save", "{\"coins_Data\":5}");
     services.store.SetString("_language", "ru");
 

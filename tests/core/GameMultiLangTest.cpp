@@ -15,6 +15,7 @@ namespace {
 
 using namespace std::string_literals;
 using Table = std::map<std::string, std::string>;
+using coretest::RecordedWrites;
 using coretest::RecordingStore;
 
 struct FileCase {
@@ -125,12 +126,8 @@ TEST(LanguageChoice, FirstRunChoosesFromTheDeviceLanguage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("device language ") + c.device);
         vx::TestServices services;
-        RecordingStore store(services.store);
-        vx::FixedDeviceInfo device(c.device);
-        vx::Services chosen = vx::Svc();
-        chosen.store = &store;
-        chosen.device = &device;
-        vx::ScopedServices installed(chosen);
+        RecordedWrites recorded(services, c.device);
+        RecordingStore& store = recorded.store;
         services.resources.Set("Languages/en", "hello=Hello");
         services.resources.Set("Languages/ru", "hello=Привет");
 
@@ -150,12 +147,8 @@ TEST(LanguageChoice, FirstRunChoosesFromTheDeviceLanguage) {
 
 TEST(LanguageChoice, ALaterRunKeepsTheStoredLanguageWhateverTheDevice) {
     vx::TestServices services;
-    RecordingStore store(services.store);
-    vx::FixedDeviceInfo device("de");
-    vx::Services chosen = vx::Svc();
-    chosen.store = &store;
-    chosen.device = &device;
-    vx::ScopedServices installed(chosen);
+    RecordedWrites recorded(services, "de");
+    RecordingStore& store = recorded.store;
     services.resources.Set("Languages/en", "hello=Hello");
     services.resources.Set("Languages/ru", "hello=Привет");
     services.store.SetString("Save", "{}");
@@ -173,10 +166,8 @@ TEST(LanguageChoice, ALaterRunKeepsTheStoredLanguageWhateverTheDevice) {
 
 TEST(LanguageChoice, ASaveWithoutAStoredLanguageFindsNoFileAndShowsKeys) {
     vx::TestServices services;
-    RecordingStore store(services.store);
-    vx::Services chosen = vx::Svc();
-    chosen.store = &store;
-    vx::ScopedServices installed(chosen);
+    RecordedWrites recorded(services);
+    RecordingStore& store = recorded.store;
     services.resources.Set("Languages/en", "hello=Hello");
     services.store.SetString("Save", "{}");
 
