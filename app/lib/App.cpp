@@ -123,7 +123,7 @@ int RunApp(int argc, const char* const* argv) {
     vx::SystemDeviceInfo device(options.lang);
     vx::FileAnalytics analytics(data / "analytics.jsonl", log);
     vx::SystemUrlOpener urls(log);
-    vx::Services services{&log, store.get(), &random, &resources, &device, &analytics, &urls};
+    vx::Services services{&log, store.get(), &random, &resources, &device, &analytics, &urls, options.debug};
     vx::ScopedServices installed(services);
 
     vx::Engine engine(BuildGameScene);

@@ -23,6 +23,7 @@ const char* UsageText() {
            "  --lang CODE            the device language to use, e.g. de, ru_RU (default: the locale)\n"
            "  --seed N               seed of the random generator (the same seed plays the same game)\n"
            "  --network MODE         auto, online or offline\n"
+           "  --debug                show the debug panel: cheats and fixed drops for testing\n"
            "  --script FILE          run an automation script\n"
            "  --size WxH             window or offscreen size in pixels (default 540x960)\n"
            "  --frames N             stop after N frames when no script runs\n"
@@ -89,6 +90,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
             }
         } else if (a == "--stats") {
             out.stats = true;
+        } else if (a == "--debug") {
+            out.debug = true;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--version") {

@@ -20,6 +20,7 @@ struct Options {
     int width = 540, height = 960;  // window or offscreen output size in pixels
     int frames = -1;                // with no script: stop after this many frames (-1: run until quit)
     bool stats = false;             // print start-up and frame timings at exit
+    bool debug = false;             // show the debug panel (cheats, fixed drops, advert stand-ins)
     bool help = false;
     bool version = false;
 };

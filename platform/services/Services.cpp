@@ -19,6 +19,6 @@ TestServices::TestServices()
     : store(&log),
       random(1),
       device("en"),
-      installed_(Services{&log, &store, &random, &resources, &device, &analytics, &urls}) {}
+      installed_(Services{&log, &store, &random, &resources, &device, &analytics, &urls, false}) {}
 
 }  // namespace vx

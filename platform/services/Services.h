@@ -20,6 +20,8 @@ struct Services {
     DeviceInfo* device = nullptr;
     Analytics* analytics = nullptr;
     UrlOpener* urls = nullptr;
+    // The run was started with --debug: the game shows its debug panel and testing stand-ins.
+    bool debug = false;
 };
 
 // The services of this process; every pointer is null until something installs them.

@@ -1,0 +1,58 @@
+#pragma once
+// The collection: owns the skirmer catalogue (runtime records), builds the unlocked and locked grids on
+// its first frame (by rarity, then catalogue order), moves a won skirmer from the locked grid to the end
+// of the unlocked one, shows the collection title, and keeps the list of skirmers that may still receive
+// power points from the box being opened.
+//
+// Invariants from the end of the grid building: UnlockedPrefab and LockedPrefab are disjoint and hold
+// every catalogue index once; an index is in UnlockedPrefab exactly when its skirmer is Unlocked (the
+// debug KnopkaChit excepted); unlockedSkirmerScObj is empty outside a box opening.
+#include <vector>
+
+#include "characters/Skirmer.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Prefab.h"
+
+class TextTranslator;
+
+class InventoryManager : public vx::Component {
+public:
+    vx::GameObject* full_skirmers = nullptr;  // authored part of the locked section, hidden once none is locked
+    std::vector<Skirmer> SkirmersList;        // the catalogue, in catalogue order
+    std::vector<int> UnlockedPrefab;          // catalogue indices with a tile in the unlocked grid, in tile order
+    std::vector<int> LockedPrefab;            // the same for the locked grid
+    vx::GameObject* panel_unlocked = nullptr;
+    vx::GameObject* panel_locked = nullptr;
+    vx::Prefab prefab_unlocked;  // carries a SkirmerSlot and a Button; at least six children (3: max level, 5: bottom bar)
+    vx::Prefab prefab_locked;    // carries a SkirmerSlot and a Button
+    TextTranslator* skirmer_count = nullptr;  // the collection title
+    std::vector<int> unlockedSkirmerScObj;    // receivers of power points in the box being opened
+
+    static InventoryManager* InventoryData;
+
+    void GenerationUnlockedSkirmers(vx::GameObject* parent, bool inventory);
+    void GenerationLockedSkirmers(vx::GameObject* parent, bool inventory);
+    // num: catalogue index of a locked skirmer (anything else is logged and ignored).
+    void Skirmer_Unlock(int num);
+    void ContentPos0(vx::GameObject* content);
+    void KnopkaChit();
+    void GeneratorCanDropPW();
+    // A uniformly chosen receiver among unlockedSkirmerScObj, remembered for deleteInList; null when
+    // the list is empty.
+    Skirmer* GetRandomUnlockedSkirmer();
+    void deleteInList();
+    void ClearList();
+    void UpdateSkirmerStatisticINinvenory(int num_InSkirmerList);
+
+    // The record at a catalogue index, or null when the index is outside the catalogue.
+    Skirmer* At(int index);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    int skirmer_num = -1;
+};
