@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace vx {
 
@@ -9,6 +11,12 @@ namespace vx {
 // (UTF-8 in practice), the empty string included, compared exactly.
 class KeyValueStore {
 public:
+    // One key and the value a batch gives it.
+    struct Entry {
+        std::string key;
+        std::variant<std::string, int> value;
+    };
+
     virtual ~KeyValueStore();
     // True when the key holds a value of either type.
     virtual bool HasKey(const std::string& key) const = 0;
@@ -22,6 +30,12 @@ public:
     virtual void SetInt(const std::string& key, int value) = 0;
     // Removes the key (nothing happens when it is absent); on failure it stays and an error is logged.
     virtual void DeleteKey(const std::string& key) = 0;
+    // Stores every entry of the batch, in order, as one write: either all of them reach the store or
+    // none does (on failure every key keeps its previous value and an error is logged). A key given
+    // twice ends with its last value. An empty batch writes nothing. Returns true when it was stored.
+    //
+    //   store.SetMany({{"_language_index", 1}, {"_language", std::string("ru")}, {"Save", record}});
+    virtual bool SetMany(const std::vector<Entry>& entries) = 0;
 };
 
 }  // namespace vx

@@ -46,6 +46,19 @@ void MemoryStore::DeleteKey(const std::string& key) {
     }
 }
 
+bool MemoryStore::SetMany(const std::vector<Entry>& entries) {
+    if (entries.empty()) {
+        return true;
+    }
+    if (RefuseWrite("write", entries.front().key)) {
+        return false;
+    }
+    for (const Entry& e : entries) {
+        values_.insert_or_assign(e.key, e.value);
+    }
+    return true;
+}
+
 bool MemoryStore::RefuseWrite(const char* action, const std::string& key) const {
     if (!failWrites) {
         return false;

@@ -24,13 +24,14 @@ public:
     int GetInt(const std::string& key, int def = 0) const override;
     void SetInt(const std::string& key, int value) override;
     void DeleteKey(const std::string& key) override;
+    bool SetMany(const std::vector<Entry>& entries) override;
 
     // The number of keys held.
     std::size_t size() const { return values_.size(); }
     // Where failure lines go (null: nowhere).
     void SetLog(Log* log) { log_ = log; }
 
-    // When true, every SetString, SetInt and DeleteKey fails as a full disk would.
+    // When true, every SetString, SetInt, DeleteKey and SetMany fails as a full disk would.
     bool failWrites = false;
 
 private:

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -358,51 +359,78 @@ void SqliteStore::DeleteKey(const std::string& key) {
     Write("delete", key, false, [](sqlite3_stmt*) { return SQLITE_OK; });
 }
 
+bool SqliteStore::SetMany(const std::vector<Entry>& entries) {
+    if (entries.empty()) {
+        return true;
+    }
+    std::string what = QuoteForLog(entries.front().key);
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        what += ", " + QuoteForLog(entries[i].key);
+    }
+    return Transaction("write", what, [this, &entries]() {
+        for (const Entry& e : entries) {
+            StatementUse use(db_->upsert);
+            int rc = BindText(db_->upsert, 1, e.key);
+            if (rc == SQLITE_OK) {
+                if (const auto* text = std::get_if<std::string>(&e.value)) {
+                    rc = BindText(db_->upsert, 2, *text);
+                } else {
+                    rc = sqlite3_bind_int64(db_->upsert, 2, std::get<int>(e.value));
+                }
+            }
+            if (rc == SQLITE_OK) {
+                rc = sqlite3_step(db_->upsert);
+            }
+            if (rc != SQLITE_DONE) {
+                return rc;
+            }
+        }
+        return SQLITE_DONE;
+    });
+}
+
 template <typename BindValue>
 void SqliteStore::Write(const char* action, const std::string& key, bool upsert, BindValue&& bindValue) {
-    auto fail = [&](const std::string& message) {
-        log_.Error("store: failed to " + std::string(action) + " key " + QuoteForLog(key) + ": " + message);
-    };
-    if (!db_) {
-        fail("no database");
-        return;
-    }
-    int rc;
-    {
-        StatementUse use(db_->begin);
-        rc = sqlite3_step(db_->begin);
-        if (rc != SQLITE_DONE) {
-            fail(db_->Message());
-            return;
-        }
-    }
-    bool ok = true;
-    std::string error;
-    {
+    Transaction(action, QuoteForLog(key), [&]() {
         sqlite3_stmt* stmt = upsert ? db_->upsert : db_->remove;
         StatementUse use(stmt);
-        rc = BindText(stmt, 1, key);
+        int rc = BindText(stmt, 1, key);
         if (rc == SQLITE_OK) {
             rc = bindValue(stmt);
         }
         if (rc == SQLITE_OK) {
             rc = sqlite3_step(stmt);
         }
-        if (rc != SQLITE_DONE) {
-            ok = false;
-            error = db_->Message();
+        return rc;
+    });
+}
+
+bool SqliteStore::Transaction(const char* action, const std::string& keys, const std::function<int()>& body) {
+    auto fail = [&](const std::string& message) {
+        log_.Error("store: failed to " + std::string(action) + " key " + keys + ": " + message);
+    };
+    if (!db_) {
+        fail("no database");
+        return false;
+    }
+    {
+        StatementUse use(db_->begin);
+        if (sqlite3_step(db_->begin) != SQLITE_DONE) {
+            fail(db_->Message());
+            return false;
         }
     }
+    bool ok = body() == SQLITE_DONE;
+    std::string error = ok ? std::string() : db_->Message();
     if (ok) {
         StatementUse use(db_->commit);
-        rc = sqlite3_step(db_->commit);
-        if (rc != SQLITE_DONE) {
+        if (sqlite3_step(db_->commit) != SQLITE_DONE) {
             ok = false;
             error = db_->Message();
         }
     }
     if (ok) {
-        return;
+        return true;
     }
     if (sqlite3_get_autocommit(db_->db) == 0) {
         StatementUse use(db_->rollback);
@@ -411,6 +439,7 @@ void SqliteStore::Write(const char* action, const std::string& key, bool upsert,
         }
     }
     fail(error);
+    return false;
 }
 
 }  // namespace vx

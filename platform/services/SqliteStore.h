@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,9 +12,9 @@ namespace vx {
 class Log;
 
 // The store kept in an SQLite file: one table kv(key TEXT PRIMARY KEY, value) WITHOUT ROWID in WAL
-// mode with synchronous=FULL. Every write is its own transaction, so a write that returns has reached
-// the disk. Strings are TEXT, ints INTEGER; values are always bound, never put into SQL text.
-// Use from one thread.
+// mode with synchronous=FULL. Every write, a SetMany batch included, is one transaction, so a write
+// that returns has reached the disk. Strings are TEXT, ints INTEGER; values are always bound, never put into
+// SQL text. Use from one thread.
 class SqliteStore : public KeyValueStore {
 public:
     // How long a write waits for another connection holding the file's write lock.
@@ -35,6 +36,8 @@ public:
     int GetInt(const std::string& key, int def = 0) const override;
     void SetInt(const std::string& key, int value) override;
     void DeleteKey(const std::string& key) override;
+    // The whole batch in one transaction.
+    bool SetMany(const std::vector<Entry>& entries) override;
 
     // True when the file could not be used and values last only until the store is closed.
     bool InMemory() const { return inMemory_; }
@@ -45,9 +48,12 @@ public:
 private:
     SqliteStore(std::unique_ptr<Connection> connection, Log& log, bool inMemory);
 
-    // Runs one statement of the kv table inside BEGIN IMMEDIATE ... COMMIT, rolling back on error.
+    // Runs one statement of the kv table as its own transaction.
     template <typename BindValue>
     void Write(const char* action, const std::string& key, bool upsert, BindValue&& bindValue);
+    // Runs `body` (SQLITE_DONE when all its statements went through) inside BEGIN IMMEDIATE ... COMMIT,
+    // rolling back and logging "failed to <action> key <keys>" on any error. True when committed.
+    bool Transaction(const char* action, const std::string& keys, const std::function<int()>& body);
 
     std::unique_ptr<Connection> db_;
     Log& log_;

@@ -3,6 +3,7 @@
 // files given in memory.
 #include <cmath>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/GameMultiLang.h"
@@ -33,6 +34,19 @@ public:
     void DeleteKey(const std::string& key) override {
         writes.push_back("delete " + key);
         inner_.DeleteKey(key);
+    }
+    // One line for the whole batch: "batch int KEY=VALUE; string KEY=VALUE".
+    bool SetMany(const std::vector<Entry>& entries) override {
+        std::string line = "batch";
+        for (const Entry& e : entries) {
+            line += line.size() > 5 ? "; " : " ";
+            if (const auto* text = std::get_if<std::string>(&e.value))
+                line += "string " + e.key + "=" + *text;
+            else
+                line += "int " + e.key + "=" + std::to_string(std::get<int>(e.value));
+        }
+        writes.push_back(line);
+        return inner_.SetMany(entries);
     }
     std::vector<std::string> writes;
 
