@@ -19,6 +19,7 @@ TestServices::TestServices()
     : store(&log),
       random(1),
       device("en"),
-      installed_(Services{&log, &store, &random, &resources, &device, &analytics, &urls, false}) {}
+      installed_(Services{&log, &store, &random, &resources, &device, &analytics, &urls, false, &adverts,
+                          &reachability}) {}
 
 }  // namespace vx

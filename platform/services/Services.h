@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/services/AdvertService.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/Log.h"
 #include "platform/services/MemoryStore.h"
 #include "platform/services/Random.h"
+#include "platform/services/Reachability.h"
 #include "platform/services/Resources.h"
 #include "platform/services/UrlOpener.h"
 
@@ -22,6 +24,8 @@ struct Services {
     UrlOpener* urls = nullptr;
     // The run was started with --debug: the game shows its debug panel and testing stand-ins.
     bool debug = false;
+    AdvertService* adverts = nullptr;
+    Reachability* reachability = nullptr;
 };
 
 // The services of this process; every pointer is null until something installs them.
@@ -41,7 +45,8 @@ private:
 
 // A complete set of test services, installed for the fixture's lifetime: a capturing log, a memory
 // store that logs to it, Random seeded with 1, fixture resources, the device language "en", and
-// recording analytics and URL opener.
+// recording analytics and URL opener, the recording advert service and a scripted reachability checker
+// (its checks wait until the test completes them).
 struct TestServices {
     TestServices();
     TestServices(const TestServices&) = delete;
@@ -54,6 +59,8 @@ struct TestServices {
     FixedDeviceInfo device;
     RecordingAnalytics analytics;
     RecordingUrlOpener urls;
+    RecordingAdvertService adverts;
+    ScriptedReachability reachability;
 
 private:
     // Last, so it is installed after every member exists and removed before any is destroyed.
