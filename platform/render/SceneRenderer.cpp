@@ -285,9 +285,14 @@ void SceneRenderer::DrawText(const Text& text, const RectTransform& rt, const Af
     if (field && field->textComponent == &text && field->caretVisible() && field->isActiveAndEnabled()) {
         const float fs = std::isfinite(text.fontSize) ? std::max(text.fontSize, 1.0f) : 36.0f;
         const float w = std::max(std::min(fs * 0.06f, 8.0f), inv);
-        const float h = layout->caretHeight > 0 ? layout->caretHeight * inv : fs * 1.15f;
-        const float x = layout->caretHeight > 0 ? lr.x + layout->caret.x * inv : lr.x + lr.w * 0.5f;
-        const float y = layout->caretHeight > 0 ? lr.y + layout->caret.y * inv : lr.y + (lr.h - h) * 0.5f;
+        // The field's text has no controls nor bad bytes, so its byte offsets are the layout's.
+        Vec2 caret = layout->caret;
+        float caretHeight = layout->caretHeight;
+        if (field->caretPosition() < field->text().size())
+            caret = tr.CaretAt(*layout, field->caretPosition(), caretHeight);
+        const float h = caretHeight > 0 ? caretHeight * inv : fs * 1.15f;
+        const float x = caretHeight > 0 ? lr.x + caret.x * inv : lr.x + lr.w * 0.5f;
+        const float y = caretHeight > 0 ? lr.y + caret.y * inv : lr.y + (lr.h - h) * 0.5f;
         Quad q;
         const Color tint = Tint(text.color, st.alpha, st.shade, false);
         if (MakeQuad({x, y, w, h}, m, q) && Visible(q, st)) Copy(ctx_.white(), q, tint, st);

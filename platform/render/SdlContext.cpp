@@ -70,7 +70,8 @@ bool SdlContext::Init(const Options& o) {
     if (mode_ == Mode::Window && driver &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
          std::strcmp(driver, "evdev") == 0)) {
-        log_.Error(std::string("video: no display to open a window on (SDL chose the ") + driver + " driver)");
+        log_.Error(std::string("video: no display to open a window on (SDL chose the ") + driver +
+                   " driver)");
         return false;
     }
     SDL_StopTextInput();  // started only while a text field has the focus

@@ -158,7 +158,10 @@ void SdlInput::Handle(const SDL_Event& e, std::vector<InputEvent>& out) {
         case SDL_KEYDOWN: {
             const SDL_Keycode key = e.key.keysym.sym;
             const bool typing = SDL_IsTextInputActive() == SDL_TRUE;
-            if (e.key.repeat && key != SDLK_BACKSPACE) break;  // held keys repeat only for deleting
+            // Held keys repeat only for editing a field: deleting and moving the caret.
+            const bool editing =
+                key == SDLK_BACKSPACE || key == SDLK_DELETE || key == SDLK_LEFT || key == SDLK_RIGHT;
+            if (e.key.repeat && !editing) break;
             switch (key) {
                 case SDLK_F11:
                     ctx_.ToggleFullscreen();
@@ -174,6 +177,13 @@ void SdlInput::Handle(const SDL_Event& e, std::vector<InputEvent>& out) {
                 case SDLK_ESCAPE:
                 case SDLK_BACKSPACE:
                     out.push_back(KeyEvent{SDL_GetKeyName(key)});
+                    break;
+                case SDLK_DELETE:
+                case SDLK_LEFT:
+                case SDLK_RIGHT:
+                case SDLK_HOME:
+                case SDLK_END:
+                    if (typing) out.push_back(KeyEvent{SDL_GetKeyName(key)});  // caret keys of a field
                     break;
                 case SDLK_AC_BACK:
                     out.push_back(KeyEvent{"Escape"});  // a phone's back key is the back key

@@ -11,6 +11,7 @@
 
 #include "platform/render/TextSanitizer.h"
 #include "platform/services/Log.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/RichText.h"
 
 namespace vx {
@@ -52,6 +53,12 @@ int PixelSize(float canvasSize, float pxPerUnit) {
 
 void AppendBytes(std::string& key, const void* p, std::size_t n) {
     key.append(static_cast<const char*>(p), n);
+}
+
+// The bytes of at most `codePoints` code points (as the font measured them), cut back so that no
+// character a player sees as one (a letter and its accent, a flag) is split across lines.
+std::size_t CutBytes(std::string_view s, int codePoints) {
+    return utf8::FloorGrapheme(s, utf8::PrefixBytes(s, static_cast<std::size_t>(std::max(codePoints, 0))));
 }
 
 bool OnlySpaces(const std::string& s) {
@@ -226,7 +233,8 @@ TextRenderer::Layout TextRenderer::Build(const Style& style, Vec2 rectPx, float 
     out.pxPerUnit = pxPerUnit;
     out.scale = scale;
     // Past kMaxTextBytes a label is unreadable anyway; the cap keeps every width well inside an int.
-    const std::string clean = SanitizeTextForFont(std::string_view(style.text).substr(0, kMaxTextBytes));
+    const std::string_view whole = style.text;
+    const std::string clean = SanitizeTextForFont(whole.substr(0, utf8::FloorBoundary(whole, kMaxTextBytes)));
     std::vector<TextRun> runs;
     if (style.richText) {
         runs = ParseRichText(clean, style.fontSize, style.color);
@@ -264,6 +272,7 @@ TextRenderer::Layout TextRenderer::Build(const Style& style, Vec2 rectPx, float 
         int run;
         std::string text;
         int w;
+        std::size_t at;  // where the text starts in the runs' text, end to end
     };
     struct Line {
         std::vector<Piece> pieces;
@@ -314,15 +323,16 @@ TextRenderer::Layout TextRenderer::Build(const Style& style, Vec2 rectPx, float 
                 if (room > 0)
                     TTF_MeasureUTF8(fonts[static_cast<std::size_t>(p.run)].font, str.c_str(), room, &extent,
                                     &count);
-                std::size_t bytes = Utf8PrefixBytes(rest, static_cast<std::size_t>(std::max(count, 0)));
+                std::size_t bytes = CutBytes(rest, count);
                 if (bytes == 0) {
                     if (!cur.pieces.empty()) {
                         finishLine(p.run);
                         continue;
                     }
-                    bytes = Utf8PrefixBytes(rest, 1);  // one character a line at the least
+                    bytes = utf8::NextGrapheme(rest, 0);  // one character a line at the least
                 }
-                Piece part{p.run, std::string(rest.substr(0, bytes)), 0};
+                Piece part{p.run, std::string(rest.substr(0, bytes)), 0,
+                           p.at + (p.text.size() - rest.size())};
                 part.w = widthOf(p.run, part.text);
                 cur.width += part.w;
                 cur.pieces.push_back(std::move(part));
@@ -340,7 +350,8 @@ TextRenderer::Layout TextRenderer::Build(const Style& style, Vec2 rectPx, float 
         word.clear();
         wordW = 0;
     };
-    for (std::size_t r = 0; r < runs.size(); ++r) {
+    std::size_t runStart = 0;
+    for (std::size_t r = 0; r < runs.size(); runStart += runs[r].text.size(), ++r) {
         const int run = static_cast<int>(r);
         std::string_view s = runs[r].text;
         if (r == 0) cur.run = run;
@@ -358,7 +369,7 @@ TextRenderer::Layout TextRenderer::Build(const Style& style, Vec2 rectPx, float 
             const bool space = s[i] == ' ';
             std::size_t j = i;
             while (j < s.size() && s[j] != '\n' && (s[j] == ' ') == space) ++j;
-            Piece p{run, std::string(s.substr(i, j - i)), 0};
+            Piece p{run, std::string(s.substr(i, j - i)), 0, runStart + i};
             p.w = widthOf(run, p.text);
             if (space) {
                 endWord();
@@ -395,6 +406,7 @@ TextRenderer::Layout TextRenderer::Build(const Style& style, Vec2 rectPx, float 
         std::size_t k = 0;
         while (k < line.pieces.size()) {
             const int run = line.pieces[k].run;
+            const std::size_t textAt = line.pieces[k].at;
             std::string text;
             while (k < line.pieces.size() && line.pieces[k].run == run) text += line.pieces[k++].text;
             metrics(run);
@@ -407,8 +419,8 @@ TextRenderer::Layout TextRenderer::Build(const Style& style, Vec2 rectPx, float 
                     int extent = 0, count = 0;
                     const std::string str(rest);
                     TTF_MeasureUTF8(rf.font, str.c_str(), kMaxLineWidthPx, &extent, &count);
-                    bytes = std::max<std::size_t>(
-                        Utf8PrefixBytes(rest, static_cast<std::size_t>(std::max(count, 1))), 1);
+                    bytes = CutBytes(rest, count);
+                    if (bytes == 0) bytes = utf8::NextGrapheme(rest, 0);
                     w = widthOf(run, rest.substr(0, bytes));
                 }
                 Segment seg;
@@ -420,6 +432,7 @@ TextRenderer::Layout TextRenderer::Build(const Style& style, Vec2 rectPx, float 
                 seg.y = static_cast<float>(TTF_FontAscent(rf.font));  // ascent for now; baseline below
                 seg.w = w;
                 seg.h = TTF_FontHeight(rf.font);
+                seg.at = textAt + (text.size() - rest.size());
                 pl.width += w;
                 out.segments.push_back(std::move(seg));
                 ++pl.count;
@@ -449,12 +462,36 @@ TextRenderer::Layout TextRenderer::Build(const Style& style, Vec2 rectPx, float 
             Segment& seg = out.segments[s];
             seg.x += left;
             seg.y = top + static_cast<float>(pl.ascent) - seg.y;  // baselines line up across sizes
+            seg.lineTop = top;
+            seg.lineHeight = static_cast<float>(pl.height);
         }
         out.caret = {left + static_cast<float>(pl.width), top};
         out.caretHeight = static_cast<float>(pl.height);
         top += static_cast<float>(pl.skip) * style.lineSpacing;
     }
     return out;
+}
+
+Vec2 TextRenderer::CaretAt(const Layout& layout, std::size_t at, float& height) {
+    height = layout.caretHeight;
+    const Segment* seg = nullptr;  // the last segment starting at or before `at`
+    for (const Segment& s : layout.segments) {
+        if (s.at > at) break;
+        seg = &s;
+    }
+    if (!seg) {
+        if (layout.segments.empty()) return layout.caret;
+        seg = &layout.segments.front();
+        at = seg->at;
+    }
+    height = seg->lineHeight;
+    const std::size_t inside = at - seg->at;
+    if (inside >= seg->text.size()) return {seg->x + static_cast<float>(seg->w), seg->lineTop};
+    int w = 0, h = 0;
+    const std::string before = seg->text.substr(0, utf8::FloorBoundary(seg->text, inside));
+    TTF_Font* font = before.empty() ? nullptr : Font(seg->bold, seg->px, 0);
+    if (font && TTF_SizeUTF8(font, before.c_str(), &w, &h) != 0) w = 0;
+    return {seg->x + static_cast<float>(std::clamp(w, 0, seg->w)), seg->lineTop};
 }
 
 TextRenderer::LineTexture TextRenderer::Texture(const Segment& seg, int outlinePx) {

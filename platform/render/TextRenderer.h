@@ -47,6 +47,8 @@ public:
         Color color;
         float x = 0, y = 0;  // top-left of the glyphs (the outline, if any, reaches outlinePx further out)
         int w = 0, h = 0;    // size of the rendered glyphs
+        std::size_t at = 0;  // where its text starts in the text drawn (after markup, if any, is taken out)
+        float lineTop = 0, lineHeight = 0;  // its line
     };
     struct Layout {
         std::vector<Segment> segments;
@@ -64,6 +66,9 @@ public:
     // until then the existing layout comes back, to be drawn stretched (so a scale animation does not
     // render its glyphs anew every frame). Positions in a layout are in its own pxPerUnit.
     std::shared_ptr<const Layout> LayoutFor(const Text& text, Vec2 rectSize, float pxPerUnit);
+    // The top of a caret standing before byte `at` of the text a layout was made for (plain text: the
+    // text as given, once sanitised), and its height; past the end, the layout's own caret.
+    Vec2 CaretAt(const Layout& layout, std::size_t at, float& height);
     // Starts a new frame (for the rule above).
     void BeginFrame() { ++frame_; }
     // The size in canvas units of the text laid out at the reference scale in a rectangle `width` wide

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/text/Utf8.h"
+
 namespace vx {
 
 Log::~Log() = default;
@@ -11,28 +13,27 @@ Log::~Log() = default;
 std::string QuoteForLog(std::string_view text, std::size_t maxBytes) {
     bool cut = false;
     if (text.size() > maxBytes) {
-        std::size_t end = maxBytes;
-        // Never split a UTF-8 sequence: back up over continuation bytes.
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-            --end;
-        }
-        text = text.substr(0, end);
+        text = text.substr(0, utf8::FloorBoundary(text, maxBytes));  // never split a character's bytes
         cut = true;
     }
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out = "\"";
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == 0x7F) {
+    for (std::size_t i = 0; i < text.size();) {
+        const utf8::Decoded d = utf8::Decode(text, i);
+        const char32_t c = d.codePoint;
+        if (!d.valid) {
+            out += utf8::kReplacementBytes;  // ill-formed bytes read as everywhere else in the game
+        } else if (c < 0x20 || c == 0x7F) {
             out += "\\x";
             out += kHex[c >> 4];
             out += kHex[c & 0x0F];
         } else if (c == '"' || c == '\\') {
             out += '\\';
-            out += ch;
+            out += static_cast<char>(c);
         } else {
-            out += ch;
+            out.append(text.substr(i, d.length));
         }
+        i += d.length;
     }
     out += '"';
     if (cut) {
@@ -43,20 +44,25 @@ std::string QuoteForLog(std::string_view text, std::size_t maxBytes) {
 
 namespace {
 
-// One log call is one line: line breaks inside the text are written as escapes.
+// One log call is one line: line breaks inside the text are written as escapes, and ill-formed bytes
+// as U+FFFD, so the file is always well-formed UTF-8.
 std::string OneLine(char level, std::string_view line) {
     std::string out;
     out.reserve(line.size() + 3);
     out += level;
     out += ' ';
-    for (char c : line) {
-        if (c == '\n') {
+    for (std::size_t i = 0; i < line.size();) {
+        const utf8::Decoded d = utf8::Decode(line, i);
+        if (!d.valid) {
+            out += utf8::kReplacementBytes;
+        } else if (d.codePoint == '\n') {
             out += "\\n";
-        } else if (c == '\r') {
+        } else if (d.codePoint == '\r') {
             out += "\\r";
         } else {
-            out += c;
+            out.append(line.substr(i, d.length));
         }
+        i += d.length;
     }
     out += '\n';
     return out;

@@ -21,11 +21,13 @@ public:
 };
 
 // `text` made safe for one log line: in double quotes, with quotes and backslashes escaped, control
-// bytes as \xNN, and cut (on a UTF-8 boundary, marked "...") after `maxBytes` bytes.
+// bytes as \xNN, ill-formed UTF-8 as U+FFFD (platform/text/Utf8.h), and cut (between characters,
+// marked "...") after `maxBytes` bytes.
 std::string QuoteForLog(std::string_view text, std::size_t maxBytes = 120);
 
 // Writes every line to stderr and appends it to a log file, prefixed "I " or "E ".
-// Embedded CR/LF are written as \r and \n so one call is always one line. Safe to call from any thread.
+// Embedded CR/LF are written as \r and \n so one call is always one line, and ill-formed UTF-8 as
+// U+FFFD. Safe to call from any thread.
 class FileLog : public Log {
 public:
     // Creates the file's folder and opens the file for appending; if that fails it says so once on

@@ -204,4 +204,9 @@ std::size_t PreviousGrapheme(std::string_view text, std::size_t pos) {
     return start;
 }
 
+std::size_t FloorGrapheme(std::string_view text, std::size_t pos) {
+    if (pos >= text.size()) return text.size();
+    return PreviousGrapheme(text, pos + 1);  // the start of the grapheme holding byte `pos`
+}
+
 }  // namespace vx::utf8

@@ -73,5 +73,8 @@ std::size_t GraphemePrefixBytes(std::string_view text, std::size_t count);
 std::size_t NextGrapheme(std::string_view text, std::size_t pos);
 // The start of the grapheme that ends at `pos` or contains byte pos-1 (0 at the start).
 std::size_t PreviousGrapheme(std::string_view text, std::size_t pos);
+// The greatest grapheme boundary at or before `pos`: where the text can be cut without splitting what
+// the player sees as one character. `pos` past the end gives the text's size.
+std::size_t FloorGrapheme(std::string_view text, std::size_t pos);
 
 }  // namespace vx::utf8

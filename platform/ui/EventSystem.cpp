@@ -198,6 +198,16 @@ void EventSystem::Key(const std::string& name) {
     if (InputField* f = InputField::Focused()) {
         if (name == "Backspace")
             f->Backspace();
+        else if (name == "Delete")
+            f->Delete();
+        else if (name == "Left")
+            f->MoveCaretLeft();
+        else if (name == "Right")
+            f->MoveCaretRight();
+        else if (name == "Home")
+            f->MoveCaretToStart();
+        else if (name == "End")
+            f->MoveCaretToEnd();
         else if (name == "Return" || name == "KP_Enter")
             f->DeactivateInputField();
     }

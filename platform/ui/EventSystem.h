@@ -32,7 +32,8 @@ public:
         PointerUp(at);
     }
     // Text typed into the focused input field; keys by SDL-style name ("Escape", "Return", "Backspace",
-    // "Space", "F11"). Backspace and Return act on the focused field; every key is also passed to onKey.
+    // "Space", "F11"). Backspace, Delete, Left, Right, Home, End and Return act on the focused field;
+    // every key is also passed to onKey.
     void TextInput(const std::string& utf8);
     void Key(const std::string& name);
     // Enter and Space: taps the topmost active TapOverlay; false when none is shown.

@@ -5,6 +5,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Layout.h"
 
@@ -16,89 +17,23 @@ InputField* gFocused = nullptr;
 
 constexpr float kCaretBlink = 0.5f;  // seconds the caret stays shown (and hidden)
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
-// Decodes one code point at s[i]. An ill-formed sequence yields U+FFFD and consumes its maximal valid
-// prefix (at least one byte), so one bad byte never swallows the good text after it.
-char32_t DecodeOne(std::string_view s, size_t& i) {
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char b0 = byte(i);
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    int extra;
-    char32_t cp;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        extra = 1;
-        cp = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        extra = 2;
-        cp = b0 & 0x0F;
-        if (b0 == 0xE0) lo = 0xA0;  // no overlong forms
-        if (b0 == 0xED) hi = 0x9F;  // no surrogates
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        extra = 3;
-        cp = b0 & 0x07;
-        if (b0 == 0xF0) lo = 0x90;
-        if (b0 == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    size_t k = i + 1;
-    for (int n = 0; n < extra; ++n, ++k) {
-        unsigned char lower = n == 0 ? lo : 0x80, upper = n == 0 ? hi : 0xBF;
-        if (k >= s.size() || byte(k) < lower || byte(k) > upper) {
-            i = k;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (byte(k) & 0x3F);
-    }
-    i = k;
-    return cp;
-}
-
 bool IsControl(char32_t cp) {
     return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
 }
 
-// The text as well-formed UTF-8 without control characters, cut to `room` code points (room < 0: no
-// limit). Returns the number of code points kept.
-size_t Sanitize(std::string_view in, std::string& out, long long room) {
-    size_t kept = 0;
+// The text as well-formed UTF-8 without control characters.
+std::string Clean(std::string_view in) {
+    std::string out;
+    out.reserve(in.size());
     for (size_t i = 0; i < in.size();) {
-        char32_t cp = DecodeOne(in, i);
-        if (IsControl(cp)) continue;
-        if (room >= 0 && static_cast<long long>(kept) >= room) break;
-        AppendUtf8(out, cp);
-        ++kept;
+        const utf8::Decoded d = utf8::Decode(in, i);
+        if (!d.valid)
+            out += utf8::kReplacementBytes;
+        else if (!IsControl(d.codePoint))
+            out.append(in.substr(i, d.length));
+        i += d.length;
     }
-    return kept;
-}
-
-size_t CodePoints(std::string_view s) {
-    size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
+    return out;
 }
 
 }  // namespace
@@ -114,8 +49,10 @@ InputField* InputField::Focused() {
 }
 
 void InputField::SetText(const std::string& t) {
-    std::string clean;
-    Sanitize(t, clean, characterLimit > 0 ? characterLimit : -1);
+    std::string clean = Clean(t);
+    if (characterLimit > 0)
+        clean.resize(utf8::GraphemePrefixBytes(clean, static_cast<size_t>(characterLimit)));
+    caret_ = clean.size();
     if (clean == text_) {
         Refresh();
         return;
@@ -126,26 +63,75 @@ void InputField::SetText(const std::string& t) {
 }
 
 void InputField::InsertText(const std::string& utf8) {
-    long long room = -1;
-    if (characterLimit > 0)
-        room =
-            std::max(0LL, static_cast<long long>(characterLimit) - static_cast<long long>(CodePoints(text_)));
-    std::string add;
-    if (Sanitize(utf8, add, room) == 0) return;
-    text_ += add;
-    caretOn_ = true;
-    caretTime_ = 0;
-    Refresh();
-    onValueChanged.Invoke(text_);
+    caret_ = utf8::FloorGrapheme(text_, caret_);
+    std::string add = Clean(utf8);
+    if (characterLimit > 0) {
+        // Keep the longest run of whole characters that leaves the field within its limit. A mark that
+        // joins the character before it adds nothing to the count, so the count is taken on the result.
+        const size_t limit = static_cast<size_t>(characterLimit);
+        const std::string_view before = std::string_view(text_).substr(0, caret_);
+        const std::string_view after = std::string_view(text_).substr(caret_);
+        auto count = [&](size_t addBytes) {
+            std::string joined;
+            joined.reserve(text_.size() + addBytes);
+            joined.append(before).append(add, 0, addBytes).append(after);
+            return utf8::CountGraphemes(joined);
+        };
+        size_t n = std::min(utf8::CountGraphemes(add), limit);
+        size_t bytes = utf8::GraphemePrefixBytes(add, n);
+        while (bytes > 0 && count(bytes) > limit) bytes = utf8::GraphemePrefixBytes(add, --n);
+        add.resize(bytes);
+    }
+    if (add.empty()) return;
+    text_.insert(caret_, add);
+    caret_ += add.size();
+    Edited();
 }
 
 void InputField::Backspace() {
-    if (text_.empty()) return;
-    size_t end = text_.size() - 1;
-    while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80) --end;
-    text_.erase(end);
+    const size_t at = utf8::FloorGrapheme(text_, caret_);
+    if (at == 0) return;
+    const size_t from = utf8::PreviousGrapheme(text_, at);
+    text_.erase(from, at - from);
+    caret_ = from;
+    Edited();
+}
+
+void InputField::Delete() {
+    const size_t at = utf8::FloorGrapheme(text_, caret_);
+    if (at >= text_.size()) return;
+    text_.erase(at, utf8::NextGrapheme(text_, at) - at);
+    caret_ = at;
+    Edited();
+}
+
+void InputField::MoveCaretLeft() {
+    caret_ = utf8::PreviousGrapheme(text_, utf8::FloorGrapheme(text_, caret_));
+    ShowCaret();
+}
+
+void InputField::MoveCaretRight() {
+    caret_ = utf8::NextGrapheme(text_, caret_);
+    ShowCaret();
+}
+
+void InputField::MoveCaretToStart() {
+    caret_ = 0;
+    ShowCaret();
+}
+
+void InputField::MoveCaretToEnd() {
+    caret_ = text_.size();
+    ShowCaret();
+}
+
+void InputField::ShowCaret() {
     caretOn_ = true;
     caretTime_ = 0;
+}
+
+void InputField::Edited() {
+    ShowCaret();
     Refresh();
     onValueChanged.Invoke(text_);
 }

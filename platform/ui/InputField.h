@@ -1,7 +1,11 @@
 #pragma once
-// A one-line text input. Tapping it (or ActivateInputField) gives it the focus: typed text is inserted
-// at the end, Backspace removes the last character (a whole UTF-8 code point), Return ends the edit.
-// Control characters are dropped and invalid UTF-8 is replaced; characterLimit counts code points.
+// A one-line text input. Tapping it (or ActivateInputField) gives it the focus: typed text goes in at
+// the caret, Backspace and Delete remove the character before or after it, Left, Right, Home and End
+// move it, Return ends the edit. A "character" is what the player sees as one (platform/text/Utf8.h:
+// a letter with its accent, a flag, a family emoji), so the caret never stops inside one and
+// characterLimit counts them. Control characters are dropped and ill-formed UTF-8 reads as U+FFFD, as
+// everywhere in the game.
+#include <cstddef>
 #include <string>
 
 #include "platform/ui/Event.h"
@@ -24,8 +28,16 @@ public:
     bool isFocused() const { return focused_; }
     void ActivateInputField();  // focus (taking it from any other field)
     void DeactivateInputField();
-    void InsertText(const std::string& utf8);
-    void Backspace();
+    void InsertText(const std::string& utf8);  // at the caret, as much as the limit leaves room for
+    void Backspace();                          // the character before the caret
+    void Delete();                             // the character after the caret
+    void MoveCaretLeft();
+    void MoveCaretRight();
+    void MoveCaretToStart();
+    void MoveCaretToEnd();
+    // Where the caret stands, as a byte offset into text(): always between two characters. SetText
+    // puts it at the end.
+    std::size_t caretPosition() const { return caret_; }
     bool caretVisible() const { return focused_ && caretOn_; }
 
     static InputField* Focused();  // the field with the focus, if any
@@ -37,7 +49,10 @@ protected:
 
 private:
     void Refresh();
+    void ShowCaret();
+    void Edited();
     std::string text_;
+    std::size_t caret_ = 0;
     bool focused_ = false;
     bool caretOn_ = true;
     float caretTime_ = 0;

@@ -386,7 +386,7 @@ TEST(SceneRendererParticleAlpha, FadesInOverFadeInAndOutOverTheLastThirtyPercent
     }
 }
 
-TEST_F(SceneRendererTest, TheFocusedFieldShowsACaretAfterItsText) {
+TEST_F(SceneRendererTest, TheFocusedFieldShowsACaretWhereItStands) {
     Open(1080, 1920);
     Background();
     GameObject* fieldObj = Place("field", nullptr, {100, 800, 800, 120});
@@ -405,6 +405,13 @@ TEST_F(SceneRendererTest, TheFocusedFieldShowsACaretAfterItsText) {
     ASSERT_TRUE(field->caretVisible());
     px = Draw();
     EXPECT_GT(CountOther(px, afterText, kBg), 40);
+    // Moved to the start, the caret stands before the first letter and no longer after the text.
+    const Rect atStart{94, 820, 10, 80};
+    const int letterOnly = CountOther(px, atStart, kBg);
+    field->MoveCaretToStart();
+    px = Draw();
+    EXPECT_EQ(CountOther(px, afterText, kBg), 0);
+    EXPECT_GT(CountOther(px, atStart, kBg), letterOnly + 40);
     field->DeactivateInputField();
 }
 

@@ -183,11 +183,15 @@ TEST_F(SdlInputTest, TextInputRunsOnlyWhileAFieldHasTheFocus) {
     ASSERT_EQ(InputField::Focused(), field);
     input->Poll();
     EXPECT_TRUE(SDL_IsTextInputActive());
-    // While typing, the space bar types a space instead of tapping an overlay.
-    EXPECT_EQ(Describe(Feed({Key(SDLK_SPACE), Key(SDLK_RETURN)})), (Events{"key Return"}));
+    // While typing, the space bar types a space instead of tapping an overlay, and the caret keys
+    // (held ones repeating, but for Home and End) reach the field.
+    EXPECT_EQ(Describe(Feed({Key(SDLK_SPACE), Key(SDLK_RETURN), Key(SDLK_LEFT), Key(SDLK_LEFT, true),
+                             Key(SDLK_HOME, true), Key(SDLK_END), Key(SDLK_DELETE, true)})),
+              (Events{"key Return", "key Left", "key Left", "key End", "key Delete"}));
     field->DeactivateInputField();
     input->Poll();
     EXPECT_FALSE(SDL_IsTextInputActive());
+    EXPECT_EQ(Describe(Feed({Key(SDLK_LEFT), Key(SDLK_DELETE)})), Events{});
 }
 
 TEST_F(SdlInputTest, PollTakesEventsFromSdlsQueue) {

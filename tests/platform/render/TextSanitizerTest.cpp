@@ -25,7 +25,7 @@ TEST(TextSanitizerTest, BadBytesBecomeReplacementCharactersAndControlsGo) {
         {"ab\xC3", "ab" + kBad},    // cut short at the end
         {"\xE2\x82"
          "x",
-         kBad + kBad + "x"},                              // cut short in the middle
+         kBad + "x"},                                     // cut short in the middle: one for both
         {"\xC0\xAF", kBad + kBad},                        // overlong '/'
         {"\xE0\x80\xAF", kBad + kBad + kBad},             // overlong, three bytes
         {"\xED\xA0\x80", kBad + kBad + kBad},             // a surrogate
@@ -39,16 +39,6 @@ TEST(TextSanitizerTest, BadBytesBecomeReplacementCharactersAndControlsGo) {
         SCOPED_TRACE(testing::PrintToString(c.in));
         EXPECT_EQ(SanitizeTextForFont(c.in), c.out);
     }
-}
-
-TEST(TextSanitizerTest, PrefixBytesCountsCodePoints) {
-    const std::string s = "a\xD0\x9F\xF0\x9F\x8E\x81z";  // a, П, a four-byte emoji, z
-    EXPECT_EQ(Utf8PrefixBytes(s, 0), 0u);
-    EXPECT_EQ(Utf8PrefixBytes(s, 1), 1u);
-    EXPECT_EQ(Utf8PrefixBytes(s, 2), 3u);
-    EXPECT_EQ(Utf8PrefixBytes(s, 3), 7u);
-    EXPECT_EQ(Utf8PrefixBytes(s, 4), 8u);
-    EXPECT_EQ(Utf8PrefixBytes(s, 99), 8u);
 }
 
 }  // namespace

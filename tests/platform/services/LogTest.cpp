@@ -31,8 +31,9 @@ TEST(FileLogTest, AppendsAcrossRunsAndKeepsEachCallOnOneLine) {
     testing::internal::CaptureStderr();
     FileLog(file).Info("first run");
     FileLog(file).Error("two\nlines\r\nhere");
+    FileLog(file).Info("bad \xc3");  // the file stays well-formed UTF-8
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(test::ReadFile(file), "I first run\nE two\\nlines\\r\\nhere\n");
+    EXPECT_EQ(test::ReadFile(file), "I first run\nE two\\nlines\\r\\nhere\nI bad \xEF\xBF\xBD\n");
 }
 
 TEST(FileLogTest, UnopenableFileIsReportedOnceAndStderrStillWorks) {
@@ -90,6 +91,9 @@ TEST(QuoteForLogTest, EscapesAndCuts) {
         // "я" is two bytes; a cut inside it backs up to before it.
         {"ab\xd1\x8f", 3, "\"ab\"..."},
         {"\xd1\x8f\xd1\x8f", 4, "\"\xd1\x8f\xd1\x8f\""},
+        // Ill-formed bytes read as U+FFFD, one for each maximal subpart, as on screen.
+        {"a\xff\xe2\x82z", 120, "\"a\xEF\xBF\xBD\xEF\xBF\xBDz\""},
+        {"ab\xe2\x82\xac", 4, "\"ab\"..."},  // a cut inside "€" backs up to before it
     };
     for (const Case& c : cases) {
         EXPECT_EQ(QuoteForLog(c.text, c.max), c.expected) << "max " << c.max;

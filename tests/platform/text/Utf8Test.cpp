@@ -139,8 +139,10 @@ TEST(Utf8Test, GraphemesAreWhatAPlayerSeesAsOneCharacter) {
             EXPECT_EQ(GraphemePrefixBytes(c.text, i + 1), c.ends[i]);
             EXPECT_EQ(NextGrapheme(c.text, start), c.ends[i]);
             EXPECT_EQ(PreviousGrapheme(c.text, c.ends[i]), start);
+            EXPECT_EQ(FloorGrapheme(c.text, start), start);
             if (c.ends[i] - start > 1) {  // from inside the grapheme
                 EXPECT_EQ(NextGrapheme(c.text, start + 1), c.ends[i]);
+                EXPECT_EQ(FloorGrapheme(c.text, c.ends[i] - 1), start);
             }
             start = c.ends[i];
         }

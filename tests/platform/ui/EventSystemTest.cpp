@@ -266,6 +266,12 @@ TEST(Input, TapsFocusFieldsAndKeysEditTheFocusedOne) {
     ui.events.TextInput("Жук");
     ui.events.Key("Backspace");
     EXPECT_EQ(field->text(), "Жу");
+    for (const char* k : {"Left", "Delete", "Home", "Right", "End"}) ui.events.Key(k);
+    ui.events.TextInput("к");
+    EXPECT_EQ(field->text(), "Жк");
+    ui.events.Key("Backspace");
+    EXPECT_EQ(field->text(), "Ж");
+    ui.events.TextInput("у");
     ui.events.Tap({300, 50});  // tapping the focused field keeps the focus
     EXPECT_TRUE(field->isFocused());
     ui.events.Key("Return");
@@ -273,7 +279,8 @@ TEST(Input, TapsFocusFieldsAndKeysEditTheFocusedOne) {
     EXPECT_EQ(ended, std::vector<std::string>{"Жу"});
     ui.events.Key("Backspace");  // no focused field: only the listeners hear it
     EXPECT_EQ(field->text(), "Жу");
-    EXPECT_EQ(keys, (std::vector<std::string>{"Backspace", "Return", "Backspace"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"Backspace", "Left", "Delete", "Home", "Right", "End",
+                                              "Backspace", "Return", "Backspace"}));
 
     ui.events.Tap({300, 50});
     ui.events.Tap({300, 550});  // a tap elsewhere, even on a plain image, ends the edit

@@ -29,18 +29,19 @@ TEST(InputField, EditingKeepsWellFormedTextWithinTheLimit) {
     struct Case {
         const char* name;
         int limit;
-        std::vector<std::string> typed;  // "\b" is a Backspace
+        std::vector<std::string>
+            typed;  // text, or a key: "{BS}", "{DEL}", "{LEFT}", "{RIGHT}", "{HOME}", "{END}"
         std::string want;
     };
     const Case cases[] = {
         {"plain typing", 0, {"ab", "c"}, "abc"},
         {"limit cuts a long insert", 5, {"abcdefg"}, "abcde"},
-        {"limit counts code points, not bytes", 3, {"Привет"}, "При"},
+        {"limit counts characters, not bytes", 3, {"Привет"}, "При"},
         {"a full field takes nothing more", 2, {"ab", "c", "Ж"}, "ab"},
         {"a four-byte character is one", 2, {"a😀b"}, "a😀"},
-        {"backspace removes a whole Cyrillic letter", 0, {"Жук", "\b"}, "Жу"},
-        {"backspace over an emoji", 0, {"x😀", "\b"}, "x"},
-        {"backspace on empty does nothing", 0, {"\b", "\b", "a"}, "a"},
+        {"backspace removes a whole Cyrillic letter", 0, {"Жук", "{BS}"}, "Жу"},
+        {"backspace over an emoji", 0, {"x😀", "{BS}"}, "x"},
+        {"backspace on empty does nothing", 0, {"{BS}", "{BS}", "a"}, "a"},
         {"control characters are dropped",
          0,
          {"a\tb\nc\r\x7f"
@@ -72,14 +73,39 @@ TEST(InputField, EditingKeepsWellFormedTextWithinTheLimit) {
          "\xEF\xBF\xBD"
          "A"},
         {"a replacement counts towards the limit", 2, {"\xff\xff\xff"}, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        // What the player sees as one character is one: for the limit, for Backspace and for the caret.
+        {"a flag is one character", 2, {"🇺🇦🇺🇦🇺🇦"}, "🇺🇦🇺🇦"},
+        {"a family is one character", 2, {"a👨‍👩‍👧b"}, "a👨‍👩‍👧"},
+        {"an accent joins its letter within a full field", 2, {"ab", "\xCC\x81"}, "ab\xCC\x81"},
+        {"backspace removes a flag whole", 0, {"x🇺🇦", "{BS}"}, "x"},
+        {"backspace removes a letter and its accent", 0, {"ke\xCC\x81", "{BS}"}, "k"},
+        {"typing at the caret", 0, {"ac", "{LEFT}", "b"}, "abc"},
+        {"the caret steps over a flag", 0, {"a🇺🇦b", "{LEFT}", "{LEFT}", "x"}, "ax🇺🇦b"},
+        {"backspace before the caret", 0, {"abc", "{LEFT}", "{BS}"}, "ac"},
+        {"delete after the caret", 0, {"a🇺🇦b", "{HOME}", "{RIGHT}", "{DEL}"}, "ab"},
+        {"delete at the end does nothing", 0, {"ab", "{DEL}"}, "ab"},
+        {"home and end", 0, {"bc", "{HOME}", "a", "{END}", "d"}, "abcd"},
+        {"the caret stops at both ends", 0, {"ab", "{RIGHT}", "{HOME}", "{LEFT}", "{BS}", "x"}, "xab"},
+        {"a full field refuses an insert in the middle", 3, {"abc", "{LEFT}", "Z"}, "abc"},
+        {"the limit keeps the text after the caret", 4, {"ad", "{LEFT}", "bcXYZ"}, "abcd"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FieldFixture f;
         f.field->characterLimit = c.limit;
         for (const std::string& t : c.typed) {
-            if (t == "\b")
+            if (t == "{BS}")
                 f.field->Backspace();
+            else if (t == "{DEL}")
+                f.field->Delete();
+            else if (t == "{LEFT}")
+                f.field->MoveCaretLeft();
+            else if (t == "{RIGHT}")
+                f.field->MoveCaretRight();
+            else if (t == "{HOME}")
+                f.field->MoveCaretToStart();
+            else if (t == "{END}")
+                f.field->MoveCaretToEnd();
             else
                 f.field->InsertText(t);
         }
@@ -96,6 +122,7 @@ TEST(InputField, SetTextFiltersAndNotifiesOnlyOnChange) {
     f.field->SetText("<b>Имя</b>");
     EXPECT_EQ(f.field->text(), "<b>И");
     EXPECT_EQ(f.field->textComponent->text, "<b>И");  // shown as typed, markup and all
+    EXPECT_EQ(f.field->caretPosition(), f.field->text().size());
     EXPECT_FALSE(f.field->placeholder->gameObject()->activeSelf());
     EXPECT_EQ(f.changes, 1);
     f.field->SetText("<b>Имя");  // the same after the limit
