@@ -14,18 +14,24 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Prefab.h"
 
+class SkirmerSlot;
 class TextTranslator;
 
 class InventoryManager : public vx::Component {
 public:
-    vx::GameObject* full_skirmers = nullptr;  // authored part of the locked section, hidden once none is locked
-    std::vector<Skirmer> SkirmersList;        // the catalogue, in catalogue order
-    std::vector<int> UnlockedPrefab;          // catalogue indices with a tile in the unlocked grid, in tile order
-    std::vector<int> LockedPrefab;            // the same for the locked grid
+    // Authored part of the locked section, hidden once none is locked.
+    vx::GameObject* full_skirmers = nullptr;
+    // The catalogue, in catalogue order. The scene builder sizes it once; tiles and the info panel keep
+    // pointers to its records, so it never grows or shrinks while the scene lives.
+    std::vector<Skirmer> SkirmersList;
+    std::vector<int> UnlockedPrefab;  // catalogue indices with a tile in the unlocked grid, in tile order
+    std::vector<int> LockedPrefab;    // the same for the locked grid
     vx::GameObject* panel_unlocked = nullptr;
     vx::GameObject* panel_locked = nullptr;
-    vx::Prefab prefab_unlocked;  // carries a SkirmerSlot and a Button; at least six children (3: max level, 5: bottom bar)
-    vx::Prefab prefab_locked;    // carries a SkirmerSlot and a Button
+    // Tile templates, each carrying a SkirmerSlot and a Button; the unlocked one has at least six
+    // children (3: max level, 5: bottom bar).
+    vx::Prefab prefab_unlocked;
+    vx::Prefab prefab_locked;
     TextTranslator* skirmer_count = nullptr;  // the collection title
     std::vector<int> unlockedSkirmerScObj;    // receivers of power points in the box being opened
 
@@ -54,5 +60,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    void Generate(vx::GameObject* parent, bool inventory, bool unlocked);
+    // A tile of `prefab` under `parent` showing `record` (null, logged, when the template has no slot).
+    SkirmerSlot* MakeTile(const vx::Prefab& prefab, vx::GameObject* parent, Skirmer& record, bool inventory);
+
     int skirmer_num = -1;
 };
