@@ -1543,6 +1543,131 @@ def sprite_tile_bg(entry):
 
 
 # ---------------------------------------------------------------------------
+# Box icons: one chest shape, dressed per box
+
+
+CHESTS = {
+    # body (top, bottom), lid (top, mid, bottom), plank line, band (light, mid, dark), ink, halo, emblem
+    "coin_chest": (("#C7864A", "#7A4A22"), ("#E2A466", "#B06E36", "#86501F"), "#5A3416",
+                   ("#F2F4F8", "#A8B2C2", "#5E6878"), "#2A1608", ("#FFE680", "#FFB23A"), "coin"),
+    "gem_chest": (("#3A9EE8", "#1E4FA8"), ("#8FD4FF", "#3A8FE0", "#2460B8"), "#143A80",
+                  ("#FFFFFF", "#C9D6EA", "#7A88A6"), "#0C1A45", ("#B8ECFF", "#55CAFC"), "gem"),
+    "royal_chest": (("#E2334A", "#8A1026"), ("#FF8A8A", "#D8283C", "#9E1628"), "#5A0A18",
+                    ("#FFF094", "#FEC400", "#D98200"), "#3A0610", ("#FFF3B0", "#FF8AD8"), "crown"),
+}
+
+
+def draw_chest(s, body, lid_c, plank, band, ink, halo, emblem, scale=1.0):
+    s.open("translate(256 280) scale(%s) translate(-256 -280)" % num(scale))
+    s.circle(256, 250, 250, fill=s.rad(256, 250, 250, [(0, halo[0], 0.85), (0.6, halo[1], 0.4), (1, halo[1], 0)]))
+    s.ellipse(256, 462, 196, 30, fill="#05030F", opacity=0.45)
+    s.ellipse(256, 460, 160, 20, fill="#05030F", opacity=0.35)
+    d = rrect_d(78, 236, 356, 212, 16)
+    s.path(d, fill=ink, stroke=ink, stroke_width=16, stroke_linejoin="round")
+    s.path(d, fill=s.vgrad(236, 448, [(0, body[0]), (1, body[1])]))
+    s.rect(86, 244, 26, 196, 13, fill=WHITE, opacity=0.1)
+    s.rect(398, 244, 28, 196, 14, fill=ink, opacity=0.25)
+    for y in (306, 376):
+        s.rect(86, y, 340, 5, 2.5, fill=plank, opacity=0.8)
+        s.rect(86, y + 5, 340, 3, 1.5, fill=lighten(body[0], 0.4), opacity=0.35)
+    s.rect(74, 226, 364, 26, 12, fill="#FFF3B0")
+    s.ellipse(256, 238, 190, 22, fill=s.rad(256, 238, 190, [(0, WHITE, 1), (1, "#FFE27A", 0)]))
+    lid = "M70 232V184Q70 104 256 104Q442 104 442 184V232Z"
+    s.path(lid, fill=ink, stroke=ink, stroke_width=16, stroke_linejoin="round")
+    s.path(lid, fill=s.vgrad(104, 232, [(0, lid_c[0]), (0.5, lid_c[1]), (1, lid_c[2])]))
+    s.path("M92 176Q96 124 256 122Q416 124 420 176", fill="none", stroke=WHITE, stroke_width=14,
+           stroke_linecap="round", opacity=0.22)
+
+    def band_fill(y0, y1):
+        return s.vgrad(y0, y1, [(0, band[0]), (0.45, band[1]), (1, band[2])])
+
+    s.rect(62, 212, 388, 30, 12, fill=ink)
+    s.rect(66, 216, 380, 22, 10, fill=band_fill(216, 238))
+    s.rect(74, 218, 364, 5, 2.5, fill=WHITE, opacity=0.5)
+    s.rect(70, 246, 372, 26, 10, fill=ink)
+    s.rect(74, 250, 364, 18, 8, fill=band_fill(250, 268))
+    for bx in (118, 364):
+        s.path("M%s 118Q%s 112 %s 112V214H%sZ" % (num(bx), num(bx + 15), num(bx + 30), num(bx)), fill=ink)
+        s.rect(bx + 4, 118, 22, 96, 3, fill=band_fill(110, 214))
+        s.rect(bx + 6, 122, 6, 88, 3, fill=WHITE, opacity=0.45)
+        s.rect(bx, 270, 30, 172, 4, fill=ink)
+        s.rect(bx + 4, 270, 22, 168, 4, fill=band_fill(270, 438))
+        s.rect(bx + 6, 272, 6, 160, 3, fill=WHITE, opacity=0.4)
+        for sy in (296, 416):
+            s.circle(bx + 15, sy, 6, fill=darken(band[2], 0.3))
+            s.circle(bx + 15, sy - 1, 4.5, fill=band[0])
+    for cx, sx in ((78, 1), (434, -1)):
+        s.poly([(cx, 396), (cx + sx * 52, 448), (cx, 448)], fill=ink, stroke=ink, stroke_width=12, stroke_linejoin="round")
+        s.poly([(cx + sx * 4, 408), (cx + sx * 40, 444), (cx + sx * 4, 444)], fill=band_fill(400, 448))
+    s.ellipse(256, 244, 230, 34, fill=s.rad(256, 244, 230, [(0, WHITE, 0.5), (0.5, "#FFE680", 0.22), (1, "#FFE680", 0)]))
+    # the emblem on the front plate
+    s.circle(256, 330, 110, fill=s.rad(256, 330, 110, [(0, WHITE, 0.55), (1, halo[1], 0)]))
+    s.rect(188, 272, 136, 116, 26, fill=ink)
+    s.rect(196, 280, 120, 100, 20, fill=band_fill(280, 380))
+    s.rect(196, 280, 120, 100, 20, fill="none", stroke=WHITE, stroke_width=3, opacity=0.6)
+    s.rect(206, 286, 100, 20, 10, fill=WHITE, opacity=0.4)
+    if emblem == "coin":
+        draw_coin(s, 256, 330, 38, shadow=False)
+    elif emblem == "gem":
+        draw_gem(s, 256 - 40, 330 - 44, 0.64, shadow=False)
+    elif emblem == "crown":
+        g = s.vgrad(296, 370, [(0, "#FFF6B0"), (0.5, GOLD), (1, "#D07A00")])
+        pts_ = [(216, 362), (208, 300), (236, 326), (256, 290), (276, 326), (304, 300), (296, 362)]
+        s.poly(pts_, fill=ink, stroke=ink, stroke_width=14, stroke_linejoin="round")
+        s.poly(pts_, fill=g)
+        for px, py, col in ((256, 346, "#FF3B4E"), (234, 348, SKY), (278, 348, SKY)):
+            s.circle(px, py, 7, fill=col, stroke=ink, stroke_width=3)
+    s.close()
+
+
+def sprite_box(name):
+    def build():
+        s = Svg(512, 512)
+        body, lid_c, plank, band, ink, halo, emblem = CHESTS[name]
+        if name == "royal_chest":
+            # a sunburst behind the grandest box
+            for i in range(16):
+                a0 = math.radians(i * 22.5)
+                a1 = math.radians(i * 22.5 + 9)
+                s.poly([(256, 270), (256 + 260 * math.cos(a0), 270 + 260 * math.sin(a0)),
+                        (256 + 260 * math.cos(a1), 270 + 260 * math.sin(a1))],
+                       fill=s.rad(256, 270, 260, [(0, "#FFF3B0", 0.7), (1, "#FFF3B0", 0)]))
+        draw_chest(s, body, lid_c, plank, band, ink, halo, emblem, scale=0.96 if name != "coin_chest" else 0.9)
+        if name == "coin_chest":
+            for cx, cy, r in ((110, 440, 30), (150, 462, 24), (404, 448, 28)):
+                draw_coin(s, cx, cy, r)
+        elif name == "gem_chest":
+            draw_gem(s, 60, 380, 0.7)
+            draw_gem(s, 372, 398, 0.56)
+        elif name == "royal_chest":
+            draw_gem(s, 40, 384, 0.6)
+            draw_coin(s, 440, 440, 32)
+            draw_coin(s, 400, 468, 24)
+            for x, y, r in ((90, 110, 20), (420, 90, 16), (300, 60, 12), (60, 260, 12)):
+                sparkle(s, x, y, r)
+        if name == "gem_chest":
+            for x, y, r in ((110, 120, 16), (410, 140, 12)):
+                sparkle(s, x, y, r)
+        return s
+    return build
+
+
+def sprite_box_vexabox():
+    """The box won by watching a video: the featured box's look, with a play badge on it."""
+    import gen_art
+    s = gen_art.sprite_box_featured()
+    cx, cy, r = 404, 396, 64
+    s.circle(cx, cy + 6, r + 8, fill="#05030F", opacity=0.4)
+    s.circle(cx, cy, r + 8, fill=INK)
+    s.circle(cx, cy, r, fill=s.vgrad(cy - r, cy + r, [(0, "#FF8A98"), (0.5, "#FF3B4E"), (1, "#C01830")]))
+    s.ellipse(cx, cy - r * 0.45, r * 0.7, r * 0.32, fill=WHITE, opacity=0.35)
+    tri = [(cx - 18, cy - 30), (cx + 32, cy), (cx - 18, cy + 30)]
+    s.poly(tri, fill=INK, stroke=INK, stroke_width=14, stroke_linejoin="round")
+    s.poly(tri, fill=WHITE, stroke=WHITE, stroke_width=4, stroke_linejoin="round")
+    return s
+
+
+# ---------------------------------------------------------------------------
 # Registry, catalogue file, command line
 
 
@@ -1563,7 +1688,10 @@ def registry():
 
 
 def extra_sprites():
-    return {}
+    sprites = {"box_vexabox": sprite_box_vexabox}
+    for name in CHESTS:
+        sprites["box_" + name] = sprite_box(name)
+    return sprites
 
 
 def catalogue():
