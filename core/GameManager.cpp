@@ -1,7 +1,7 @@
 #include "core/GameManager.h"
 
 #include "core/GameLog.h"
-#include "platform/scene/Application.h"
+#include "platform/engine/Application.h"
 #include "platform/services/Services.h"
 #include "ui/menuAnim.h"
 #include "ui/menu_btn.h"

@@ -5,50 +5,11 @@
 
 #include "core/GameLog.h"
 #include "platform/services/Services.h"
+#include "platform/text/Utf8.h"
 
 std::map<std::string, std::string> GameMultiLang::Fields;
 
 namespace {
-
-// The length of the valid UTF-8 sequence at text[i], or 0 when the bytes there are not one.
-size_t Utf8SequenceLength(std::string_view text, size_t i) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    if (b0 < 0x80) return 1;
-    size_t len = 0;
-    uint32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2;
-        cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3;
-        cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4;
-        cp = b0 & 0x07;
-    } else {
-        return 0;
-    }
-    if (text.size() - i < len) return 0;
-    for (size_t k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(text[i + k]);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
-}
-
-// True when the line is valid UTF-8 without NUL bytes (which would cut the text short on screen).
-bool IsCleanUtf8(std::string_view line) {
-    for (size_t i = 0; i < line.size();) {
-        if (line[i] == '\0') return false;
-        const size_t n = Utf8SequenceLength(line, i);
-        if (n == 0) return false;
-        i += n;
-    }
-    return true;
-}
 
 // Every backslash followed by n becomes a line feed.
 std::string UnescapeText(std::string_view text) {
@@ -84,10 +45,19 @@ bool GameMultiLang::ParseLanguageFile(std::string_view text, const std::string& 
         if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
         start = lf == std::string_view::npos ? text.size() + 1 : lf + 1;
 
-        if (!reportedBadBytes && !IsCleanUtf8(line)) {
+        // Ill-formed bytes read as U+FFFD here, as on screen, in the log and in a dump; a NUL byte is
+        // kept but reported, since it would cut the text short on some screens.
+        std::string cleaned;
+        const bool wellFormed = vx::utf8::IsValid(line);
+        if (!reportedBadBytes && (!wellFormed || line.find('\0') != std::string_view::npos)) {
             reportedBadBytes = true;
-            GameLogError(fileName + " line " + std::to_string(lineNumber) +
-                         ": not valid UTF-8 text (or a NUL byte); kept as it is");
+            GameLogError(
+                fileName + " line " + std::to_string(lineNumber) +
+                (wellFormed ? ": a NUL byte in the text" : ": not valid UTF-8; bad bytes read as U+FFFD"));
+        }
+        if (!wellFormed) {
+            cleaned = vx::utf8::Sanitize(line);
+            line = cleaned;
         }
         const size_t eq = line.find('=');
         if (eq == std::string_view::npos || line.front() == '#') continue;

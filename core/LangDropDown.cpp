@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/GameLog.h"
-#include "platform/scene/Application.h"
+#include "platform/engine/Application.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/Services.h"
 #include "platform/ui/InputField.h"

@@ -1,6 +1,6 @@
 #include "core/StyledLangDropDown.h"
 
-#include "platform/scene/Application.h"
+#include "platform/engine/Application.h"
 
 void StyledLangDropDown::ApplyLanguageChanges() {
     vx::Application::LoadScene(0);

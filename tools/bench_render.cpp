@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/SceneRenderer.h"
-#include "platform/render/SdlContext.h"
-#include "platform/render/SpriteCache.h"
-#include "platform/render/TextRenderer.h"
+#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/SdlContext.h"
+#include "platform/sdl/SpriteCache.h"
+#include "platform/sdl/TextRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Button.h"

@@ -5,7 +5,7 @@
 
 #include "core/GameLog.h"
 #include "core/GameManager.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"

@@ -7,7 +7,7 @@
 
 #include "app/lib/Dump.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 

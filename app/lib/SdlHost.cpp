@@ -1,13 +1,14 @@
 // The SDL front ends: a window, or the same renderer offscreen. Sound goes through SDL_mixer in both
-// (on a dummy device offscreen, or when the machine has none).
-#include <SDL2/SDL.h>
-
+// (on a dummy device offscreen, or when the machine has none). SDL itself is reached only through the
+// SDL backend (platform/sdl).
 #include "app/lib/Host.h"
-#include "platform/audio/sdl/SdlMixerAudio.h"
-#include "platform/render/SceneRenderer.h"
-#include "platform/render/SdlContext.h"
-#include "platform/render/SdlInput.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/sdl/FrameClock.h"
+#include "platform/sdl/HeadlessAudio.h"
+#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/SdlContext.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlMixerAudio.h"
 
 namespace vxapp {
 
@@ -25,7 +26,6 @@ public:
             audio_ = std::make_unique<vx::SdlMixerAudio>(content, log, true);
         }
         vx::SetAudioBackend(audio_.get());
-        last_ = SDL_GetPerformanceCounter();
     }
     ~SdlHost() override {
         vx::SetAudioBackend(nullptr);
@@ -63,12 +63,10 @@ public:
         audio_->Poll();
     }
     float NextFrameTime() override {
-        if (engine_.paused()) SDL_Delay(20);  // nothing moves while paused: do not spin
-        uint64_t now = SDL_GetPerformanceCounter();
-        double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
-        last_ = now;
+        if (engine_.paused()) vx::FrameClock::Sleep(20);  // nothing moves while paused: do not spin
+        const float dt = clock_.Tick(0.1f);
         if (context_->mode() == vx::SdlContext::Mode::Offscreen) return 1.0f / 60.0f;
-        return static_cast<float>(dt > 0.1 ? 0.1 : dt);
+        return dt;
     }
     bool interactive() const override { return context_->mode() == vx::SdlContext::Mode::Window; }
 
@@ -78,7 +76,7 @@ private:
     vx::SceneRenderer renderer_;
     vx::SdlInput input_;
     std::unique_ptr<vx::SdlMixerAudio> audio_;
-    uint64_t last_ = 0;
+    vx::FrameClock clock_;
 };
 
 }  // namespace
@@ -101,33 +99,9 @@ std::unique_ptr<Host> MakeSdlHost(const Options& options, vx::Engine& engine,
 
 // Headless runs have no video at all, but their sound sources still play (silently, on SDL's dummy
 // device) so scripts and dumps see the same playing and paused states.
-class HeadlessAudio {
-public:
-    HeadlessAudio(const std::filesystem::path& content, vx::Log& log) {
-        SDL_SetMainReady();
-        if (SDL_Init(0) == 0) {
-            sdl_ = true;
-            audio_ = std::make_unique<vx::SdlMixerAudio>(content, log, true);
-            vx::SetAudioBackend(audio_.get());
-        }
-    }
-    ~HeadlessAudio() {
-        vx::SetAudioBackend(nullptr);
-        audio_.reset();
-        if (sdl_) SDL_Quit();
-    }
-    void Poll() {
-        if (audio_) audio_->Poll();
-    }
-
-private:
-    bool sdl_ = false;
-    std::unique_ptr<vx::SdlMixerAudio> audio_;
-};
-
 std::shared_ptr<void> StartHeadlessAudio(const std::filesystem::path& content, vx::Log& log,
                                          std::function<void()>& poll) {
-    auto audio = std::make_shared<HeadlessAudio>(content, log);
+    auto audio = std::make_shared<vx::HeadlessAudio>(content, log);
     poll = [raw = audio.get()] { raw->Poll(); };
     return audio;
 }

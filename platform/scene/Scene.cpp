@@ -175,9 +175,17 @@ void Scene::BeginFrame(float dt) {
 }
 
 void Scene::RunPendingStarts() {
+    RunStarts(false);
+}
+
+void Scene::RunQueuedStarts() {
+    RunStarts(true);
+}
+
+void Scene::RunStarts(bool includeThisFrame) {
     std::vector<PendingStart> due;
     std::vector<PendingStart> later;
-    for (auto& p : pendingStarts_) (p.queuedFrame < frame_ ? due : later).push_back(p);
+    for (auto& p : pendingStarts_) (p.queuedFrame < frame_ || includeThisFrame ? due : later).push_back(p);
     pendingStarts_ = std::move(later);
     for (auto& p : due) {
         GameObject* obj = Resolve(p.owner);

@@ -45,8 +45,11 @@ public:
     bool live() const { return live_; }
 
     // Frame steps (the Engine calls them in its frame order).
-    void BeginFrame(float dt);      // advances time and the frame counter
-    void RunPendingStarts();        // Starts queued before this frame
+    void BeginFrame(float dt);  // advances time and the frame counter
+    void RunPendingStarts();    // Starts queued before this frame
+    // Every Start queued so far, this frame's too: the first-frame steps of a scene just built, run
+    // before it is drawn. Starts queued by those Starts wait for the next frame, as usual.
+    void RunQueuedStarts();
     void UpdateRoutines();          // resumes routines whose wait is over
     void UpdateAnimated(float dt);  // tweens, then components that opted into frame updates
     void FlushDestroyed();          // deferred destructions
@@ -87,6 +90,7 @@ private:
     void DestroyNow(GameObject* obj);
     void CallDestroyHooks(GameObject& obj);
     void ForgetSubtree(GameObject& obj);
+    void RunStarts(bool includeThisFrame);
 
     struct Slot {
         GameObject* obj = nullptr;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/GameMultiLang.h"
-#include "platform/scene/Application.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
 
 namespace coretest {

@@ -4,8 +4,8 @@
 
 #include "core/GameManager.h"
 #include "core/Player.h"
-#include "platform/scene/Application.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
 #include "tests/core/CoreTestSupport.h"
 #include "ui/menuAnim.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/GameMultiLang.h"
-#include "platform/scene/Application.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
 #include "tests/core/CoreTestSupport.h"
 
@@ -48,9 +48,9 @@ std::vector<FileCase> FileCases() {
          {"Languages/xx", "line 4", "\"a\""}},
         {"keys compare exactly", "Key=1\nkey=2\nkey =3", {{"Key", "1"}, {"key", "2"}, {"key ", "3"}}},
         {"a missing file leaves the table empty", std::nullopt, {}, 1, {"Languages/xx"}},
-        {"invalid UTF-8 is kept and reported once",
+        {"invalid UTF-8 reads as U+FFFD and is reported once",
          "a=\xff\xfe\nb=ok\nc=\xc3",
-         {{"a", "\xff\xfe"}, {"b", "ok"}, {"c", "\xc3"}},
+         {{"a", "\xEF\xBF\xBD\xEF\xBF\xBD"}, {"b", "ok"}, {"c", "\xEF\xBF\xBD"}},
          1,
          {"line 1"}},
         {"a NUL byte is kept", "a=x\0y\nb=2"s, {{"a", "x\0y"s}, {"b", "2"}}, 1, {"line 1"}},

@@ -6,8 +6,8 @@
 
 #include "core/LangDropDown.h"
 #include "core/StyledLangDropDown.h"
-#include "platform/scene/Application.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
 #include "platform/ui/InputField.h"
 #include "tests/core/CoreTestSupport.h"

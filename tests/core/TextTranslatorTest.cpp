@@ -5,7 +5,7 @@
 
 #include "core/StyledTextTranslator.h"
 #include "core/TextTranslator.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Text.h"
 #include "tests/core/CoreTestSupport.h"
 

@@ -7,7 +7,7 @@
 #include "core/ToastPopClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecordingAudio.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"

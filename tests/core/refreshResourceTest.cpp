@@ -3,7 +3,7 @@
 #include "core/GameManager.h"
 #include "core/Player.h"
 #include "core/refreshResource.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Text.h"
 #include "tests/core/CoreTestSupport.h"

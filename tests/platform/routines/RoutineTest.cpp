@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/routines/RoutineRunner.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
 
 using namespace vx;

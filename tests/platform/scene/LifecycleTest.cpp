@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Application.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Weak.h"
 #include "platform/services/Services.h"
 
@@ -168,9 +168,12 @@ TEST_F(LifecycleTest, ReloadDestroysEverythingAndBuildsAgain) {
     engine.Frame(1 / 60.f);
     EXPECT_EQ(builds, 2);
     EXPECT_EQ(engine.loads(), 2);
-    EXPECT_EQ(gLog, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy", "a.Awake", "a.OnEnable"}));
+    // The new scene's first-frame steps run before the frame returns, so nothing draws it half made.
+    EXPECT_EQ(gLog,
+              (std::vector<std::string>{"a.OnDisable", "a.OnDestroy", "a.Awake", "a.OnEnable", "a.Start"}));
+    gLog.clear();
     engine.Frame(1 / 60.f);
-    EXPECT_EQ(gLog.back(), "a.Start");
+    EXPECT_TRUE(gLog.empty());
 }
 
 TEST_F(LifecycleTest, HooksThatChangeTheTreeDuringCreationTakeEffectSafely) {

@@ -1,0 +1,328 @@
+#include "platform/sdl/SceneRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/sdl/SdlContext.h"
+#include "platform/sdl/SpriteCache.h"
+#include "platform/sdl/TextRenderer.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/ParticleSystem.h"
+#include "platform/ui/Text.h"
+
+namespace vx {
+
+namespace {
+
+constexpr float kMaxCoord = 1e6f;  // pictures reaching further out than this are not drawn
+
+Uint8 ToByte(float v) {
+    if (!(v > 0)) return 0;
+    if (v >= 1) return 255;
+    return static_cast<Uint8>(std::lround(v * 255.0f));
+}
+
+float Luma(const Color& c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
+
+// The tint of a picture under the current looks.
+Color Tint(const Color& c, float alpha, float shade, bool desaturate) {
+    Color out{c.r, c.g, c.b, c.a * alpha};
+    if (desaturate) out.r = out.g = out.b = Luma(c);
+    out.r *= shade;
+    out.g *= shade;
+    out.b *= shade;
+    return out;
+}
+
+// Texture sizes for particles, in steps of a quarter octave: particles come in many sizes, and one
+// texture serves every size up to 19% smaller.
+int ParticleTextureSide(float px) {
+    static const std::array<int, 48> kSteps = [] {
+        std::array<int, 48> steps{};
+        double s = 4;
+        for (int& v : steps) {
+            v = static_cast<int>(std::ceil(s));
+            s *= 1.189207115;
+        }
+        return steps;
+    }();
+    for (int v : kSteps)
+        if (static_cast<float>(v) >= px) return std::min(v, SpriteCache::kMaxSide);
+    return SpriteCache::kMaxSide;
+}
+
+int PixelsUp(float v) {
+    if (!(v > 0)) return 1;
+    if (v >= static_cast<float>(SpriteCache::kMaxSide))
+        return SpriteCache::kMaxSide * 2;  // clamped by the cache
+    return std::max(1, static_cast<int>(std::ceil(v - 0.01f)));
+}
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SdlContext& context) : ctx_(context) {}
+
+float SceneRenderer::ParticleAlpha(float startAlpha, float fadeIn, float age, float life) {
+    return ParticleAlphaAt(startAlpha, fadeIn, age, life);
+}
+
+void SceneRenderer::Render(const GameObject& root) {
+    SDL_Renderer* r = ctx_.renderer();
+    stats_ = {};
+    viewport_ = ctx_.Viewport();
+    canvasToOutput_ = viewport_.CanvasToOutput();
+    ctx_.sprites().BeginFrame();
+    ctx_.text().BeginFrame();
+    SDL_RenderSetClipRect(r, nullptr);
+    appliedClip_ = {0, 0, -1, -1};
+    SDL_SetRenderDrawColor(r, (kLetterboxRgb >> 16) & 0xFF, (kLetterboxRgb >> 8) & 0xFF, kLetterboxRgb & 0xFF,
+                           255);
+    SDL_RenderClear(r);
+    if (viewport_.empty()) return;
+    State st;
+    viewport_.CanvasPixels(st.clip.x, st.clip.y, st.clip.w, st.clip.h);
+    if (st.clip.w > 0 && st.clip.h > 0) Visit(root, st);
+    SDL_RenderSetClipRect(r, nullptr);
+}
+
+void SceneRenderer::ApplyClip(const SDL_Rect& clip) {
+    if (clip.x == appliedClip_.x && clip.y == appliedClip_.y && clip.w == appliedClip_.w &&
+        clip.h == appliedClip_.h)
+        return;
+    SDL_RenderSetClipRect(ctx_.renderer(), &clip);
+    appliedClip_ = clip;
+}
+
+void SceneRenderer::Visit(const GameObject& obj, const State& parent) {
+    if (!obj.activeSelf() || obj.destroyPending()) return;
+    if (parent.depth >= kMaxDepth) {
+        if (!depthReported_)
+            ctx_.log().Error("render: the scene is nested deeper than " + std::to_string(kMaxDepth) +
+                             " levels at " + QuoteForLog(obj.Path()) + "; deeper objects are not drawn");
+        depthReported_ = true;
+        return;
+    }
+    ++stats_.objects;
+    State st = parent;
+    st.depth = parent.depth + 1;
+
+    const CanvasGroup* group = nullptr;
+    const Button* button = nullptr;
+    const RectMask* mask = nullptr;
+    for (const auto& c : obj.components()) {
+        if (!c->enabled()) continue;
+        if (!group) group = dynamic_cast<const CanvasGroup*>(c.get());
+        if (!button) button = dynamic_cast<const Button*>(c.get());
+        if (!mask) mask = dynamic_cast<const RectMask*>(c.get());
+    }
+    if (group) st.alpha *= std::isfinite(group->alpha) ? std::clamp(group->alpha, 0.0f, 1.0f) : 0.0f;
+    if (button && !button->interactable) {
+        st.desaturate = true;
+        st.alpha *= kDisabledAlpha;
+    }
+    if (!(st.alpha > 0)) return;  // nothing below can show
+
+    const RectTransform& rt = obj.rect();
+    if (button && button->pressed()) {
+        const Vec2 c = (st.extra * rt.toCanvas).Apply(rt.localRect.Center());
+        st.extra = Affine::Translate(c.x, c.y) * Affine::Scale(kPressedScale, kPressedScale) *
+                   Affine::Translate(-c.x, -c.y) * st.extra;
+        st.shade *= kPressedShade;
+    }
+    const Affine m = canvasToOutput_ * st.extra * rt.toCanvas;
+
+    for (const auto& c : obj.components()) {
+        if (!c->enabled()) continue;
+        if (auto* image = dynamic_cast<const Image*>(c.get()))
+            DrawImage(*image, rt, m, st);
+        else if (auto* text = dynamic_cast<const Text*>(c.get()))
+            DrawText(*text, rt, m, st);
+        else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get()))
+            DrawParticles(*ps, rt, m, st);
+    }
+
+    if (mask) {
+        Quad q;
+        if (!MakeQuad(rt.localRect, m, q)) return;
+        const int x0 = static_cast<int>(std::floor(q.x0 + 0.001f)),
+                  y0 = static_cast<int>(std::floor(q.y0 + 0.001f));
+        const int x1 = static_cast<int>(std::ceil(q.x1 - 0.001f)),
+                  y1 = static_cast<int>(std::ceil(q.y1 - 0.001f));
+        st.clip = Intersect(st.clip, SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+        if (st.clip.w <= 0 || st.clip.h <= 0) return;
+    }
+    for (std::size_t i = 0; i < obj.childCount(); ++i)
+        if (const GameObject* ch = obj.child(i)) Visit(*ch, st);
+}
+
+bool SceneRenderer::MakeQuad(const Rect& local, const Affine& m, Quad& q) {
+    if (!std::isfinite(local.x) || !std::isfinite(local.y) || !std::isfinite(local.w) ||
+        !std::isfinite(local.h))
+        return false;
+    const Vec2 p0 = m.Apply({local.x, local.y});
+    const Vec2 px = m.Apply({local.x + local.w, local.y});
+    const Vec2 py = m.Apply({local.x, local.y + local.h});
+    const Vec2 ax = px - p0, ay = py - p0;
+    q.w = std::hypot(ax.x, ax.y);
+    q.h = std::hypot(ay.x, ay.y);
+    if (!std::isfinite(q.w) || !std::isfinite(q.h) || q.w <= 0 || q.h <= 0) return false;
+    q.cx = p0.x + (ax.x + ay.x) * 0.5f;
+    q.cy = p0.y + (ax.y + ay.y) * 0.5f;
+    q.angle = std::atan2(ax.y, ax.x) * 57.29577951308232f;
+    q.flip = ax.x * ay.y - ax.y * ay.x < 0;
+    const float xs[4] = {p0.x, px.x, py.x, px.x + ay.x};
+    const float ys[4] = {p0.y, px.y, py.y, px.y + ay.y};
+    q.x0 = *std::min_element(xs, xs + 4);
+    q.x1 = *std::max_element(xs, xs + 4);
+    q.y0 = *std::min_element(ys, ys + 4);
+    q.y1 = *std::max_element(ys, ys + 4);
+    if (!std::isfinite(q.x0 + q.x1 + q.y0 + q.y1) || !std::isfinite(q.cx + q.cy + q.angle)) return false;
+    return q.x0 > -kMaxCoord && q.y0 > -kMaxCoord && q.x1 < kMaxCoord && q.y1 < kMaxCoord;
+}
+
+bool SceneRenderer::Visible(const Quad& q, const State& st) {
+    const bool in = q.x1 > static_cast<float>(st.clip.x) && q.y1 > static_cast<float>(st.clip.y) &&
+                    q.x0 < static_cast<float>(st.clip.x + st.clip.w) &&
+                    q.y0 < static_cast<float>(st.clip.y + st.clip.h);
+    if (!in) ++stats_.culled;
+    return in;
+}
+
+void SceneRenderer::Copy(SDL_Texture* tex, const Quad& q, Color rgba, const State& st, int snapW, int snapH) {
+    const Uint8 a = ToByte(rgba.a);
+    if (!tex || a == 0) return;
+    ApplyClip(st.clip);
+    SDL_SetTextureColorMod(tex, ToByte(rgba.r), ToByte(rgba.g), ToByte(rgba.b));
+    SDL_SetTextureAlphaMod(tex, a);
+    const bool straight = !q.flip && std::fabs(q.angle) < 0.01f;
+    if (straight && snapW > 0 && snapH > 0 && std::fabs(q.w - static_cast<float>(snapW)) < 0.5f &&
+        std::fabs(q.h - static_cast<float>(snapH)) < 0.5f) {
+        // Glyphs at their own size land on whole pixels, so they stay crisp.
+        const SDL_Rect dst{static_cast<int>(std::lround(q.cx - q.w * 0.5f)),
+                           static_cast<int>(std::lround(q.cy - q.h * 0.5f)), snapW, snapH};
+        SDL_RenderCopy(ctx_.renderer(), tex, nullptr, &dst);
+    } else {
+        const SDL_FRect dst{q.cx - q.w * 0.5f, q.cy - q.h * 0.5f, q.w, q.h};
+        if (straight)
+            SDL_RenderCopyF(ctx_.renderer(), tex, nullptr, &dst);
+        else
+            SDL_RenderCopyExF(ctx_.renderer(), tex, nullptr, &dst, q.angle, nullptr,
+                              q.flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    }
+    ++stats_.draws;
+}
+
+void SceneRenderer::DrawImage(const Image& image, const RectTransform& rt, const Affine& m, const State& st) {
+    const Color tint = Tint(image.color, st.alpha, st.shade, st.desaturate);
+    if (ToByte(tint.a) == 0) return;
+    Rect local = rt.localRect;
+    if (image.sprite.empty()) {
+        Quad q;
+        if (MakeQuad(local, m, q) && Visible(q, st)) Copy(ctx_.white(), q, tint, st);
+        return;
+    }
+    if (image.preserveAspect) {
+        const std::optional<Vec2> own = ctx_.sprites().IntrinsicSize(image.sprite);
+        if (!own || !(own->x > 0) || !(own->y > 0)) return;
+        const float s = std::min(local.w / own->x, local.h / own->y);
+        const Vec2 size{own->x * s, own->y * s};
+        local = {local.x + (local.w - size.x) * 0.5f, local.y + (local.h - size.y) * 0.5f, size.x, size.y};
+    }
+    Quad q;
+    if (!MakeQuad(local, m, q) || !Visible(q, st)) return;
+    SDL_Texture* tex = ctx_.sprites().Get(image.sprite, PixelsUp(q.w), PixelsUp(q.h), st.desaturate);
+    Copy(tex, q, tint, st);
+}
+
+void SceneRenderer::DrawText(const Text& text, const RectTransform& rt, const Affine& m, const State& st) {
+    const float ppu = m.ScaleFactor();
+    if (!std::isfinite(ppu) || ppu <= 1e-4f) return;
+    const Rect& lr = rt.localRect;
+    TextRenderer& tr = ctx_.text();
+    std::shared_ptr<const TextRenderer::Layout> layout = tr.LayoutFor(text, {lr.w, lr.h}, ppu);
+    if (!(layout->pxPerUnit > 0)) return;
+    const float inv = 1.0f / layout->pxPerUnit;  // the layout's own scale: it may be drawn stretched
+    if (layout->outlinePx > 0) {
+        const float o = static_cast<float>(layout->outlinePx);
+        for (const TextRenderer::Segment& seg : layout->segments) {
+            Color c = text.outlineColor;
+            c.a *= seg.color.a;
+            const Color tint = Tint(c, st.alpha, st.shade, false);
+            if (ToByte(tint.a) == 0) continue;
+            const TextRenderer::LineTexture lt = tr.Texture(seg, layout->outlinePx);
+            if (!lt.texture) continue;
+            Quad q;
+            const Rect r{lr.x + (seg.x - o) * inv, lr.y + (seg.y - o) * inv, static_cast<float>(lt.w) * inv,
+                         static_cast<float>(lt.h) * inv};
+            if (!MakeQuad(r, m, q) || !Visible(q, st)) continue;
+            Copy(lt.texture, q, tint, st, lt.w, lt.h);
+        }
+    }
+    for (const TextRenderer::Segment& seg : layout->segments) {
+        const Color tint = Tint(seg.color, st.alpha, st.shade, false);
+        if (ToByte(tint.a) == 0) continue;
+        Quad q;
+        const Rect r{lr.x + seg.x * inv, lr.y + seg.y * inv, static_cast<float>(seg.w) * inv,
+                     static_cast<float>(seg.h) * inv};
+        if (!MakeQuad(r, m, q) || !Visible(q, st)) continue;
+        const TextRenderer::LineTexture lt = tr.Texture(seg, 0);
+        Copy(lt.texture, q, tint, st, lt.w, lt.h);
+    }
+
+    const InputField* field = InputField::Focused();
+    if (field && field->textComponent == &text && field->caretVisible() && field->isActiveAndEnabled()) {
+        const float fs = std::isfinite(text.fontSize) ? std::max(text.fontSize, 1.0f) : 36.0f;
+        const float w = std::max(std::min(fs * 0.06f, 8.0f), inv);
+        // The field's text has no controls nor bad bytes, so its byte offsets are the layout's.
+        Vec2 caret = layout->caret;
+        float caretHeight = layout->caretHeight;
+        if (field->caretPosition() < field->text().size())
+            caret = tr.CaretAt(*layout, field->caretPosition(), caretHeight);
+        const float h = caretHeight > 0 ? caretHeight * inv : fs * 1.15f;
+        const float x = caretHeight > 0 ? lr.x + caret.x * inv : lr.x + lr.w * 0.5f;
+        const float y = caretHeight > 0 ? lr.y + caret.y * inv : lr.y + (lr.h - h) * 0.5f;
+        Quad q;
+        const Color tint = Tint(text.color, st.alpha, st.shade, false);
+        if (MakeQuad({x, y, w, h}, m, q) && Visible(q, st)) Copy(ctx_.white(), q, tint, st);
+    }
+}
+
+void SceneRenderer::DrawParticles(const ParticleSystem& ps, const RectTransform& rt, const Affine& m,
+                                  const State& st) {
+    const std::vector<std::string>& sheet = ps.textureSheetSprites;
+    if (sheet.empty()) return;
+    const Rect& lr = rt.localRect;
+    for (const ParticleSystem::Particle& p : ps.particles()) {
+        const float alpha = ParticleAlpha(ps.startColor.a, ps.fadeIn, p.age, p.life);
+        const Color tint = Tint(ps.startColor.WithAlpha(alpha), st.alpha, st.shade, st.desaturate);
+        if (ToByte(tint.a) == 0) continue;
+        if (!std::isfinite(p.pos.x) || !std::isfinite(p.pos.y) || !std::isfinite(p.size) || !(p.size > 0) ||
+            !std::isfinite(p.angle))
+            continue;
+        const std::size_t idx = p.sprite >= 0 && static_cast<std::size_t>(p.sprite) < sheet.size()
+                                    ? static_cast<std::size_t>(p.sprite)
+                                    : 0;
+        const Vec2 c{lr.x + p.pos.x, lr.y + p.pos.y};
+        const Affine pm =
+            m * Affine::Translate(c.x, c.y) * Affine::RotateDeg(p.angle) * Affine::Translate(-c.x, -c.y);
+        Quad q;
+        const float half = p.size * 0.5f;
+        if (!MakeQuad({c.x - half, c.y - half, p.size, p.size}, pm, q) || !Visible(q, st)) continue;
+        const int side = ParticleTextureSide(std::max(q.w, q.h));
+        Copy(ctx_.sprites().Get(sheet[idx], side, side, st.desaturate), q, tint, st);
+    }
+}
+
+}  // namespace vx

@@ -1,0 +1,83 @@
+#pragma once
+// The one SDL context of the program: video, the window, the renderer, SDL_image and SDL_ttf, and
+// through its caches every texture and font. Its lifetime encloses theirs: nothing is loaded before it
+// exists and everything is freed before it goes. Only one context can live at a time.
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/sdl/CanvasViewport.h"
+#include "platform/sdl/SdlHandles.h"
+
+namespace vx {
+
+class Log;
+class SpriteCache;
+class TextRenderer;
+
+class SdlContext {
+public:
+    enum class Mode {
+        Window,     // a resizable, high-DPI aware window with vsync
+        Offscreen,  // SDL's offscreen video driver and a software renderer: no display needed
+    };
+    struct Options {
+        Mode mode = Mode::Window;
+        int width = 540;  // window size in screen points, or the offscreen output in pixels
+        int height = 960;
+        std::filesystem::path contentRoot = "content";  // holds sprites/ and fonts/
+        std::string title = "VexaBox";
+        bool vsync = true;
+    };
+
+    // Null (with the reason in the log) when SDL cannot start: no display, no renderer, a second context.
+    static std::unique_ptr<SdlContext> Create(const Options& options, Log& log);
+    ~SdlContext();
+    SdlContext(const SdlContext&) = delete;
+    SdlContext& operator=(const SdlContext&) = delete;
+
+    Mode mode() const { return mode_; }
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    SpriteCache& sprites() { return *sprites_; }
+    TextRenderer& text() { return *text_; }
+    // A 1x1 white texture: flat fills are drawn with it, tinted.
+    SDL_Texture* white() const { return white_.get(); }
+    Log& log() const { return log_; }
+    const std::filesystem::path& contentRoot() const { return contentRoot_; }
+
+    // The output in pixels (larger than the window on a high-DPI screen).
+    void OutputSize(int& w, int& h) const;
+    // The window in screen points (the coordinates of mouse events); the output size offscreen.
+    void WindowSize(int& w, int& h) const;
+    CanvasViewport Viewport() const;
+
+    // Shows what was drawn.
+    void Present();
+    // Writes what was drawn since the last Present as a PNG (call it before Present). False, with a
+    // log line, when the pixels cannot be read or the file cannot be written.
+    bool SaveScreenshot(const std::filesystem::path& png);
+    // Switches between a window and the whole screen (nothing happens offscreen).
+    void ToggleFullscreen();
+
+private:
+    SdlContext(Mode mode, std::filesystem::path contentRoot, Log& log);
+    bool Init(const Options& options);
+
+    Mode mode_;
+    std::filesystem::path contentRoot_;
+    Log& log_;
+    bool videoStarted_ = false;
+    bool ttfStarted_ = false;
+    bool imgStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SurfacePtr target_;  // the software target when no window surface can be had offscreen
+    TexturePtr white_;
+    std::unique_ptr<SpriteCache> sprites_;
+    std::unique_ptr<TextRenderer> text_;
+};
+
+}  // namespace vx

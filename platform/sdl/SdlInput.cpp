@@ -1,0 +1,206 @@
+#include "platform/sdl/SdlInput.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "platform/sdl/SdlContext.h"
+#include "platform/ui/InputField.h"
+
+namespace vx {
+
+SdlInput::SdlInput(SdlContext& context) : ctx_(context) {}
+
+bool SdlInput::WindowToCanvas(Vec2 p, int windowW, int windowH, const CanvasViewport& vp, Vec2& out) {
+    if (windowW <= 0 || windowH <= 0 || vp.empty()) return false;
+    // Window points to output pixels (they differ on a high-DPI screen), then through the letterbox.
+    const Vec2 px{p.x * static_cast<float>(vp.outputWidth) / static_cast<float>(windowW),
+                  p.y * static_cast<float>(vp.outputHeight) / static_cast<float>(windowH)};
+    return vp.ToCanvas(px, out);
+}
+
+bool SdlInput::MapPoint(Vec2 windowPoint, Vec2& canvas) const {
+    int w = 0, h = 0;
+    ctx_.WindowSize(w, h);
+    return WindowToCanvas(windowPoint, w, h, ctx_.Viewport(), canvas);
+}
+
+void SdlInput::Pause(std::vector<InputEvent>& out) {
+    if (paused_) return;
+    paused_ = true;
+    out.push_back(AppEvent{AppEvent::Pause});
+}
+
+void SdlInput::Resume(std::vector<InputEvent>& out) {
+    if (!paused_) return;
+    paused_ = false;
+    out.push_back(AppEvent{AppEvent::Resume});
+}
+
+void SdlInput::SyncTextInput() {
+    const bool want = InputField::Focused() != nullptr;
+    if (want != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (want)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+}
+
+std::vector<InputEvent> SdlInput::Poll() {
+    std::vector<InputEvent> out;
+    SyncTextInput();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e, out);
+    return out;
+}
+
+void SdlInput::Pump(Engine& engine) {
+    for (InputEvent& e : Poll()) engine.Post(std::move(e));
+}
+
+void SdlInput::Handle(const SDL_Event& e, std::vector<InputEvent>& out) {
+    switch (e.type) {
+        case SDL_QUIT:
+            if (!quitSent_) out.push_back(AppEvent{AppEvent::Quit});
+            quitSent_ = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            Pause(out);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Resume(out);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    Pause(out);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    Resume(out);
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    if (!quitSent_) out.push_back(AppEvent{AppEvent::Quit});
+                    quitSent_ = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            Vec2 at;
+            if (!MapPoint({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, at)) break;
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                if (!CanvasViewport::OnCanvas(at) || fingerDown_)
+                    break;  // a press on a letterbox bar is nothing
+                mouseDown_ = true;
+                lastPointer_ = at;
+                out.push_back(PointerEvent{PointerEvent::Down, at});
+            } else if (mouseDown_) {
+                mouseDown_ = false;
+                lastPointer_ = at;
+                out.push_back(PointerEvent{PointerEvent::Up, at});
+            }
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown_) break;
+            Vec2 at;
+            if (!MapPoint({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, at)) break;
+            lastPointer_ = at;
+            out.push_back(PointerEvent{PointerEvent::Move, at});
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            float lines = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) lines = -lines;
+            if (!std::isfinite(lines) || lines == 0) break;
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            Vec2 at;
+            if (!MapPoint({static_cast<float>(mx), static_cast<float>(my)}, at)) at = lastPointer_;
+            out.push_back(PointerEvent{PointerEvent::Wheel, at, lines});
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            // Normalised window coordinates: to output pixels, then through the letterbox.
+            const CanvasViewport vp = ctx_.Viewport();
+            Vec2 at;
+            const Vec2 px{e.tfinger.x * static_cast<float>(vp.outputWidth),
+                          e.tfinger.y * static_cast<float>(vp.outputHeight)};
+            if (!vp.ToCanvas(px, at)) break;
+            if (e.type == SDL_FINGERDOWN) {
+                if (fingerDown_ || mouseDown_ || !CanvasViewport::OnCanvas(at))
+                    break;  // one pointer at a time
+                fingerDown_ = true;
+                finger_ = e.tfinger.fingerId;
+                lastPointer_ = at;
+                out.push_back(PointerEvent{PointerEvent::Down, at});
+            } else if (fingerDown_ && e.tfinger.fingerId == finger_) {
+                lastPointer_ = at;
+                if (e.type == SDL_FINGERUP) {
+                    fingerDown_ = false;
+                    out.push_back(PointerEvent{PointerEvent::Up, at});
+                } else {
+                    out.push_back(PointerEvent{PointerEvent::Move, at});
+                }
+            }
+            break;
+        }
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = e.key.keysym.sym;
+            const bool typing = SDL_IsTextInputActive() == SDL_TRUE;
+            // Held keys repeat only for editing a field: deleting and moving the caret.
+            const bool editing =
+                key == SDLK_BACKSPACE || key == SDLK_DELETE || key == SDLK_LEFT || key == SDLK_RIGHT;
+            if (e.key.repeat && !editing) break;
+            switch (key) {
+                case SDLK_F11:
+                    ctx_.ToggleFullscreen();
+                    out.push_back(KeyEvent{SDL_GetKeyName(key)});
+                    break;
+                case SDLK_SPACE:
+                    if (!typing) out.push_back(KeyEvent{"Space"});  // while typing, a space is text
+                    break;
+                case SDLK_KP_ENTER:
+                case SDLK_RETURN:
+                    out.push_back(KeyEvent{"Return"});
+                    break;
+                case SDLK_ESCAPE:
+                case SDLK_BACKSPACE:
+                    out.push_back(KeyEvent{SDL_GetKeyName(key)});
+                    break;
+                case SDLK_DELETE:
+                case SDLK_LEFT:
+                case SDLK_RIGHT:
+                case SDLK_HOME:
+                case SDLK_END:
+                    if (typing) out.push_back(KeyEvent{SDL_GetKeyName(key)});  // caret keys of a field
+                    break;
+                case SDLK_AC_BACK:
+                    out.push_back(KeyEvent{"Escape"});  // a phone's back key is the back key
+                    break;
+                default:
+                    break;
+            }
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            const std::size_t n = strnlen(e.text.text, sizeof e.text.text);
+            if (n > 0) out.push_back(TextEvent{std::string(e.text.text, n)});
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace vx

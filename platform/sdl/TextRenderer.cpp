@@ -1,0 +1,530 @@
+#include "platform/sdl/TextRenderer.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <system_error>
+
+#include "platform/sdl/TextSanitizer.h"
+#include "platform/services/Log.h"
+#include "platform/text/Utf8.h"
+#include "platform/ui/RichText.h"
+
+namespace vx {
+
+namespace {
+
+constexpr std::size_t kMaxFontFileBytes = 64u << 20;
+constexpr std::size_t kMaxTextBytes = 256u << 10;
+
+std::vector<unsigned char> ReadFont(const std::filesystem::path& file, Log& log) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size == 0 || size > kMaxFontFileBytes) {
+        log.Error("font " + file.string() + ": cannot be read (" +
+                  (ec ? ec.message() : "empty or too large") + ")");
+        return {};
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in || static_cast<std::size_t>(in.gcount()) != bytes.size()) {
+        log.Error("font " + file.string() + ": cannot be read");
+        return {};
+    }
+    return bytes;
+}
+
+// A finite value, or the fallback.
+float Finite(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
+
+int PixelSize(float canvasSize, float pxPerUnit) {
+    const float px = canvasSize * pxPerUnit;
+    if (!(px >= 1)) return 1;
+    if (px >= static_cast<float>(TextRenderer::kMaxFontPx)) return TextRenderer::kMaxFontPx;
+    return static_cast<int>(std::lround(px));
+}
+
+void AppendBytes(std::string& key, const void* p, std::size_t n) {
+    key.append(static_cast<const char*>(p), n);
+}
+
+// The bytes of at most `codePoints` code points (as the font measured them), cut back so that no
+// character a player sees as one (a letter and its accent, a flag) is split across lines.
+std::size_t CutBytes(std::string_view s, int codePoints) {
+    return utf8::FloorGrapheme(s, utf8::PrefixBytes(s, static_cast<std::size_t>(std::max(codePoints, 0))));
+}
+
+bool OnlySpaces(const std::string& s) {
+    return s.find_first_not_of(' ') == std::string::npos;
+}
+
+}  // namespace
+
+// What of a Text the layout depends on.
+struct TextRenderer::Style {
+    std::string text;
+    float fontSize = 36;
+    bool bold = false;
+    bool richText = true;
+    bool wrap = true;
+    bool shrinkToFit = false;
+    float minFontSize = 16;
+    float lineSpacing = 1;
+    float outlineWidth = 0;
+    Color color;
+    HAlign hAlign = HAlign::Center;
+    VAlign vAlign = VAlign::Middle;
+
+    static Style Of(const Text& t) {
+        Style s;
+        s.text = t.text;
+        s.fontSize = Finite(t.fontSize, 0);
+        s.bold = t.bold;
+        s.richText = t.richText;
+        s.wrap = t.wrap;
+        s.shrinkToFit = t.shrinkToFit;
+        s.minFontSize = Finite(t.minFontSize, 1);
+        s.lineSpacing = std::clamp(Finite(t.lineSpacing, 1), 0.0f, 10.0f);
+        s.outlineWidth = std::clamp(Finite(t.outlineWidth, 0), 0.0f, 1000.0f);
+        s.color = t.color;
+        s.hAlign = t.hAlign;
+        s.vAlign = t.vAlign;
+        return s;
+    }
+    // Everything but the scale; the rectangle in canvas units.
+    std::string Key(Vec2 rect) const {
+        std::string key;
+        key.reserve(text.size() + 96);
+        const float nums[] = {fontSize, minFontSize, lineSpacing, outlineWidth, color.r,
+                              color.g,  color.b,     color.a,     rect.x,       rect.y};
+        AppendBytes(key, nums, sizeof nums);
+        const char flags[] = {
+            bold, richText, wrap, shrinkToFit, static_cast<char>(hAlign), static_cast<char>(vAlign)};
+        AppendBytes(key, flags, sizeof flags);
+        key += text;
+        return key;
+    }
+};
+
+TextRenderer::TextRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontsDir, Log& log)
+    : renderer_(renderer),
+      log_(log),
+      regular_(ReadFont(fontsDir / "DejaVuSans.ttf", log)),
+      bold_(ReadFont(fontsDir / "DejaVuSans-Bold.ttf", log)),
+      fonts_(kMaxFonts),
+      lines_(kMaxLineTextures, kMaxLineBytes),
+      layouts_(kMaxLayouts),
+      recent_(kMaxLayouts) {
+    if (regular_.empty() && !bold_.empty())
+        log_.Error("text: DejaVu Sans is missing; DejaVu Sans Bold stands in");
+    if (bold_.empty() && !regular_.empty())
+        log_.Error("text: DejaVu Sans Bold is missing; DejaVu Sans stands in");
+    if (!available())
+        log_.Error("text: no font could be read from " + fontsDir.string() + "; no text is drawn");
+}
+
+TextRenderer::~TextRenderer() {
+    Clear();
+}
+
+void TextRenderer::Clear() {
+    recent_.Clear();
+    layouts_.Clear();
+    lines_.Clear();
+    fonts_.Clear();
+}
+
+TTF_Font* TextRenderer::Font(bool bold, int px, int outlinePx) {
+    const std::vector<unsigned char>* bytes = bold ? &bold_ : &regular_;
+    if (bytes->empty()) bytes = bold ? &regular_ : &bold_;
+    if (bytes->empty()) return nullptr;
+    std::string key;
+    const int nums[] = {bold ? 1 : 0, px, outlinePx};
+    AppendBytes(key, nums, sizeof nums);
+    if (FontEntry* e = fonts_.Find(key)) return e->font.get();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    FontPtr font(rw ? TTF_OpenFontRW(rw, 1, px) : nullptr);
+    if (!font) {
+        if (reported_.insert(key).second && reported_.size() < 64)
+            log_.Error(std::string("text: cannot open ") + (bold ? "DejaVu Sans Bold" : "DejaVu Sans") +
+                       " at " + std::to_string(px) + " px (" + TTF_GetError() + ")");
+        return nullptr;
+    }
+    if (outlinePx > 0) TTF_SetFontOutline(font.get(), outlinePx);
+    return fonts_.Insert(key, FontEntry{std::move(font)}).font.get();
+}
+
+namespace {
+const std::shared_ptr<const TextRenderer::Layout>& EmptyLayout() {
+    static const std::shared_ptr<const TextRenderer::Layout> kEmpty =
+        std::make_shared<TextRenderer::Layout>();
+    return kEmpty;
+}
+}  // namespace
+
+std::shared_ptr<const TextRenderer::Layout> TextRenderer::LayoutFor(const Text& text, Vec2 rectSize,
+                                                                    float pxPerUnit) {
+    const Style style = Style::Of(text);
+    if (!std::isfinite(pxPerUnit) || pxPerUnit <= 1e-4f || pxPerUnit > 1e4f || !(style.fontSize > 0) ||
+        !available())
+        return EmptyLayout();
+    const Vec2 rect{std::min(std::max(0.0f, Finite(rectSize.x, 0)), 1e6f),
+                    std::min(std::max(0.0f, Finite(rectSize.y, 0)), 1e6f)};
+    const std::string base = style.Key(rect);
+    std::string key = base;
+    AppendBytes(key, &pxPerUnit, sizeof pxPerUnit);
+    if (LayoutEntry* e = layouts_.Find(key)) return e->layout;
+    if (Recent* r = recent_.Find(base); r && r->layout) {
+        const bool held = r->askedPxPerUnit == pxPerUnit && r->askedFrame + 1 == frame_;
+        if (!held) {
+            r->askedPxPerUnit = pxPerUnit;
+            r->askedFrame = frame_;
+            return r->layout;
+        }
+    }
+    std::shared_ptr<const Layout> made = Make(style, {rect.x * pxPerUnit, rect.y * pxPerUnit}, pxPerUnit);
+    layouts_.Insert(key, LayoutEntry{made});
+    recent_.Insert(base, Recent{made, 0, 0});
+    return made;
+}
+
+Vec2 TextRenderer::Measure(const Text& text, float width) {
+    Style style = Style::Of(text);
+    style.shrinkToFit = false;
+    if (!(style.fontSize > 0) || !available()) return {0, 0};
+    const Layout l = Build(style, {std::min(std::max(0.0f, Finite(width, 0)), 1e6f), 0}, 1, 1);
+    return {l.width, l.height};
+}
+
+std::shared_ptr<const TextRenderer::Layout> TextRenderer::Make(const Style& style, Vec2 rectPx,
+                                                               float pxPerUnit) {
+    auto layout = std::make_shared<Layout>(Build(style, rectPx, pxPerUnit, 1));
+    if (style.shrinkToFit && !layout->fits) {
+        // The largest whole pixel size of the base font (not below minFontSize) at which the text fits.
+        const int base = PixelSize(style.fontSize, pxPerUnit);
+        int lo = std::min(base, PixelSize(std::max(style.minFontSize, 1.0f), pxPerUnit));
+        int hi = base - 1;
+        int best = lo;
+        while (lo <= hi) {
+            const int mid = lo + (hi - lo) / 2;
+            Layout trial =
+                Build(style, rectPx, pxPerUnit, static_cast<float>(mid) / static_cast<float>(base));
+            if (trial.fits) {
+                best = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        *layout = Build(style, rectPx, pxPerUnit, static_cast<float>(best) / static_cast<float>(base));
+    }
+    return layout;
+}
+
+TextRenderer::Layout TextRenderer::Build(const Style& style, Vec2 rectPx, float pxPerUnit, float scale) {
+    Layout out;
+    out.pxPerUnit = pxPerUnit;
+    out.scale = scale;
+    // Past kMaxTextBytes a label is unreadable anyway; the cap keeps every width well inside an int.
+    const std::string_view whole = style.text;
+    const std::string clean = SanitizeTextForFont(whole.substr(0, utf8::FloorBoundary(whole, kMaxTextBytes)));
+    std::vector<TextRun> runs;
+    if (style.richText) {
+        runs = ParseRichText(clean, style.fontSize, style.color);
+    } else if (!clean.empty()) {
+        runs.push_back({clean, style.fontSize, style.color});
+    }
+    if (runs.empty()) runs.push_back({"", style.fontSize, style.color});  // metrics of an empty line
+
+    struct RunFont {
+        TTF_Font* font;
+        int px;
+        Color color;
+    };
+    std::vector<RunFont> fonts;
+    fonts.reserve(runs.size());
+    for (const TextRun& r : runs) {
+        const int px = PixelSize(Finite(r.size, style.fontSize) * scale, pxPerUnit);
+        TTF_Font* f = Font(style.bold, px, 0);
+        if (!f) return out;
+        fonts.push_back({f, px, r.color});
+    }
+    if (style.outlineWidth > 0)
+        out.outlinePx = std::clamp(static_cast<int>(std::lround(style.outlineWidth * scale * pxPerUnit)), 1,
+                                   kMaxOutlinePx);
+
+    auto widthOf = [&](int run, std::string_view s) {
+        if (s.empty()) return 0;
+        int w = 0, h = 0;
+        const std::string str(s);
+        if (TTF_SizeUTF8(fonts[static_cast<std::size_t>(run)].font, str.c_str(), &w, &h) != 0) return 0;
+        return std::max(w, 0);
+    };
+
+    struct Piece {
+        int run;
+        std::string text;
+        int w;
+        std::size_t at;  // where the text starts in the runs' text, end to end
+    };
+    struct Line {
+        std::vector<Piece> pieces;
+        int width = 0;
+        int run = 0;  // the style of an empty line
+    };
+    std::vector<Line> lines;
+    Line cur;
+    std::vector<Piece> pending;  // spaces waiting for the next word
+    int pendingW = 0;
+    const bool wrap = style.wrap;
+    const int maxW = static_cast<int>(std::clamp(std::floor(rectPx.x + 0.5f), 1.0f, 1e8f));
+    bool brokeWord = false;
+
+    auto finishLine = [&](int nextRun) {
+        lines.push_back(std::move(cur));
+        cur = Line{};
+        cur.run = nextRun;
+    };
+    auto takePending = [&] {
+        for (Piece& p : pending) cur.pieces.push_back(std::move(p));
+        cur.width += pendingW;
+        pending.clear();
+        pendingW = 0;
+    };
+    // Places one word (pieces that may change style inside it), breaking it between characters when it
+    // is wider than a whole line.
+    auto placeWord = [&](std::vector<Piece>& word, int wordW) {
+        if (wrap && !cur.pieces.empty() && cur.width + pendingW + wordW > maxW) {
+            pending.clear();
+            pendingW = 0;
+            finishLine(word.front().run);
+        } else {
+            takePending();
+        }
+        if (!wrap || cur.width + wordW <= maxW) {
+            for (Piece& p : word) cur.pieces.push_back(std::move(p));
+            cur.width += wordW;
+            return;
+        }
+        brokeWord = true;
+        for (Piece& p : word) {
+            std::string_view rest = p.text;
+            while (!rest.empty()) {
+                const int room = maxW - cur.width;
+                int extent = 0, count = 0;
+                const std::string str(rest);
+                if (room > 0)
+                    TTF_MeasureUTF8(fonts[static_cast<std::size_t>(p.run)].font, str.c_str(), room, &extent,
+                                    &count);
+                std::size_t bytes = CutBytes(rest, count);
+                if (bytes == 0) {
+                    if (!cur.pieces.empty()) {
+                        finishLine(p.run);
+                        continue;
+                    }
+                    bytes = utf8::NextGrapheme(rest, 0);  // one character a line at the least
+                }
+                Piece part{p.run, std::string(rest.substr(0, bytes)), 0,
+                           p.at + (p.text.size() - rest.size())};
+                part.w = widthOf(p.run, part.text);
+                cur.width += part.w;
+                cur.pieces.push_back(std::move(part));
+                rest.remove_prefix(bytes);
+                if (!rest.empty()) finishLine(p.run);
+            }
+        }
+    };
+
+    std::vector<Piece> word;
+    int wordW = 0;
+    auto endWord = [&] {
+        if (word.empty()) return;
+        placeWord(word, wordW);
+        word.clear();
+        wordW = 0;
+    };
+    std::size_t runStart = 0;
+    for (std::size_t r = 0; r < runs.size(); runStart += runs[r].text.size(), ++r) {
+        const int run = static_cast<int>(r);
+        std::string_view s = runs[r].text;
+        if (r == 0) cur.run = run;
+        std::size_t i = 0;
+        while (i < s.size()) {
+            if (s[i] == '\n') {
+                endWord();
+                pending.clear();  // spaces before a line break only push centred text aside
+                pendingW = 0;
+                if (cur.pieces.empty()) cur.run = run;
+                finishLine(run);
+                ++i;
+                continue;
+            }
+            const bool space = s[i] == ' ';
+            std::size_t j = i;
+            while (j < s.size() && s[j] != '\n' && (s[j] == ' ') == space) ++j;
+            Piece p{run, std::string(s.substr(i, j - i)), 0, runStart + i};
+            p.w = widthOf(run, p.text);
+            if (space) {
+                endWord();
+                pendingW += p.w;
+                pending.push_back(std::move(p));
+            } else {
+                wordW += p.w;
+                word.push_back(std::move(p));
+            }
+            i = j;
+        }
+    }
+    endWord();
+    takePending();  // trailing spaces count (a caret goes after them)
+    lines.push_back(std::move(cur));
+
+    // Lines to segments: pieces of one style merge into one segment (measured whole, so kerning holds),
+    // cut where a segment would be wider than a texture may be.
+    struct PlacedLine {
+        std::size_t first, count;
+        int width, ascent, height, skip;
+    };
+    std::vector<PlacedLine> placed;
+    placed.reserve(lines.size());
+    for (Line& line : lines) {
+        PlacedLine pl{out.segments.size(), 0, 0, 0, 0, 0};
+        auto metrics = [&](int run) {
+            TTF_Font* f = fonts[static_cast<std::size_t>(run)].font;
+            pl.ascent = std::max(pl.ascent, TTF_FontAscent(f));
+            pl.height = std::max(pl.height, TTF_FontHeight(f));
+            pl.skip = std::max(pl.skip, TTF_FontLineSkip(f));
+        };
+        if (line.pieces.empty()) metrics(line.run);
+        std::size_t k = 0;
+        while (k < line.pieces.size()) {
+            const int run = line.pieces[k].run;
+            const std::size_t textAt = line.pieces[k].at;
+            std::string text;
+            while (k < line.pieces.size() && line.pieces[k].run == run) text += line.pieces[k++].text;
+            metrics(run);
+            const RunFont& rf = fonts[static_cast<std::size_t>(run)];
+            std::string_view rest = text;
+            while (!rest.empty()) {
+                std::size_t bytes = rest.size();
+                int w = widthOf(run, rest);
+                if (w > kMaxLineWidthPx) {
+                    int extent = 0, count = 0;
+                    const std::string str(rest);
+                    TTF_MeasureUTF8(rf.font, str.c_str(), kMaxLineWidthPx, &extent, &count);
+                    bytes = CutBytes(rest, count);
+                    if (bytes == 0) bytes = utf8::NextGrapheme(rest, 0);
+                    w = widthOf(run, rest.substr(0, bytes));
+                }
+                Segment seg;
+                seg.text = std::string(rest.substr(0, bytes));
+                seg.px = rf.px;
+                seg.bold = style.bold;
+                seg.color = rf.color;
+                seg.x = static_cast<float>(pl.width);
+                seg.y = static_cast<float>(TTF_FontAscent(rf.font));  // ascent for now; baseline below
+                seg.w = w;
+                seg.h = TTF_FontHeight(rf.font);
+                seg.at = textAt + (text.size() - rest.size());
+                pl.width += w;
+                out.segments.push_back(std::move(seg));
+                ++pl.count;
+                rest.remove_prefix(bytes);
+            }
+        }
+        placed.push_back(pl);
+    }
+
+    float blockH = 0, blockW = 0;
+    for (const PlacedLine& pl : placed) {
+        blockH += static_cast<float>(pl.skip) * style.lineSpacing;
+        blockW = std::max(blockW, static_cast<float>(pl.width));
+    }
+    out.width = blockW;
+    out.height = blockH;
+    out.fits = !brokeWord && blockH <= rectPx.y + 0.5f && (wrap || blockW <= rectPx.x + 0.5f);
+
+    float top = 0;
+    if (style.vAlign == VAlign::Middle) top = (rectPx.y - blockH) * 0.5f;
+    if (style.vAlign == VAlign::Bottom) top = rectPx.y - blockH;
+    for (const PlacedLine& pl : placed) {
+        float left = 0;
+        if (style.hAlign == HAlign::Center) left = (rectPx.x - static_cast<float>(pl.width)) * 0.5f;
+        if (style.hAlign == HAlign::Right) left = rectPx.x - static_cast<float>(pl.width);
+        for (std::size_t s = pl.first; s < pl.first + pl.count; ++s) {
+            Segment& seg = out.segments[s];
+            seg.x += left;
+            seg.y = top + static_cast<float>(pl.ascent) - seg.y;  // baselines line up across sizes
+            seg.lineTop = top;
+            seg.lineHeight = static_cast<float>(pl.height);
+        }
+        out.caret = {left + static_cast<float>(pl.width), top};
+        out.caretHeight = static_cast<float>(pl.height);
+        top += static_cast<float>(pl.skip) * style.lineSpacing;
+    }
+    return out;
+}
+
+Vec2 TextRenderer::CaretAt(const Layout& layout, std::size_t at, float& height) {
+    height = layout.caretHeight;
+    const Segment* seg = nullptr;  // the last segment starting at or before `at`
+    for (const Segment& s : layout.segments) {
+        if (s.at > at) break;
+        seg = &s;
+    }
+    if (!seg) {
+        if (layout.segments.empty()) return layout.caret;
+        seg = &layout.segments.front();
+        at = seg->at;
+    }
+    height = seg->lineHeight;
+    const std::size_t inside = at - seg->at;
+    if (inside >= seg->text.size()) return {seg->x + static_cast<float>(seg->w), seg->lineTop};
+    int w = 0, h = 0;
+    const std::string before = seg->text.substr(0, utf8::FloorBoundary(seg->text, inside));
+    TTF_Font* font = before.empty() ? nullptr : Font(seg->bold, seg->px, 0);
+    if (font && TTF_SizeUTF8(font, before.c_str(), &w, &h) != 0) w = 0;
+    return {seg->x + static_cast<float>(std::clamp(w, 0, seg->w)), seg->lineTop};
+}
+
+TextRenderer::LineTexture TextRenderer::Texture(const Segment& seg, int outlinePx) {
+    if (seg.text.empty() || OnlySpaces(seg.text)) return {};
+    outlinePx = std::clamp(outlinePx, 0, kMaxOutlinePx);
+    std::string key;
+    const int nums[] = {seg.px, seg.bold ? 1 : 0, outlinePx};
+    AppendBytes(key, nums, sizeof nums);
+    key += seg.text;
+    if (LineEntry* e = lines_.Find(key)) return {e->texture.get(), e->w, e->h};
+
+    LineEntry entry;
+    if (TTF_Font* font = Font(seg.bold, seg.px, outlinePx)) {
+        SurfacePtr surf(TTF_RenderUTF8_Blended(font, seg.text.c_str(), SDL_Color{255, 255, 255, 255}));
+        if (surf) {
+            entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surf.get()));
+            entry.w = surf->w;
+            entry.h = surf->h;
+        }
+        if (entry.texture) {
+            SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
+            ++linesRendered_;
+        } else {
+            // Cached as empty, so the failure is reported once while the line stays on screen.
+            log_.Error("text: cannot render " + QuoteForLog(seg.text) + " at " + std::to_string(seg.px) +
+                       " px (" + TTF_GetError() + ")");
+        }
+    }
+    const std::size_t bytes =
+        static_cast<std::size_t>(std::max(entry.w, 0)) * static_cast<std::size_t>(std::max(entry.h, 0)) * 4u;
+    LineEntry& stored = lines_.Insert(key, std::move(entry), bytes);
+    return {stored.texture.get(), stored.w, stored.h};
+}
+
+}  // namespace vx

@@ -1,0 +1,476 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/SpriteCache.h"
+#include "platform/sdl/TextRenderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/ParticleSystem.h"
+#include "platform/ui/Text.h"
+#include "tests/platform/sdl/RenderTestSupport.h"
+
+namespace vx {
+namespace {
+
+using namespace rendertest;
+
+constexpr uint32_t kBg = 0x203040;
+constexpr uint32_t kRed = 0xE03C28;
+constexpr uint32_t kGreen = 0x30C050;
+constexpr uint32_t kLetterbox = SceneRenderer::kLetterboxRgb;
+
+Color ColorOf(uint32_t rgb) {
+    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(rgb & 0xFF) / 255.0f, 1};
+}
+
+// `over` blended onto `under` at opacity a.
+uint32_t Mix(uint32_t under, uint32_t over, float a) {
+    uint32_t out = 0;
+    for (int shift : {16, 8, 0}) {
+        const float u = static_cast<float>(Channel(under, shift)),
+                    o = static_cast<float>(Channel(over, shift));
+        out |= static_cast<uint32_t>(std::lround(u + (o - u) * a)) << shift;
+    }
+    return out;
+}
+
+class SceneRendererTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!OffscreenDriverBuiltIn(why)) GTEST_SKIP() << why;
+        content.AddSprite("red", SolidSvg("#E03C28"));
+        content.AddSprite("green", SolidSvg("#30C050"));
+        content.AddSprite("wide_red", SolidSvg("#E03C28", 200, 100));
+        content.AddSprite("broken", "<svg this is not a picture");
+        // Green with a red top-left quarter.
+        content.AddSprite("corner",
+                          R"(<svg xmlns="http://www.w3.org/2000/svg" width="2" height="2" viewBox="0 0 2 2">)"
+                          R"(<rect width="2" height="2" fill="#30C050"/><rect width="1" height="1" )"
+                          R"(fill="#E03C28"/></svg>)");
+    }
+
+    void Open(int w, int h) {
+        renderer.reset();
+        ctx.reset();
+        ctx = MakeOffscreen(content.root(), w, h, svc.log);
+        ASSERT_NE(ctx, nullptr) << "the offscreen context did not start: "
+                                << (svc.log.Errors().empty() ? "" : svc.log.Errors().back());
+        renderer = std::make_unique<SceneRenderer>(*ctx);
+    }
+
+    // An object at a fixed canvas rectangle (top-left anchored in its parent).
+    GameObject* Place(const std::string& name, GameObject* parent, Rect r) {
+        GameObject* go = scene.Create(name, parent);
+        go->rect().Place({0, 0}, {0, 0}, {r.x, r.y}, {r.w, r.h});
+        return go;
+    }
+    GameObject* Picture(const std::string& name, GameObject* parent, Rect r, const std::string& sprite,
+                        uint32_t tint = 0xFFFFFF) {
+        GameObject* go = Place(name, parent, r);
+        Image* img = go->Add<Image>();
+        img->sprite = sprite;
+        img->color = ColorOf(tint);
+        return go;
+    }
+    GameObject* Background(uint32_t rgb = kBg) {
+        GameObject* go = scene.Create("background");
+        go->rect().Stretch();
+        go->Add<Image>()->color = ColorOf(rgb);
+        return go;
+    }
+
+    Pixels Draw() {
+        LayoutTree(*scene.root());
+        renderer->Render(*scene.root());
+        return ReadBack(*ctx);
+    }
+
+    // Pixels in a canvas rectangle that differ clearly from `rgb`.
+    int CountOther(const Pixels& px, Rect canvas, uint32_t rgb) const {
+        const Vec2 a = ctx->Viewport().ToOutput({canvas.x, canvas.y});
+        const Vec2 b = ctx->Viewport().ToOutput({canvas.x + canvas.w, canvas.y + canvas.h});
+        int n = 0;
+        for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
+            for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x)
+                if (!Near(px.At(x, y), rgb, 40)) ++n;
+        return n;
+    }
+
+    int CountNear(const Pixels& px, Rect canvas, uint32_t rgb) const {
+        const Vec2 a = ctx->Viewport().ToOutput({canvas.x, canvas.y});
+        const Vec2 b = ctx->Viewport().ToOutput({canvas.x + canvas.w, canvas.y + canvas.h});
+        int n = 0;
+        for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
+            for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x)
+                if (Near(px.At(x, y), rgb, 40)) ++n;
+        return n;
+    }
+
+    TestServices svc;
+    TempContent content;
+    Scene scene;
+    std::unique_ptr<SdlContext> ctx;
+    std::unique_ptr<SceneRenderer> renderer;
+};
+
+class SceneRendererSizeTest : public SceneRendererTest,
+                              public testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(SceneRendererSizeTest, DrawsBackgroundSpriteAndText) {
+    Open(GetParam().first, GetParam().second);
+    Background();
+    Picture("sprite", nullptr, {440, 200, 200, 200}, "red");
+    GameObject* label = Place("label", nullptr, {90, 1200, 900, 200});
+    Text* text = label->Add<Text>();
+    text->text = "Hello VexaBox";
+    text->fontSize = 96;
+    text->bold = true;
+    Pixels px = Draw();
+
+    EXPECT_TRUE(Near(px.At(1, 1), kBg)) << Hex(px.At(1, 1));
+    EXPECT_TRUE(Near(px.At(px.w - 2, px.h - 2), kBg)) << Hex(px.At(px.w - 2, px.h - 2));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {540, 300}), kRed)) << Hex(px.AtCanvas(*ctx, {540, 300}));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {540, 800}), kBg));
+    // Glyphs cover part of the label's rectangle, and nothing of it spills far outside.
+    const int inLabel = CountOther(px, {90, 1200, 900, 200}, kBg);
+    EXPECT_GT(inLabel, px.w * px.h / 400);
+    EXPECT_EQ(CountOther(px, {90, 1000, 900, 150}, kBg), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, SceneRendererSizeTest,
+                         testing::Values(std::pair{270, 480}, std::pair{1080, 1920}));
+
+TEST_F(SceneRendererTest, LetterboxesAnOutputOfOtherProportions) {
+    struct Case {
+        int w, h;
+        int barX, barY;        // a pixel on a letterbox bar
+        int canvasX, canvasY;  // a pixel just inside the canvas
+    };
+    // 800x480: the canvas is 270 wide, from x 265; 270x700: it is 480 high, from y 110.
+    const Case cases[] = {{800, 480, 263, 240, 266, 240}, {270, 700, 135, 108, 135, 111}};
+    Background();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Open(c.w, c.h);
+        Pixels px = Draw();
+        EXPECT_TRUE(Near(px.At(c.barX, c.barY), kLetterbox, 2)) << Hex(px.At(c.barX, c.barY));
+        EXPECT_TRUE(Near(px.At(c.w - 1 - c.barX, c.h - 1 - c.barY), kLetterbox, 2));
+        EXPECT_TRUE(Near(px.At(c.canvasX, c.canvasY), kBg)) << Hex(px.At(c.canvasX, c.canvasY));
+        EXPECT_TRUE(Near(px.At(c.w / 2, c.h / 2), kBg));
+    }
+}
+
+TEST_F(SceneRendererTest, CanvasGroupsMultiplyAlphaDownTheirSubtree) {
+    Open(270, 480);
+    Background();
+    struct Case {
+        float groupAlpha;
+        float innerAlpha;  // a second group inside (1: none)
+        float imageAlpha;
+        bool groupEnabled;
+        float expected;
+    };
+    const Case cases[] = {
+        {0, 1, 1, true, 0},  {0.5f, 1, 1, true, 0.5f},     {0.5f, 0.5f, 1, true, 0.25f},
+        {0, 1, 1, false, 1}, {0.5f, 1, 0.5f, true, 0.25f}, {1, 0, 1, true, 0},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        GameObject* outer =
+            Place("group" + std::to_string(i), nullptr, {static_cast<float>(i) * 160 + 40, 800, 120, 120});
+        CanvasGroup* g = outer->Add<CanvasGroup>();
+        g->alpha = c.groupAlpha;
+        g->SetEnabled(c.groupEnabled);
+        GameObject* inner = Place("inner", outer, {0, 0, 120, 120});
+        inner->Add<CanvasGroup>()->alpha = c.innerAlpha;
+        GameObject* pic = Picture("pic", inner, {0, 0, 120, 120}, "red");
+        pic->Get<Image>()->color.a = c.imageAlpha;
+    }
+    Pixels px = Draw();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        const uint32_t got = px.AtCanvas(*ctx, {static_cast<float>(i) * 160 + 100, 860});
+        EXPECT_TRUE(Near(got, Mix(kBg, kRed, cases[i].expected), 8)) << Hex(got);
+    }
+}
+
+TEST_F(SceneRendererTest, InactiveObjectsAndDisabledPicturesDrawNothing) {
+    Open(270, 480);
+    Background();
+    GameObject* off = Picture("off", nullptr, {100, 100, 300, 300}, "red");
+    Picture("childOfOff", off, {0, 0, 300, 300}, "green");
+    off->SetActive(false);
+    GameObject* disabled = Picture("disabled", nullptr, {600, 100, 300, 300}, "red");
+    disabled->Get<Image>()->SetEnabled(false);
+    Picture("childOfDisabled", disabled, {100, 100, 100, 100}, "green");
+    Pixels px = Draw();
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {250, 250}), kBg));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {620, 120}), kBg));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {750, 250}), kGreen));  // the child of a disabled picture still shows
+}
+
+TEST_F(SceneRendererTest, ChildrenAndLaterSiblingsDrawOnTop) {
+    Open(270, 480);
+    Background();
+    GameObject* parent = Picture("parent", nullptr, {100, 100, 400, 400}, "red");
+    Picture("child", parent, {200, 0, 200, 400}, "green");
+    Picture("first", nullptr, {600, 100, 300, 300}, "green");
+    Picture("second", nullptr, {700, 100, 300, 300}, "", kRed);  // a flat fill
+    Pixels px = Draw();
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {200, 300}), kRed));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {400, 300}), kGreen));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {650, 200}), kGreen));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {800, 200}), kRed));
+}
+
+TEST_F(SceneRendererTest, PressedButtonsShrinkAndDarkenTheirSubtree) {
+    Open(1080, 1920);
+    Background(0x000000);
+    GameObject* pressed = Picture("pressed", nullptr, {40, 200, 500, 300}, "", 0xFFFFFF);
+    pressed->Add<Button>()->SetPressed(true);
+    Picture("icon", pressed, {200, 100, 100, 100}, "green");
+    GameObject* normal = Picture("normal", nullptr, {560, 200, 500, 300}, "", 0xFFFFFF);
+    normal->Add<Button>();
+    Pixels px = Draw();
+    // 96% around the centre: 10 units come off each side of a 500-wide button.
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {100, 350}), 0xCCCCCC, 3)) << Hex(px.AtCanvas(*ctx, {100, 350}));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {45, 350}), 0x000000, 3)) << Hex(px.AtCanvas(*ctx, {45, 350}));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {290, 203}), 0x000000, 3));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {290, 350}), Mix(0, kGreen, 0.8f), 4))
+        << Hex(px.AtCanvas(*ctx, {290, 350}));
+    // The icon's own rectangle (240..340 across) shrank towards the button's centre too: it starts at 242.
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {240, 350}), 0xCCCCCC, 3)) << Hex(px.AtCanvas(*ctx, {240, 350}));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {243, 350}), Mix(0, kGreen, 0.8f), 4));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {565, 350}), 0xFFFFFF, 3));
+}
+
+TEST_F(SceneRendererTest, ButtonsThatAreNotInteractableLookGreyAndFaded) {
+    Open(270, 480);
+    Background();
+    GameObject* off = Picture("off", nullptr, {100, 200, 400, 400}, "red");
+    off->Add<Button>()->interactable = false;
+    Picture("flat", off, {0, 450, 400, 100}, "", kGreen);
+    Pixels px = Draw();
+    // The sprite's luma (Rec. 601) at 60% over the background.
+    const uint32_t greyRed = 0x6B6B6B, greyGreen = 0x888888;
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {300, 300}), Mix(kBg, greyRed, 0.6f), 6))
+        << Hex(px.AtCanvas(*ctx, {300, 300}));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {300, 700}), Mix(kBg, greyGreen, 0.6f), 6))
+        << Hex(px.AtCanvas(*ctx, {300, 700}));
+}
+
+TEST_F(SceneRendererTest, RectMasksClipDescendantsAndNestedMasksIntersect) {
+    Open(270, 480);
+    Background();
+    GameObject* mask = Place("mask", nullptr, {200, 200, 400, 400});
+    mask->Add<RectMask>();
+    Picture("everything", mask, {-200, -200, 1080, 1920}, "red");
+    GameObject* inner = Place("inner", mask, {300, 300, 400, 400});  // reaches out of the outer mask
+    inner->Add<RectMask>();
+    Picture("insideInner", inner, {-500, -500, 2000, 2000}, "green");
+    GameObject* unmasked = Place("unmasked", nullptr, {700, 1200, 100, 100});
+    Picture("free", unmasked, {0, 0, 300, 300}, "green");
+    Pixels px = Draw();
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {300, 300}), kRed));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {150, 300}), kBg));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {300, 650}), kBg));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {550, 550}), kGreen));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {650, 650}), kBg));  // inside the inner mask, outside the outer
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {950, 1450}), kGreen));
+}
+
+TEST_F(SceneRendererTest, RotatedAndFittedPictures) {
+    Open(270, 480);
+    Background();
+    GameObject* bar = Picture("bar", nullptr, {240, 910, 600, 100}, "", kGreen);
+    bar->rect().pivot = {0.5f, 0.5f};
+    bar->rect().anchoredPosition = {540, 960};
+    bar->rect().localEuler.z = 90;
+    GameObject* fitted = Picture("fitted", nullptr, {100, 100, 400, 400}, "wide_red");
+    fitted->Get<Image>()->preserveAspect = true;
+    // Negative scales around the centre.
+    GameObject* mirrored = Picture("mirrored", nullptr, {}, "corner");
+    mirrored->rect().Place({0, 0}, {0.5f, 0.5f}, {300, 1300}, {400, 200});
+    mirrored->rect().localScale = {-1, 1, 1};
+    GameObject* upsideDown = Picture("upsideDown", nullptr, {}, "corner");
+    upsideDown->rect().Place({0, 0}, {0.5f, 0.5f}, {800, 1300}, {400, 200});
+    upsideDown->rect().localScale = {1, -1, 1};
+    Pixels px = Draw();
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {150, 1250}), kGreen));  // mirrored: red at the top right
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {450, 1250}), kRed));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {650, 1350}), kRed));  // upside down: red at the bottom left
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {650, 1250}), kGreen));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {950, 1350}), kGreen));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {540, 960 - 250}), kGreen));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {540 + 250, 960}), kBg));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {300, 300}), kRed));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {300, 150}), kBg));  // a 2:1 sprite fills 400x200 of the square
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {120, 300}), kRed));
+}
+
+TEST_F(SceneRendererTest, BadSpritesAreReportedOnceAndDrawNothing) {
+    Open(270, 480);
+    Background();
+    Picture("missing", nullptr, {100, 100, 200, 200}, "no_such_sprite");
+    Picture("broken", nullptr, {400, 100, 200, 200}, "broken");
+    Picture("sneaky", nullptr, {700, 100, 200, 200}, "../sprites/red");
+    GameObject* fitted = Picture("fittedMissing", nullptr, {100, 400, 200, 200}, "also_missing");
+    fitted->Get<Image>()->preserveAspect = true;
+    Pixels px;
+    for (int frame = 0; frame < 3; ++frame) px = Draw();
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {200, 200}), kBg));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {500, 200}), kBg));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {800, 200}), kBg));
+    for (const char* name : {"no_such_sprite", "broken", "../sprites/red", "also_missing"}) {
+        int lines = 0;
+        for (const std::string& e : svc.log.Errors()) lines += e.find(name) != std::string::npos;
+        EXPECT_EQ(lines, 1) << name;
+    }
+}
+
+TEST_F(SceneRendererTest, ParticlesDrawTheirSpriteWhereTheyAre) {
+    Open(270, 480);
+    Background();
+    GameObject* emitter = Place("emitter", nullptr, {539, 959, 2, 2});
+    ParticleSystem* ps = emitter->Add<ParticleSystem>();
+    ps->textureSheetSprites = {"green"};
+    ps->prewarm = false;
+    ps->emissionRate = 1000;
+    ps->maxParticles = 4;
+    ps->lifetimeMin = ps->lifetimeMax = 10;
+    ps->sizeMin = ps->sizeMax = 200;
+    ps->velocityMin = ps->velocityMax = {0, 0};
+    ps->spinMin = ps->spinMax = 0;
+    ps->fadeIn = 0;
+    ps->startColor = {1, 1, 1, 1};
+    LayoutTree(*scene.root());
+    ps->Simulate(0.1f);
+    ASSERT_EQ(ps->particles().size(), 4u);
+    Pixels px = Draw();
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {540, 960}), kGreen)) << Hex(px.AtCanvas(*ctx, {540, 960}));
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {540, 700}), kBg));
+    ps->SetEnabled(false);
+    px = Draw();
+    EXPECT_TRUE(Near(px.AtCanvas(*ctx, {540, 960}), kBg));
+}
+
+TEST(SceneRendererParticleAlpha, FadesInOverFadeInAndOutOverTheLastThirtyPercent) {
+    struct Case {
+        float start, fadeIn, age, life, expected;
+    };
+    const Case cases[] = {
+        {0.8f, 0.5f, 0.0f, 10, 0.0f},
+        {0.8f, 0.5f, 0.25f, 10, 0.4f},
+        {0.8f, 0.5f, 5, 10, 0.8f},
+        {0.8f, 0.5f, 7, 10, 0.8f},
+        {0.8f, 0.5f, 8.5f, 10, 0.4f},
+        {0.8f, 0.5f, 10, 10, 0.0f},
+        {1, 0, 0, 10, 1},
+        {1, 0.5f, 1, 0, 0},
+        {1, 0.5f, NAN, 10, 0},
+        {2, 0, 1, 10, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "age " << c.age << " of " << c.life);
+        EXPECT_NEAR(SceneRenderer::ParticleAlpha(c.start, c.fadeIn, c.age, c.life), c.expected, 1e-5f);
+    }
+}
+
+TEST_F(SceneRendererTest, TheFocusedFieldShowsACaretWhereItStands) {
+    Open(1080, 1920);
+    Background();
+    GameObject* fieldObj = Place("field", nullptr, {100, 800, 800, 120});
+    InputField* field = fieldObj->Add<InputField>();
+    GameObject* textObj = Place("text", fieldObj, {0, 0, 800, 120});
+    Text* text = textObj->Add<Text>();
+    text->hAlign = HAlign::Left;
+    text->richText = false;
+    field->textComponent = text;
+    field->SetText("Name");
+    const Vec2 size = ctx->text().Measure(*text, 800);
+    const Rect afterText{100 + size.x + 1, 820, 12, 80};
+    Pixels px = Draw();
+    EXPECT_EQ(CountOther(px, afterText, kBg), 0);
+    field->ActivateInputField();
+    ASSERT_TRUE(field->caretVisible());
+    px = Draw();
+    EXPECT_GT(CountOther(px, afterText, kBg), 40);
+    // Moved to the start, the caret stands before the first letter and no longer after the text.
+    const Rect atStart{94, 820, 10, 80};
+    const int letterOnly = CountOther(px, atStart, kBg);
+    field->MoveCaretToStart();
+    px = Draw();
+    EXPECT_EQ(CountOther(px, afterText, kBg), 0);
+    EXPECT_GT(CountOther(px, atStart, kBg), letterOnly + 40);
+    field->DeactivateInputField();
+}
+
+TEST_F(SceneRendererTest, OutlinedTextShowsTheOutlineColour) {
+    Open(1080, 1920);
+    Background(0x000000);
+    GameObject* label = Place("label", nullptr, {40, 800, 1000, 200});
+    Text* text = label->Add<Text>();
+    text->text = "Outlined";
+    text->fontSize = 96;
+    text->color = ColorOf(0xFFFFFF);
+    text->outlineColor = ColorOf(0xFF0000);
+    const Rect area{40, 800, 1000, 200};
+    Pixels plain = Draw();
+    EXPECT_GT(CountNear(plain, area, 0xFFFFFF), 500);
+    EXPECT_EQ(CountNear(plain, area, 0xFF0000), 0);
+    text->outlineWidth = 6;
+    Pixels outlined = Draw();
+    EXPECT_GT(CountNear(outlined, area, 0xFF0000), 500);
+    // The fill is drawn over the outline: the white stays.
+    EXPECT_GT(CountNear(outlined, area, 0xFFFFFF), CountNear(plain, area, 0xFFFFFF) / 2);
+}
+
+TEST_F(SceneRendererTest, TextWithInvalidUtf8StillDraws) {
+    Open(270, 480);
+    Background();
+    GameObject* label = Place("label", nullptr, {40, 800, 1000, 200});
+    Text* text = label->Add<Text>();
+    text->text = std::string(
+        "\xFF\xFE"
+        "Box\xC3\0\x80<color=#zz>\xED\xA0\x80</color>",
+        22);
+    text->fontSize = 72;
+    Pixels px = Draw();
+    EXPECT_GT(CountOther(px, {40, 800, 1000, 200}, kBg), 50);
+}
+
+TEST_F(SceneRendererTest, AStaticScreenIsRasterisedOnceAndSpritesMatchTheirDrawnSize) {
+    Open(540, 960);
+    Background();
+    Picture("sprite", nullptr, {100, 100, 300, 120}, "red");
+    Text* text = Place("label", nullptr, {100, 400, 800, 200})->Add<Text>();
+    text->text = "Static <color=red>screen</color>";
+    Draw();
+    const int rasters = ctx->sprites().rasterisations();
+    const int lines = ctx->text().linesRendered();
+    EXPECT_EQ(rasters, 1);
+    EXPECT_EQ(lines, 2);
+    for (int i = 0; i < 5; ++i) Draw();
+    EXPECT_EQ(ctx->sprites().rasterisations(), rasters);
+    EXPECT_EQ(ctx->text().linesRendered(), lines);
+    // The sprite was rasterised at the 150x60 pixels it covers at half scale: asking for that is a hit.
+    ctx->sprites().Get("red", 150, 60);
+    EXPECT_EQ(ctx->sprites().rasterisations(), rasters);
+    int w = 0, h = 0;
+    SDL_QueryTexture(ctx->sprites().Get("red", 150, 60), nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 150);
+    EXPECT_EQ(h, 60);
+}
+
+}  // namespace
+}  // namespace vx
