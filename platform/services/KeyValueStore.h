@@ -9,6 +9,9 @@ namespace vx {
 // The persistent key-value store. A key holds either a string or an int; reading it as the other
 // type gives the default. Setting a key replaces its value and its type. Keys are any bytes
 // (UTF-8 in practice), the empty string included, compared exactly.
+// A write that cannot reach the disk is logged. The file store keeps such a write in memory (reads
+// give it) and saves it later, so the file keeps its last good values meanwhile; the memory store's
+// `failWrites` refuses it outright.
 class KeyValueStore {
 public:
     // One key and the value a batch gives it.

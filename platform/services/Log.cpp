@@ -116,20 +116,32 @@ void FileLog::Write(char level, std::string_view line) {
 CaptureLog::CaptureLog(Log* echo) : echo_(echo) {}
 
 void CaptureLog::Info(std::string_view line) {
-    entries_.push_back({false, std::string(line)});
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        entries_.push_back({false, std::string(line)});
+    }
     if (echo_ != nullptr) {
         echo_->Info(line);
     }
 }
 
 void CaptureLog::Error(std::string_view line) {
-    entries_.push_back({true, std::string(line)});
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        entries_.push_back({true, std::string(line)});
+    }
     if (echo_ != nullptr) {
         echo_->Error(line);
     }
 }
 
+std::vector<CaptureLog::Entry> CaptureLog::entries() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return entries_;
+}
+
 bool CaptureLog::Contains(std::string_view text) const {
+    std::lock_guard<std::mutex> lock(mutex_);
     for (const Entry& e : entries_) {
         if (e.text.find(text) != std::string::npos) {
             return true;
@@ -139,6 +151,7 @@ bool CaptureLog::Contains(std::string_view text) const {
 }
 
 void CaptureLog::Clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
     entries_.clear();
 }
 
@@ -151,6 +164,7 @@ std::vector<std::string> CaptureLog::Infos() const {
 }
 
 std::vector<std::string> CaptureLog::Select(bool error) const {
+    std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::string> out;
     for (const Entry& e : entries_) {
         if (e.error == error) {

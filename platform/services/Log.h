@@ -51,7 +51,7 @@ private:
 };
 
 // Keeps every line in memory for tests to look at; can also pass each line on to another log.
-// Use from one thread.
+// Safe to call from any thread (a store's background writer logs too).
 class CaptureLog : public Log {
 public:
     struct Entry {
@@ -65,8 +65,8 @@ public:
     void Info(std::string_view line) override;
     void Error(std::string_view line) override;
 
-    // Every line in the order it was logged.
-    const std::vector<Entry>& entries() const { return entries_; }
+    // Every line in the order it was logged (a copy: other threads may go on logging).
+    std::vector<Entry> entries() const;
     // True when some line (of either level) contains `text`.
     bool Contains(std::string_view text) const;
     // Forgets every line.
@@ -80,6 +80,7 @@ private:
     std::vector<std::string> Select(bool error) const;
 
     Log* echo_;
+    mutable std::mutex mutex_;
     std::vector<Entry> entries_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +28,8 @@ struct SqliteStore::Connection {
     sqlite3_stmt* begin = nullptr;
     sqlite3_stmt* commit = nullptr;
     sqlite3_stmt* rollback = nullptr;
+    // How long the current statement may wait for another program holding the file (0: not at all).
+    int waitMs = 0;
 
     Connection() = default;
     Connection(const Connection&) = delete;
@@ -38,6 +42,16 @@ struct SqliteStore::Connection {
     }
 
     std::string Message() const { return db != nullptr ? sqlite3_errmsg(db) : "no database"; }
+
+    // SQLite's busy handler: waits in small steps until the connection's budget is spent.
+    static int OnBusy(void* self, int attempts) {
+        constexpr int kStepMs = 2;
+        if (attempts * kStepMs >= static_cast<Connection*>(self)->waitMs) {
+            return 0;
+        }
+        sqlite3_sleep(kStepMs);
+        return 1;
+    }
 };
 
 namespace {
@@ -103,7 +117,8 @@ std::optional<SetupError> Setup(SqliteStore::Connection& c, const std::string& n
         return SetupError{IsDamage(rc), c.Message()};
     }
     sqlite3_extended_result_codes(c.db, 1);
-    sqlite3_busy_timeout(c.db, busyTimeoutMs);
+    c.waitMs = busyTimeoutMs;
+    sqlite3_busy_handler(c.db, &SqliteStore::Connection::OnBusy, &c);
 
     // Everything that can find the file unusable runs before anything is written to it, so a file
     // moved aside keeps exactly the bytes it had. The first read is where "not a database" shows.
@@ -252,7 +267,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, Log& log, i
             error = SetupError{true, "the file does not start with an SQLite header"};
         }
         if (!error) {
-            return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(connection), log, false));
+            return std::unique_ptr<SqliteStore>(
+                new SqliteStore(std::move(connection), log, false, busyTimeoutMs));
         }
         connection.reset();  // closed before the file is moved
         if (error->unusable) {
@@ -262,7 +278,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, Log& log, i
                 connection = std::make_unique<Connection>();
                 error = Setup(*connection, path.string(), busyTimeoutMs, log);
                 if (!error) {
-                    return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(connection), log, false));
+                    return std::unique_ptr<SqliteStore>(
+                        new SqliteStore(std::move(connection), log, false, busyTimeoutMs));
                 }
                 connection.reset();
                 log.Error("store: cannot create a fresh store at " + path.string() + " (" + error->message +
@@ -279,15 +296,170 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, Log& log, i
         log.Error("store: cannot create an in-memory store either (" + error->message + ")");
         connection.reset();
     }
-    return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(connection), log, true));
+    return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(connection), log, true, busyTimeoutMs));
 }
 
-SqliteStore::SqliteStore(std::unique_ptr<Connection> connection, Log& log, bool inMemory)
-    : db_(std::move(connection)), log_(log), inMemory_(inMemory) {}
+namespace {
 
-SqliteStore::~SqliteStore() = default;
+using Change = PendingWrites::Change;
+using Stamped = PendingWrites::Stamped;
+
+// What a failed transaction means for the changes it carried.
+enum class Failure { Busy, Refused, Fault };
+
+Failure Classify(int rc) {
+    switch (rc & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return Failure::Busy;  // another program holds the file: wait it out
+        case SQLITE_CONSTRAINT:
+        case SQLITE_TOOBIG:
+        case SQLITE_MISMATCH:
+        case SQLITE_RANGE:
+            return Failure::Refused;  // the database will never take these values
+        default:
+            return Failure::Fault;  // I/O error, full or read-only disk, damage: try again later
+    }
+}
+
+std::string KeyList(const std::vector<Stamped>& batch) {
+    std::string out;
+    for (const Stamped& s : batch) {
+        out += (out.empty() ? "" : ", ") + QuoteForLog(s.change.key);
+    }
+    return out;
+}
+
+const char* Action(const std::vector<Stamped>& batch) {
+    for (const Stamped& s : batch) {
+        if (s.change.value) {
+            return "write";
+        }
+    }
+    return "delete";
+}
+
+// One traced transaction's keys and values: a string by its digest, an int as it is.
+std::string Describe(const std::vector<Stamped>& batch) {
+    std::string out;
+    for (const Stamped& s : batch) {
+        out += (out.empty() ? "" : ", ") + QuoteForLog(s.change.key) + " ";
+        if (!s.change.value) {
+            out += "deleted";
+        } else if (const auto* text = std::get_if<std::string>(&*s.change.value)) {
+            out += SqliteStore::Digest(*text);
+        } else {
+            out += "int " + std::to_string(std::get<int>(*s.change.value));
+        }
+    }
+    return out;
+}
+
+struct TransactionResult {
+    int rc = SQLITE_OK;
+    std::string message;
+};
+
+// BEGIN IMMEDIATE, one statement a change, COMMIT; on any error the transaction is rolled back and
+// the first error is returned.
+TransactionResult RunTransaction(SqliteStore::Connection& c, const std::vector<Stamped>& batch) {
+    TransactionResult result;
+    auto failed = [&](int rc) {
+        result.rc = rc;
+        result.message = c.Message();
+        return rc != SQLITE_DONE;
+    };
+    auto step = [&](sqlite3_stmt* stmt) {
+        StatementUse use(stmt);
+        return failed(sqlite3_step(stmt));
+    };
+    if (step(c.begin)) {
+        return result;
+    }
+    bool ok = true;
+    for (const Stamped& s : batch) {
+        sqlite3_stmt* stmt = s.change.value ? c.upsert : c.remove;
+        StatementUse use(stmt);
+        int rc = BindText(stmt, 1, s.change.key);
+        if (rc == SQLITE_OK && s.change.value) {
+            if (const auto* text = std::get_if<std::string>(&*s.change.value)) {
+                rc = BindText(stmt, 2, *text);
+            } else {
+                rc = sqlite3_bind_int64(stmt, 2, std::get<int>(*s.change.value));
+            }
+        }
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(stmt);
+        }
+        if (failed(rc)) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok && step(c.commit)) {
+        ok = false;
+    }
+    if (ok) {
+        result = {};
+        return result;
+    }
+    if (sqlite3_get_autocommit(c.db) == 0) {
+        StatementUse use(c.rollback);
+        if (sqlite3_step(c.rollback) != SQLITE_DONE) {
+            result.message += "; rollback failed: " + c.Message();
+        }
+    }
+    return result;
+}
+
+// Pauses of the background writer between attempts on a busy file.
+constexpr int kFirstPauseMs = 5;
+constexpr int kLongestPauseMs = 500;
+
+}  // namespace
+
+SqliteStore::SqliteStore(std::unique_ptr<Connection> connection, Log& log, bool inMemory, int busyTimeoutMs)
+    : db_(std::move(connection)),
+      log_(log),
+      inMemory_(inMemory),
+      busyTimeoutMs_(std::max(0, busyTimeoutMs)) {}
+
+SqliteStore::~SqliteStore() {
+    {
+        std::lock_guard<std::mutex> state(stateMutex_);
+        stopWriter_ = true;
+    }
+    wake_.notify_all();
+    if (writer_.joinable()) {
+        writer_.join();
+    }
+    if (!Sync(busyTimeoutMs_)) {
+        log_.Error("store: closing with " + std::to_string(WaitingWrites()) +
+                   " change(s) that could not be saved; they are lost");
+    }
+}
+
+std::string SqliteStore::Digest(std::string_view value) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : value) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+std::optional<PendingWrites::Change> SqliteStore::Kept(const std::string& key) const {
+    std::lock_guard<std::mutex> state(stateMutex_);
+    return pending_.Find(key);
+}
 
 bool SqliteStore::HasKey(const std::string& key) const {
+    if (const auto kept = Kept(key)) {
+        return kept->value.has_value();
+    }
+    std::lock_guard<std::mutex> lock(dbMutex_);
     if (!db_) {
         return false;
     }
@@ -301,6 +473,11 @@ bool SqliteStore::HasKey(const std::string& key) const {
 }
 
 std::string SqliteStore::GetString(const std::string& key, const std::string& def) const {
+    if (const auto kept = Kept(key)) {
+        const std::string* text = kept->value ? std::get_if<std::string>(&*kept->value) : nullptr;
+        return text != nullptr ? *text : def;
+    }
+    std::lock_guard<std::mutex> lock(dbMutex_);
     if (!db_) {
         return def;
     }
@@ -323,6 +500,11 @@ std::string SqliteStore::GetString(const std::string& key, const std::string& de
 }
 
 int SqliteStore::GetInt(const std::string& key, int def) const {
+    if (const auto kept = Kept(key)) {
+        const int* number = kept->value ? std::get_if<int>(&*kept->value) : nullptr;
+        return number != nullptr ? *number : def;
+    }
+    std::lock_guard<std::mutex> lock(dbMutex_);
     if (!db_) {
         return def;
     }
@@ -348,98 +530,188 @@ int SqliteStore::GetInt(const std::string& key, int def) const {
 }
 
 void SqliteStore::SetString(const std::string& key, const std::string& value) {
-    Write("write", key, true, [&value](sqlite3_stmt* stmt) { return BindText(stmt, 2, value); });
+    Commit({{key, value}});
 }
 
 void SqliteStore::SetInt(const std::string& key, int value) {
-    Write("write", key, true, [value](sqlite3_stmt* stmt) { return sqlite3_bind_int64(stmt, 2, value); });
+    Commit({{key, value}});
 }
 
 void SqliteStore::DeleteKey(const std::string& key) {
-    Write("delete", key, false, [](sqlite3_stmt*) { return SQLITE_OK; });
+    Commit({{key, std::nullopt}});
 }
 
 bool SqliteStore::SetMany(const std::vector<Entry>& entries) {
     if (entries.empty()) {
         return true;
     }
-    std::string what = QuoteForLog(entries.front().key);
-    for (std::size_t i = 1; i < entries.size(); ++i) {
-        what += ", " + QuoteForLog(entries[i].key);
+    std::vector<Change> changes;
+    changes.reserve(entries.size());
+    for (const Entry& e : entries) {
+        changes.push_back({e.key, e.value});
     }
-    return Transaction("write", what, [this, &entries]() {
-        for (const Entry& e : entries) {
-            StatementUse use(db_->upsert);
-            int rc = BindText(db_->upsert, 1, e.key);
-            if (rc == SQLITE_OK) {
-                if (const auto* text = std::get_if<std::string>(&e.value)) {
-                    rc = BindText(db_->upsert, 2, *text);
-                } else {
-                    rc = sqlite3_bind_int64(db_->upsert, 2, std::get<int>(e.value));
-                }
-            }
-            if (rc == SQLITE_OK) {
-                rc = sqlite3_step(db_->upsert);
-            }
-            if (rc != SQLITE_DONE) {
-                return rc;
-            }
-        }
-        return SQLITE_DONE;
-    });
+    return Commit(changes);
 }
 
-template <typename BindValue>
-void SqliteStore::Write(const char* action, const std::string& key, bool upsert, BindValue&& bindValue) {
-    Transaction(action, QuoteForLog(key), [&]() {
-        sqlite3_stmt* stmt = upsert ? db_->upsert : db_->remove;
-        StatementUse use(stmt);
-        int rc = BindText(stmt, 1, key);
-        if (rc == SQLITE_OK) {
-            rc = bindValue(stmt);
-        }
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_step(stmt);
-        }
-        return rc;
-    });
-}
-
-bool SqliteStore::Transaction(const char* action, const std::string& keys, const std::function<int()>& body) {
-    auto fail = [&](const std::string& message) {
-        log_.Error("store: failed to " + std::string(action) + " key " + keys + ": " + message);
-    };
-    if (!db_) {
-        fail("no database");
+bool SqliteStore::Commit(const std::vector<Change>& changes) {
+    bool busy;
+    {
+        std::lock_guard<std::mutex> state(stateMutex_);
+        pending_.Put(changes);
+        busy = health_ == Health::Busy;
+    }
+    if (busy) {
+        WakeWriter();  // the background writer keeps the order: it saves these with the others
         return false;
     }
+    std::unique_lock<std::mutex> lock(dbMutex_, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        WakeWriter();  // the background writer is saving right now and takes these next
+        return false;
+    }
+    return FlushLocked(0) == Outcome::Saved;
+}
+
+SqliteStore::Outcome SqliteStore::FlushLocked(int waitMs) {
+    std::vector<Stamped> batch;
     {
-        StatementUse use(db_->begin);
-        if (sqlite3_step(db_->begin) != SQLITE_DONE) {
-            fail(db_->Message());
-            return false;
+        std::lock_guard<std::mutex> state(stateMutex_);
+        batch = pending_.Snapshot();
+    }
+    if (batch.empty()) {
+        return Outcome::Saved;
+    }
+    TransactionResult result;
+    if (!db_) {
+        result = {SQLITE_CANTOPEN, "no database"};
+    } else {
+        const long number = ++commits_;
+        if (traceCommits_) {
+            log_.Info("store: saving #" + std::to_string(number) + ": " + Describe(batch));
+        }
+        db_->waitMs = waitMs;
+        result = RunTransaction(*db_, batch);
+        db_->waitMs = busyTimeoutMs_;
+        if (result.rc == SQLITE_OK && traceCommits_) {
+            log_.Info("store: saved #" + std::to_string(number));
         }
     }
-    bool ok = body() == SQLITE_DONE;
-    std::string error = ok ? std::string() : db_->Message();
-    if (ok) {
-        StatementUse use(db_->commit);
-        if (sqlite3_step(db_->commit) != SQLITE_DONE) {
-            ok = false;
-            error = db_->Message();
+
+    Outcome outcome = Outcome::Saved;
+    std::string error;
+    std::string info;
+    std::function<void(const std::string&)> notify;
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> state(stateMutex_);
+        const Failure failure = Classify(result.rc);
+        if (result.rc == SQLITE_OK) {
+            pending_.Forget(batch);
+            if (health_ == Health::Failing) {
+                info = "store: saving works again; every kept change is in the file now";
+            } else if (health_ == Health::Busy) {
+                info = "store: the file is free again; the waiting changes are saved";
+            }
+            health_ = Health::Ok;
+            wake = !pending_.empty();
+        } else if (failure == Failure::Refused) {
+            outcome = Outcome::Refused;
+            pending_.Forget(batch);
+            error = "store: failed to " + std::string(Action(batch)) + " key " + KeyList(batch) + ": " +
+                    result.message;
+        } else if (failure == Failure::Busy) {
+            outcome = Outcome::Busy;
+            if (health_ != Health::Busy) {
+                error = "store: the file is held by another program; " + std::to_string(pending_.size()) +
+                        " change(s) wait in memory and are saved as soon as it is free";
+            }
+            health_ = Health::Busy;
+            wake = true;
+        } else {
+            outcome = Outcome::Failed;
+            if (health_ != Health::Failing) {
+                error = "store: cannot save key " + KeyList(batch) + " right now (" + result.message +
+                        "); the changes are kept in memory and tried again with the next change";
+                notify = onFailure_;
+            }
+            health_ = Health::Failing;
         }
     }
-    if (ok) {
-        return true;
+    if (!error.empty()) {
+        log_.Error(error);
     }
-    if (sqlite3_get_autocommit(db_->db) == 0) {
-        StatementUse use(db_->rollback);
-        if (sqlite3_step(db_->rollback) != SQLITE_DONE) {
-            error += "; rollback failed: " + db_->Message();
+    if (!info.empty()) {
+        log_.Info(info);
+    }
+    if (notify) {
+        notify(result.message);
+    }
+    if (wake) {
+        WakeWriter();
+    }
+    return outcome;
+}
+
+void SqliteStore::WakeWriter() {
+    {
+        std::lock_guard<std::mutex> state(stateMutex_);
+        if (stopWriter_) {
+            return;
+        }
+        if (!writer_.joinable()) {
+            writer_ = std::thread(&SqliteStore::WriterLoop, this);
         }
     }
-    fail(error);
-    return false;
+    wake_.notify_all();
+}
+
+void SqliteStore::WriterLoop() {
+    int pauseMs = kFirstPauseMs;
+    std::unique_lock<std::mutex> state(stateMutex_);
+    for (;;) {
+        wake_.wait(state,
+                   [this] { return stopWriter_ || (!pending_.empty() && health_ != Health::Failing); });
+        if (stopWriter_) {
+            return;
+        }
+        if (health_ == Health::Busy) {
+            // Give the other program time; the pauses grow so a long hold costs little.
+            if (wake_.wait_for(state, std::chrono::milliseconds(pauseMs), [this] { return stopWriter_; })) {
+                return;
+            }
+            pauseMs = std::min(pauseMs * 2, kLongestPauseMs);
+        } else {
+            pauseMs = kFirstPauseMs;
+        }
+        state.unlock();
+        {
+            std::lock_guard<std::mutex> lock(dbMutex_);
+            FlushLocked(0);
+        }
+        state.lock();
+    }
+}
+
+bool SqliteStore::Sync(int waitMs) {
+    std::lock_guard<std::mutex> lock(dbMutex_);
+    FlushLocked(std::max(0, waitMs));
+    std::lock_guard<std::mutex> state(stateMutex_);
+    return pending_.empty();
+}
+
+std::size_t SqliteStore::WaitingWrites() const {
+    std::lock_guard<std::mutex> state(stateMutex_);
+    return pending_.size();
+}
+
+bool SqliteStore::WritesFailing() const {
+    std::lock_guard<std::mutex> state(stateMutex_);
+    return health_ == Health::Failing;
+}
+
+void SqliteStore::SetFailureListener(std::function<void(const std::string& reason)> listener) {
+    std::lock_guard<std::mutex> state(stateMutex_);
+    onFailure_ = std::move(listener);
 }
 
 }  // namespace vx

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "RawDb.h"
 #include "TempDir.h"
 #include "platform/services/Log.h"
 #include "platform/services/SqliteStore.h"
@@ -14,38 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A second, independent connection to a store file, as another program would have.
-class RawDb {
-public:
-    explicit RawDb(const fs::path& file) {
-        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
-        sqlite3_busy_timeout(db_, 2000);
-    }
-    ~RawDb() { sqlite3_close(db_); }
-    RawDb(const RawDb&) = delete;
-    RawDb& operator=(const RawDb&) = delete;
-
-    void Exec(const std::string& sql) {
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-            << sql << ": " << (error ? error : "");
-        sqlite3_free(error);
-    }
-    // Column 0 of the first row as text ("" when there is no row).
-    std::string Text(const std::string& sql) {
-        sqlite3_stmt* stmt = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sql;
-        std::string out;
-        if (stmt != nullptr && sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0) != nullptr) {
-            out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        }
-        sqlite3_finalize(stmt);
-        return out;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
+using test::RawDb;
 
 class SqliteStoreTest : public testing::Test {
 protected:
@@ -103,33 +73,6 @@ TEST_F(SqliteStoreTest, LargeValueRoundTripsAndPersists) {
     EXPECT_EQ(store->GetString("Save"), big);
     store->SetString("Save", "small again");
     EXPECT_EQ(store->GetString("Save"), "small again");
-}
-
-TEST_F(SqliteStoreTest, WriteBlockedByAnotherProgramKeepsTheOldValueAndLogsTheKey) {
-    auto store = Open(/*busyTimeoutMs=*/20);
-    store->SetString("Save", "old record");
-    store->SetInt("coins", 5);
-
-    RawDb other(file);
-    other.Exec("BEGIN IMMEDIATE");  // holds the write lock
-    store->SetString("Save", "new secret record");
-    store->SetInt("coins", 6);
-    store->DeleteKey("coins");
-
-    EXPECT_EQ(store->GetString("Save"), "old record") << "readers still see the last committed value";
-    EXPECT_EQ(store->GetInt("coins"), 5);
-    const auto errors = log.Errors();
-    ASSERT_EQ(errors.size(), 3u);
-    EXPECT_NE(errors[0].find("failed to write key \"Save\""), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("database is locked"), std::string::npos)
-        << "names SQLite's message: " << errors[0];
-    EXPECT_NE(errors[2].find("failed to delete key \"coins\""), std::string::npos) << errors[2];
-    EXPECT_FALSE(log.Contains("new secret record"));
-
-    other.Exec("ROLLBACK");
-    store->SetString("Save", "new record");
-    EXPECT_EQ(store->GetString("Save"), "new record");
-    EXPECT_EQ(log.Errors().size(), 3u);
 }
 
 TEST_F(SqliteStoreTest, ValuesOfOtherKindsReadAsTheDefault) {

@@ -1,0 +1,107 @@
+// A store file held by another program: the game's writes go on at once, are read back at once, and
+// reach the file as soon as the other program lets go, without another write to push them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "RawDb.h"
+#include "TempDir.h"
+#include "platform/services/Log.h"
+#include "platform/services/SqliteStore.h"
+
+namespace vx {
+namespace {
+
+using test::RawDb;
+
+class SqliteStoreBusyTest : public testing::Test {
+protected:
+    // Waits (in real time, without asserting how long it takes) until the store has nothing waiting.
+    static bool Drained(const SqliteStore& store) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (store.WaitingWrites() != 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    test::TempDir dir;
+    std::filesystem::path file = dir / "store.sqlite";
+    CaptureLog log;
+};
+
+TEST_F(SqliteStoreBusyTest, WritesToAHeldFileReturnAtOnceAndLandWhenItIsFree) {
+    // The busy timeout is a minute: a write that waited for the lock would hang here, since the other
+    // connection lets go only after the writes returned.
+    auto store = SqliteStore::Open(file, log, /*busyTimeoutMs=*/60'000);
+    store->SetString("Save", "old record");
+    store->SetInt("coins", 5);
+
+    RawDb other(file);
+    other.Exec("BEGIN IMMEDIATE");
+    store->SetString("Save", "new record");
+    EXPECT_FALSE(store->SetMany({{"_language", std::string("ru")}, {"_language_index", 1}}));
+    store->DeleteKey("coins");
+    store->SetString("Save", "newest record");
+
+    EXPECT_EQ(store->GetString("Save"), "newest record") << "the game reads back what it wrote";
+    EXPECT_EQ(store->GetInt("_language_index"), 1);
+    EXPECT_FALSE(store->HasKey("coins"));
+    EXPECT_EQ(store->WaitingWrites(), 4u);
+    EXPECT_EQ(other.Text("SELECT value FROM kv WHERE key = 'Save'"), "old record");
+    ASSERT_EQ(log.Errors().size(), 1u) << "one line for the whole wait";
+    EXPECT_NE(log.Errors()[0].find("held by another program"), std::string::npos) << log.Errors()[0];
+    EXPECT_FALSE(log.Contains("newest record")) << "values are not logged";
+
+    other.Exec("COMMIT");
+    ASSERT_TRUE(Drained(*store));
+    RawDb reader(file);
+    EXPECT_EQ(reader.Text("SELECT value FROM kv WHERE key = 'Save'"), "newest record");
+    EXPECT_EQ(reader.Text("SELECT value FROM kv WHERE key = '_language'"), "ru");
+    EXPECT_EQ(reader.Text("SELECT count(*) FROM kv WHERE key = 'coins'"), "0");
+    EXPECT_TRUE(log.Contains("free again"));
+    EXPECT_FALSE(store->WritesFailing()) << "a busy file is not a failing disk";
+
+    EXPECT_TRUE(store->SetMany({{"Save", std::string("after the wait")}})) << "writes go straight in again";
+    EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+TEST_F(SqliteStoreBusyTest, ClosingWaitsForAShortHoldAndSavesWhatWasWaiting) {
+    auto store = SqliteStore::Open(file, log, /*busyTimeoutMs=*/30'000);
+    store->SetString("Save", "old record");
+    RawDb other(file);
+    other.Exec("BEGIN IMMEDIATE");
+    store->SetString("Save", "record at quit");
+    std::thread release([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        other.Exec("ROLLBACK");
+    });
+    store.reset();  // the quit steps end here
+    release.join();
+
+    EXPECT_FALSE(log.Contains("lost"));
+    EXPECT_EQ(SqliteStore::Open(file, log)->GetString("Save"), "record at quit");
+}
+
+TEST_F(SqliteStoreBusyTest, ClosingWhileTheFileStaysHeldSaysWhatIsLost) {
+    auto store = SqliteStore::Open(file, log, /*busyTimeoutMs=*/20);
+    store->SetString("Save", "old record");
+    RawDb other(file);
+    other.Exec("BEGIN IMMEDIATE");
+    store->SetString("Save", "never saved");
+    store.reset();
+    other.Exec("ROLLBACK");
+
+    EXPECT_TRUE(log.Contains("1 change(s) that could not be saved; they are lost"))
+        << testing::PrintToString(log.Errors());
+    EXPECT_EQ(other.Text("SELECT value FROM kv WHERE key = 'Save'"), "old record");
+}
+
+}  // namespace
+}  // namespace vx
