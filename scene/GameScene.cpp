@@ -3,16 +3,33 @@
 #include "core/GameManager.h"
 #include "core/GameMultiLang.h"
 #include "core/Player.h"
-#include "platform/ui/ParticleSystem.h"
+#include "scene/Backdrop.h"
+#include "scene/Inventory.h"
 #include "scene/Kit.h"
-#include "scene/SceneParts.h"
+#include "scene/Login.h"
+#include "scene/MainMenu.h"
+#include "scene/Overlay.h"
+#include "scene/Refs.h"
+#include "scene/Screen.h"
+#include "scene/Settings.h"
+#include "scene/Shop.h"
+#include "scene/SkirmerInfo.h"
+#include "scene/Sound.h"
+#include "scene/TopBar.h"
+#include "ui/SettingsTabs.h"
 #include "ui/ViewManager.h"
+#include "ui/menu_btn.h"
 
-using namespace kit;
+using namespace authored;
+using kit::Fill;
+using kit::OnClick;
+using kit::ShowOnClick;
 
-// Tree order is start-up order: the language table and the managers come first, then the canvas.
+// Tree order is start-up order: the language table and the managers come first, then the sound, then
+// the canvas. Under the canvas, later objects are drawn over earlier ones: the shared background, the
+// panels in the navigator's entry order, then the overlay (top bar, side menu, windows, toast).
 void BuildGameScene(vx::Scene& scene) {
-    parts::Refs r;
+    Refs r;
     r.scene = &scene;
 
     vx::GameObject* game = scene.Create("Game");
@@ -22,56 +39,82 @@ void BuildGameScene(vx::Scene& scene) {
     r.player->coins = 12500;
     r.player->gems = 340;
     r.gameManager = scene.Create("GameManager", game)->Add<GameManager>();
-    r.gameManager->player = r.player;
     r.viewManager = scene.Create("ViewManager", game)->Add<ViewManager>();
-    parts::BuildSound(r);
+    r.sfx = BuildSound(r).manager;
 
     r.canvas = scene.Create("Canvas");
     r.canvas->rect().Stretch();
-    vx::GameObject* bg = Fill(r.canvas, "Background");
-    r.gameManager->background_img = Picture(bg, "bg_main");
-    vx::GameObject* particles = Fill(r.canvas, "BackgroundParticles");
-    auto* ps = particles->Add<vx::ParticleSystem>();
-    ps->textureSheetSprites = {"particle_sparkle"};
-    ps->emissionRate = 5;
-    ps->maxParticles = 40;
-    ps->startColor = {1, 0.95f, 0.8f, 0.55f};
-    r.gameManager->particle_bg = ps;
+    const Backdrop backdrop = BuildBackdrop(r);
 
     r.panelsRoot = Fill(r.canvas, "Panels");
-    r.viewPanels.assign(11, nullptr);
-    const char* names[11] = {"Login",   "Main_menu", "Shop",     "Inventory", "Skirmer_infoPanel",
-                             "BoxOpen", "AdsPanel",  "Settings", "Reserved",  "TopBar",
-                             "Bonuses"};
-    for (int i = 0; i < 11; ++i) {
-        if (i == 9 || i == 10) continue;  // the top bar and the bonuses page are built in their own places
-        vx::GameObject* p = Fill(r.panelsRoot, names[i]);
-        p->SetActive(i == 1);
-        r.viewPanels[i] = p;
-    }
-    parts::BuildMainMenu(r, r.viewPanels[1]);
-    parts::BuildPlaceholderPanels(r);
-    parts::BuildSettings(r, r.viewPanels[7]);
+    const LoginScreen login = BuildLogin(r);
+    const MainMenuScreen mainMenu = BuildMainMenu(r);
+    const ShopScreen shop = BuildShop(r);
+    const InventoryScreen inventory = BuildInventory(r);
+    const SkirmerInfoScreen skirmerInfo = BuildSkirmerInfo(r);
+    vx::GameObject* boxOpen = BuildEmptyPanel(r, "BoxOpen");
+    vx::GameObject* adsPanel = BuildEmptyPanel(r, "AdsPanel");
+    const SettingsScreen settings = BuildSettings(r);
+    vx::GameObject* reserved = BuildEmptyPanel(r, "Reserved");
 
     r.overlayRoot = Fill(r.canvas, "Overlay");
-    vx::GameObject* topBar = Box(r.overlayRoot, "TopBar", TopLeft, {0, 0}, {1080, 220});
-    topBar->rect().anchorMax = {1, 0};
-    topBar->rect().sizeDelta = {0, 220};
-    r.viewPanels[9] = topBar;
-    parts::BuildTopBar(r, topBar);
-    parts::BuildSideMenu(r);
-    parts::BuildWindows(r);
-    parts::BuildToast(r);
+    const TopBarView topBar = BuildTopBar(r);
+    const SideMenuView sideMenu = BuildSideMenu(r);
+    const ConfirmWindows windows = BuildWindows(r);
+    const ToastView toast = BuildToast(r);
 
-    // The navigator's table and its authored starting state: the main menu is showing.
-    ViewManager* vm = r.viewManager;
-    vm->panels = r.viewPanels;
-    vm->showName = "Main_menu";
-    vm->panelShowAtMoment = r.viewPanels[1];
-    vm->quitConfirm = r.quitWindow;
-
+    // The game manager: the wallet and the top bar, the toast, the shared background, the side menu.
     GameManager* gm = r.gameManager;
-    gm->Menu_btn = r.menuButton;
-    gm->panels = {r.viewPanels[0], r.viewPanels[1], r.sideMenu, topBar};
-    gm->OpenBoxPanel = r.viewPanels[5];
+    gm->player = r.player;
+    gm->PlayerName_text = topBar.playerName;
+    gm->coinValue = topBar.coins;
+    gm->gemValue = topBar.gems;
+    gm->toast = toast.toast;
+    gm->background_img = backdrop.picture;
+    gm->particle_bg = backdrop.particles;
+    gm->Menu_btn = topBar.menuButton;
+    gm->panels = {login.panel, mainMenu.panel, sideMenu.menu, topBar.bar};
+    gm->OpenBoxPanel = boxOpen;
+
+    // The navigator's table and its authored starting state: the main menu is showing, with the
+    // settings tab's group as the one switched on.
+    ViewManager* vm = r.viewManager;
+    vm->panels = PanelList({
+        {PanelEntry::Login, login.panel},
+        {PanelEntry::MainMenu, mainMenu.panel},
+        {PanelEntry::Shop, shop.panel},
+        {PanelEntry::Inventory, inventory.panel},
+        {PanelEntry::SkirmerInfo, skirmerInfo.panel},
+        {PanelEntry::BoxOpen, boxOpen},
+        {PanelEntry::AdsPanel, adsPanel},
+        {PanelEntry::SettingsPanel, settings.panel},
+        {PanelEntry::Reserved, reserved},
+        {PanelEntry::TopBar, topBar.bar},
+        {PanelEntry::Bonuses, settings.bonusesPage},
+    });
+    vm->showName = "Main_menu";
+    vm->panelShowAtMoment = mainMenu.panel;
+    vm->panelON = settings.startGroup;
+    vm->quitConfirm = windows.quit;
+
+    // The featured box is not for sale yet: it says so.
+    Toast* t = toast.toast;
+    OnClick(mainMenu.featuredBox, [t] { t->Pop("box_soon"); });
+
+    // The side menu: a tap beside it closes it; its buttons open the settings screen on either tab and
+    // ask before quitting.
+    menu_btn* mb = topBar.menuButton;
+    SettingsTabs* tabs = settings.tabs;
+    vx::GameObject* quitWindow = windows.quit;
+    OnClick(sideMenu.shade, [mb] { mb->CloseIfOpen(); });
+    OnClick(sideMenu.settings, [tabs] { tabs->OpenSettings(); });
+    OnClick(sideMenu.bonuses, [tabs] { tabs->OpenBonuses(); });
+    OnClick(sideMenu.quit, [mb, quitWindow] {
+        mb->CloseIfOpen();
+        quitWindow->SetActive(true);
+    });
+
+    // Reset and quit on the settings page ask first.
+    ShowOnClick(settings.reset, windows.reset);
+    ShowOnClick(settings.quit, windows.quit);
 }

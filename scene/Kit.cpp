@@ -4,8 +4,8 @@
 
 namespace kit {
 
-vx::GameObject* Box(vx::GameObject* parent, const std::string& name, vx::Vec2 anchor, vx::Vec2 pos,
-                    vx::Vec2 size) {
+vx::GameObject* Place(vx::GameObject* parent, const std::string& name, vx::Vec2 anchor, vx::Vec2 pos,
+                      vx::Vec2 size) {
     vx::GameObject* obj = parent->scene().Create(name, parent);
     obj->rect().Place(anchor, anchor, pos, size);
     return obj;
@@ -49,7 +49,7 @@ TextTranslator* Translated(vx::GameObject* obj, const std::string& key, float si
 }
 
 vx::Button* MakeButton(vx::GameObject* parent, const ButtonSpec& desc) {
-    vx::GameObject* obj = Box(parent, desc.name, desc.anchor, desc.pos, desc.size);
+    vx::GameObject* obj = Place(parent, desc.name, desc.anchor, desc.pos, desc.size);
     Picture(obj, desc.sprite, kWhite, true);
     auto* button = obj->Add<vx::Button>();
     // The face of a rectangle button sits a little above its middle (the lip is at the bottom).
@@ -59,7 +59,7 @@ vx::Button* MakeButton(vx::GameObject* parent, const ButtonSpec& desc) {
         float iconSize = desc.size.y * (round ? 0.58f : 0.56f);
         vx::Vec2 iconPos = desc.captionKey.empty() ? vx::Vec2{0, lift}
                                                    : vx::Vec2{-desc.size.x / 2 + desc.size.y * 0.5f, lift};
-        vx::GameObject* icon = Box(obj, "icon", Center, iconPos, {iconSize, iconSize});
+        vx::GameObject* icon = Place(obj, "icon", Center, iconPos, {iconSize, iconSize});
         Picture(icon, desc.icon);
     }
     if (!desc.captionKey.empty()) {
@@ -73,19 +73,19 @@ vx::Button* MakeButton(vx::GameObject* parent, const ButtonSpec& desc) {
 
 vx::Text* CounterBox(vx::GameObject* parent, const std::string& name, const std::string& valueName,
                      const std::string& icon, vx::Vec2 anchor, vx::Vec2 pos, vx::Vec2 size) {
-    vx::GameObject* box = Box(parent, name, anchor, pos, size);
+    vx::GameObject* box = Place(parent, name, anchor, pos, size);
     Picture(box, "counter_bg");
     float iconSide = size.y * 1.04f;  // the icon sits in the capsule's round socket, a little proud of it
-    Picture(Box(box, "icon", Left, {-6, -2}, {iconSide, iconSide}), icon);
+    Picture(Place(box, "icon", Left, {-6, -2}, {iconSide, iconSide}), icon);
     vx::GameObject* value = Fill(box, valueName, size.y, 10, 22, 12);
     return Caption(value, "", kButton, true, kWhite, vx::HAlign::Center);
 }
 
 void EmptyState(vx::GameObject* parent, const std::string& icon, const std::string& textKey, float y) {
-    vx::GameObject* disc = Box(parent, "empty_icon", Center, {0, y - 160}, {300, 300});
+    vx::GameObject* disc = Place(parent, "empty_icon", Center, {0, y - 160}, {300, 300});
     Picture(disc, "white_panel", {1, 1, 1, 0.08f});
-    Picture(Box(disc, "glyph", Center, {0, 0}, {200, 200}), icon, {1, 1, 1, 0.9f});
-    vx::GameObject* text = Box(parent, "empty_text", Center, {0, y + 90}, {820, 200});
+    Picture(Place(disc, "glyph", Center, {0, 0}, {200, 200}), icon, {1, 1, 1, 0.9f});
+    vx::GameObject* text = Place(parent, "empty_text", Center, {0, y + 90}, {820, 200});
     Translated(text, textKey, kBody * 1.15f, false, kSoft);
     text->Get<vx::Text>()->shrinkToFit = false;
     text->Get<vx::Text>()->vAlign = vx::VAlign::Top;
@@ -93,6 +93,10 @@ void EmptyState(vx::GameObject* parent, const std::string& icon, const std::stri
 
 void OnClick(vx::Button* button, std::function<void()> fn) {
     button->onClick.AddListener(std::move(fn), button->gameObject());
+}
+
+void ShowOnClick(vx::Button* button, vx::GameObject* target) {
+    OnClick(button, [target] { target->SetActive(true); });
 }
 
 }  // namespace kit

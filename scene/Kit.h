@@ -1,6 +1,6 @@
 #pragma once
-// Building blocks of the authored scene: placed boxes, pictures, captions and buttons in the game's
-// look (bold captions with a dark outline, glossy buttons with icons).
+// Building blocks of the authored scene: placed rectangles, pictures, captions and buttons in the
+// game's look (bold captions with a dark outline, glossy buttons with icons).
 #include <functional>
 #include <string>
 
@@ -27,10 +27,10 @@ inline const vx::Color kSoft{0.82f, 0.84f, 0.95f, 1};
 inline constexpr vx::Vec2 TopLeft{0, 0}, Top{0.5f, 0}, TopRight{1, 0}, Left{0, 0.5f}, Center{0.5f, 0.5f},
     Right{1, 0.5f}, BottomLeft{0, 1}, Bottom{0.5f, 1}, BottomRight{1, 1};
 
-// A fixed-size box: anchored at `anchor` with the same pivot, offset by `pos`.
-vx::GameObject* Box(vx::GameObject* parent, const std::string& name, vx::Vec2 anchor, vx::Vec2 pos,
-                    vx::Vec2 size);
-// A box stretched over its parent with margins.
+// A fixed-size rectangle: anchored at `anchor` with the same pivot, offset by `pos`.
+vx::GameObject* Place(vx::GameObject* parent, const std::string& name, vx::Vec2 anchor, vx::Vec2 pos,
+                      vx::Vec2 size);
+// A rectangle stretched over its parent with margins.
 vx::GameObject* Fill(vx::GameObject* parent, const std::string& name, float left = 0, float top = 0,
                      float right = 0, float bottom = 0);
 
@@ -64,5 +64,7 @@ void EmptyState(vx::GameObject* parent, const std::string& icon, const std::stri
 
 // Adds a click listener owned by the button's object.
 void OnClick(vx::Button* button, std::function<void()> fn);
+// A click switches `target` on (a confirmation window's holder, for instance).
+void ShowOnClick(vx::Button* button, vx::GameObject* target);
 
 }  // namespace kit

@@ -20,21 +20,22 @@ namespace {
 
 struct PanelRow {
     std::string_view name;
-    int activated;          // entry switched on
-    int recorded;           // entry remembered as the panel shown
+    PanelEntry activated;   // entry switched on
+    PanelEntry recorded;    // entry remembered as the panel shown
     std::string_view back;  // where Back leads; empty: nowhere further
 };
 
 // "Bonuses" is switched on as entry 10 but recorded as the Settings entry, so Back and Home hide the
 // settings panel that holds it.
+using enum PanelEntry;
 constexpr std::array<PanelRow, 7> kPanelTable{{
-    {"Login", 0, 0, ""},
-    {"Main_menu", 1, 1, ""},
-    {"Shop", 2, 2, "Main_menu"},
-    {"Inventory", 3, 3, "Main_menu"},
-    {"Skirmer_infoPanel", 4, 4, "Inventory"},
-    {"Settings", 7, 7, "Main_menu"},
-    {"Bonuses", 10, 7, "Main_menu"},
+    {"Login", Login, Login, ""},
+    {"Main_menu", MainMenu, MainMenu, ""},
+    {"Shop", Shop, Shop, "Main_menu"},
+    {"Inventory", Inventory, Inventory, "Main_menu"},
+    {"Skirmer_infoPanel", SkirmerInfo, SkirmerInfo, "Inventory"},
+    {"Settings", SettingsPanel, SettingsPanel, "Main_menu"},
+    {"Bonuses", Bonuses, SettingsPanel, "Main_menu"},
 }};
 
 const PanelRow* FindRow(const std::string& name) {
@@ -71,13 +72,14 @@ void ViewManager::OnDestroy() {
     if (SViewManager == this) SViewManager = nullptr;
 }
 
-vx::GameObject* ViewManager::Entry(int index, const char* why) const {
-    if (index < 0 || static_cast<size_t>(index) >= panels.size()) {
+vx::GameObject* ViewManager::Entry(PanelEntry entry, const char* why) const {
+    const size_t index = Index(entry);
+    if (index >= panels.size()) {
         GameLogError("ViewManager: panels has no entry " + std::to_string(index) + " (it has " +
                      std::to_string(panels.size()) + "); " + why);
         return nullptr;
     }
-    vx::GameObject* panel = panels[static_cast<size_t>(index)];
+    vx::GameObject* panel = panels[index];
     if (!panel) GameLogError("ViewManager: panels entry " + std::to_string(index) + " is empty; " + why);
     return panel;
 }
@@ -98,6 +100,11 @@ void ViewManager::show_panel(const std::string& show_name) {
     if (panel) panel->SetActive(true);
     // The recorded panel is taken even when it is missing, so Back never hides a stale one.
     panelShowAtMoment = row->recorded == row->activated ? panel : Entry(row->recorded, why.c_str());
+}
+
+void ViewManager::SwitchPanel(const std::string& show_name) {
+    if (panelShowAtMoment) onClosePanel(panelShowAtMoment);
+    show_panel(show_name);
 }
 
 void ViewManager::BtnGoBack() {
@@ -159,9 +166,8 @@ void ViewManager::OnBackKey() {
     }
     if (const PanelRow* row = FindRow(showName)) {
         // The entry switched on for the name first (Bonuses sits inside Settings), then the recorded one.
-        vx::GameObject* shown = static_cast<size_t>(row->activated) < panels.size()
-                                    ? panels[static_cast<size_t>(row->activated)]
-                                    : nullptr;
+        vx::GameObject* shown =
+            Index(row->activated) < panels.size() ? panels[Index(row->activated)] : nullptr;
         vx::Button* back = ActiveBackButton(shown);
         if (!back) back = ActiveBackButton(panelShowAtMoment);
         if (back) {

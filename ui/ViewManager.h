@@ -2,19 +2,22 @@
 // The panel navigator: shows panels by name, remembers the last one shown, carries the Back and Home
 // rules, and answers the back key (Escape).
 //
-// Panel table (name -> entry switched on, entry recorded as shown, where Back leads):
-//   Login 0/0, Main_menu 1/1, Shop 2/2 -> Main_menu, Inventory 3/3 -> Main_menu,
-//   Skirmer_infoPanel 4/4 -> Inventory, Settings 7/7 -> Main_menu, Bonuses 10/7 -> Main_menu.
+// Panel table (name -> entry switched on, entry recorded as shown, where Back leads; the entries are
+// named in ui/PanelEntry.h):
+//   Login Login/Login, Main_menu MainMenu/MainMenu, Shop Shop/Shop -> Main_menu,
+//   Inventory Inventory/Inventory -> Main_menu, Skirmer_infoPanel SkirmerInfo/SkirmerInfo -> Inventory,
+//   Settings SettingsPanel/SettingsPanel -> Main_menu, Bonuses Bonuses/SettingsPanel -> Main_menu.
 // Any other name (the box opening's "BoxOpen") only changes showName.
 #include <string>
 #include <vector>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "ui/PanelEntry.h"
 
 class ViewManager : public vx::Component {
 public:
-    // Authored: the top-level panels by entry number (0 to 10).
+    // Authored: the top-level panels, kPanelEntryCount of them, addressed by PanelEntry.
     std::vector<vx::GameObject*> panels;
     // The one navigator: set when it is created, cleared when it goes.
     static ViewManager* SViewManager;
@@ -28,6 +31,9 @@ public:
     vx::GameObject* quitConfirm = nullptr;
 
     void show_panel(const std::string& show_name);
+    // A button that leaves the shown screen for another one: switches off the panel recorded as shown
+    // (so the one that opens sets its own background), then show_panel(show_name).
+    void SwitchPanel(const std::string& show_name);
     void BtnGoBack();
     void BtnGoHome();
     void onClosePanel(vx::GameObject* panel);
@@ -46,6 +52,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    vx::GameObject* Entry(int index, const char* why) const;
+    vx::GameObject* Entry(PanelEntry entry, const char* why) const;
     void OnKey(const std::string& key);
 };

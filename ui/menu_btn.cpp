@@ -29,3 +29,7 @@ void menu_btn::menuBtn() {
     }
     sideMenu->SetActive(true);  // its activation runs the opening slide
 }
+
+void menu_btn::CloseIfOpen() {
+    if (isOpen()) menuBtn();
+}

@@ -8,4 +8,8 @@ public:
     int a = 0;
     // Opens the side menu when it is closed, closes it (with its slide) when it is open.
     void menuBtn();
+    // Closes the side menu (with its slide) when it is open; a closed menu stays closed. A tap beside
+    // the menu and the menu's own quit button use it.
+    void CloseIfOpen();
+    bool isOpen() const { return a == 1; }
 };

@@ -263,4 +263,53 @@ TEST(AuthoredScene, EveryPanelCanBeReachedAndLeft) {
     }
 }
 
+// Buttons wired across screens (the side menu and the settings page open windows built after them; the
+// tabs and the side menu share the settings screen's pages).
+TEST(AuthoredScene, ButtonsLeadWhereTheySay) {
+    struct Case {
+        std::vector<std::string> taps;
+        std::vector<std::pair<std::string, bool>> expect;  // object, active afterwards
+    } cases[] = {
+        {{"nameplate"}, {{"Login", true}, {"Main_menu", false}}},
+        {{"menu_btn", "btn_Quit"}, {{"quit_window", true}, {"side_menu", false}, {"Main_menu", true}}},
+        {{"menu_btn", "btn_Settings", "btn_quit"}, {{"quit_window", true}, {"Settings", true}}},
+        {{"menu_btn", "btn_Settings", "btn_reset"}, {{"reset_window", true}, {"quit_window", false}}},
+        {{"menu_btn", "btn_Settings", "tab_bonuses"},
+         {{"Bonuses", true},
+          {"BonusesContent", true},
+          {"tab_bonuses_on", true},
+          {"SettingsPage", false},
+          {"tab_settings_on", false}}},
+        {{"menu_btn", "btn_Bonuses", "tab_settings"},
+         {{"SettingsContent", true},
+          {"tab_settings_on", true},
+          {"Bonuses", false},
+          {"tab_bonuses_on", false}}},
+        {{"menu_btn", "btn_Bonuses", "btn_home", "menu_btn", "btn_Settings"},
+         {{"SettingsContent", true}, {"Bonuses", false}, {"Main_menu", false}}},
+    };
+    for (const Case& c : cases) {
+        std::string label;
+        for (const std::string& t : c.taps) label += t + " ";
+        SCOPED_TRACE(label);
+        GameFixture game;
+        for (const std::string& t : c.taps) {
+            game.Tap(t);
+            game.Frames(40);
+        }
+        for (const auto& [name, active] : c.expect) EXPECT_EQ(game.Active(name), active) << name;
+        EXPECT_TRUE(game.services.log.Errors().empty()) << game.services.log.Errors().front();
+    }
+}
+
+TEST(AuthoredScene, TheFeaturedBoxSaysItIsComingSoon) {
+    GameFixture game;
+    game.Tap("btn_featured_box");
+    game.Frames(10);
+    vx::GameObject* message = game.Find("/Canvas/Overlay/toast/content/message");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->Get<vx::Text>()->text, GameMultiLang::GetTraduction("box_soon"));
+    EXPECT_EQ(game.audio.PlayCount("ToastSound"), 1);
+}
+
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(SideMenuTest, ShowingAPanelWhileTheMenuIsOpenClosesItFirst) {
     RunFrames(*engine, 30);
     shell.vm->show_panel("Shop");
     EXPECT_EQ(shell.menuButton->a, 0);
-    EXPECT_TRUE(shell.panels[2]->activeSelf());
+    EXPECT_TRUE(shell.Panel(PanelEntry::Shop)->activeSelf());
     RunFrames(*engine, 11);
     EXPECT_TRUE(shell.sideMenu->activeSelf());
     RunFrames(*engine, 1);

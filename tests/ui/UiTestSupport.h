@@ -5,6 +5,8 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,10 +21,16 @@
 #include "platform/services/Services.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ParticleSystem.h"
+#include "ui/PanelEntry.h"
 #include "ui/SfxManager.h"
 #include "ui/ViewManager.h"
 #include "ui/menuAnim.h"
 #include "ui/menu_btn.h"
+
+// Failure messages name entries by number.
+inline void PrintTo(PanelEntry entry, std::ostream* os) {
+    *os << "entry " << Index(entry);
+}
 
 namespace uitest {
 
@@ -66,11 +74,11 @@ inline SfxManager* BuildSound(vx::Scene& s, vx::GameObject* parent, const std::s
     return sfx;
 }
 
-inline const char* const kPanelNames[11] = {
+inline const char* const kPanelNames[kPanelEntryCount] = {
     "Login",    "Main_menu", "Shop",   "Inventory", "Skirmer_infoPanel", "BoxOpen", "AdsPanel",
     "Settings", "Reserved",  "TopBar", "Bonuses"};
 
-// The shell scene. Only the main menu (entry 1) is on at start; the navigator's authored state is
+// The shell scene. Only the main menu is on at start; the navigator's authored state is
 // showName "Main_menu" with the main menu recorded as shown.
 struct Shell {
     GameManager* gm = nullptr;
@@ -100,7 +108,7 @@ struct Shell {
         vx::GameObject* root = s.Create("Panels", canvas);
         for (const char* name : kPanelNames) {
             vx::GameObject* p = s.Create(name, root);
-            p->SetActive(panels.size() == 1);
+            p->SetActive(panels.size() == Index(PanelEntry::MainMenu));
             panels.push_back(p);
         }
         sideMenu = s.Create("SideMenu", canvas);
@@ -113,26 +121,27 @@ struct Shell {
         menuButton = s.Create("Menu_btn", canvas)->Add<menu_btn>();
 
         gm->Menu_btn = menuButton;
-        gm->panels = {panels[0], panels[1], sideMenu};
+        gm->panels = {Panel(PanelEntry::Login), Panel(PanelEntry::MainMenu), sideMenu};
         gm->background_img = background;
         gm->particle_bg = particles;
         vm->panels = panels;
         vm->showName = "Main_menu";
-        vm->panelShowAtMoment = panels[1];
+        vm->panelShowAtMoment = Panel(PanelEntry::MainMenu);
     }
 
+    vx::GameObject* Panel(PanelEntry entry) const { return panels[Index(entry)]; }
     // Entries whose own active flag is on.
-    std::set<int> On() const {
-        std::set<int> on;
+    std::set<PanelEntry> On() const {
+        std::set<PanelEntry> on;
         for (size_t i = 0; i < panels.size(); ++i)
-            if (panels[i]->activeSelf()) on.insert(static_cast<int>(i));
+            if (panels[i]->activeSelf()) on.insert(static_cast<PanelEntry>(i));
         return on;
     }
-    // The entry number of the recorded panel, -1 for none.
-    int Recorded() const {
+    // The entry of the recorded panel; none when no entry is recorded.
+    std::optional<PanelEntry> Recorded() const {
         for (size_t i = 0; i < panels.size(); ++i)
-            if (panels[i] == vm->panelShowAtMoment) return static_cast<int>(i);
-        return -1;
+            if (panels[i] == vm->panelShowAtMoment) return static_cast<PanelEntry>(i);
+        return std::nullopt;
     }
 };
 

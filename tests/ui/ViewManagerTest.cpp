@@ -14,6 +14,8 @@
 namespace {
 
 using uitest::kFrame;
+using enum PanelEntry;
+using Entries = std::set<PanelEntry>;
 
 // "<back>" and "<home>" press those buttons; any other text is passed to show_panel.
 void Perform(ViewManager& vm, const std::vector<std::string>& steps) {
@@ -32,37 +34,49 @@ TEST(PanelNavigation, BackAndHomeFollowThePanelTable) {
         const char* label;
         std::vector<std::string> setup;
         std::vector<std::string> act;
-        std::set<int> on;  // entries switched on afterwards
+        Entries on;  // entries switched on afterwards
         const char* showName;
-        int recorded;       // entry of panelShowAtMoment
-        const char* sound;  // "back", "home" or "" (none)
+        PanelEntry recorded;  // entry of panelShowAtMoment
+        const char* sound;    // "back", "home" or "" (none)
     };
     const std::vector<Case> cases = {
-        {"shop over the main menu", {}, {"Shop"}, {1, 2}, "Shop", 2, ""},
-        {"back from the shop", {"Shop"}, {"<back>"}, {1}, "Main_menu", 1, "back"},
+        {"shop over the main menu", {}, {"Shop"}, {MainMenu, Shop}, "Shop", Shop, ""},
+        {"back from the shop", {"Shop"}, {"<back>"}, {MainMenu}, "Main_menu", MainMenu, "back"},
         {"back from the skirmer info",
          {"Inventory", "Skirmer_infoPanel"},
          {"<back>"},
-         {1, 3},
+         {MainMenu, Inventory},
          "Inventory",
-         3,
+         Inventory,
          "back"},
-        {"back on the main menu", {}, {"<back>"}, {}, "Main_menu", 1, "back"},
-        {"back on the login panel", {"Login"}, {"<back>"}, {1}, "Login", 0, "back"},
-        {"back after the box opening", {"Shop", "BoxOpen"}, {"<back>"}, {1}, "BoxOpen", 2, "back"},
-        {"back from the bonuses", {"Settings", "Bonuses"}, {"<back>"}, {1, 10}, "Main_menu", 1, "back"},
-        {"home from the bonuses", {"Settings", "Bonuses"}, {"<home>"}, {1, 10}, "Main_menu", 1, "home"},
+        {"back on the main menu", {}, {"<back>"}, {}, "Main_menu", MainMenu, "back"},
+        {"back on the login panel", {"Login"}, {"<back>"}, {MainMenu}, "Login", Login, "back"},
+        {"back after the box opening", {"Shop", "BoxOpen"}, {"<back>"}, {MainMenu}, "BoxOpen", Shop, "back"},
+        {"back from the bonuses",
+         {"Settings", "Bonuses"},
+         {"<back>"},
+         {MainMenu, Bonuses},
+         "Main_menu",
+         MainMenu,
+         "back"},
+        {"home from the bonuses",
+         {"Settings", "Bonuses"},
+         {"<home>"},
+         {MainMenu, Bonuses},
+         "Main_menu",
+         MainMenu,
+         "home"},
         {"home from the skirmer info",
          {"Inventory", "Skirmer_infoPanel"},
          {"<home>"},
-         {1, 3},
+         {MainMenu, Inventory},
          "Main_menu",
-         1,
+         MainMenu,
          "home"},
-        {"home on the main menu", {}, {"<home>"}, {1}, "Main_menu", 1, "home"},
-        {"a name outside the table", {"Shop"}, {"Nowhere"}, {1, 2}, "Nowhere", 2, ""},
-        {"names are case-sensitive", {}, {"shop"}, {1}, "shop", 1, ""},
-        {"back after an unknown name", {"Shop", "Nowhere"}, {"<back>"}, {1}, "Nowhere", 2, "back"},
+        {"home on the main menu", {}, {"<home>"}, {MainMenu}, "Main_menu", MainMenu, "home"},
+        {"a name outside the table", {"Shop"}, {"Nowhere"}, {MainMenu, Shop}, "Nowhere", Shop, ""},
+        {"names are case-sensitive", {}, {"shop"}, {MainMenu}, "shop", MainMenu, ""},
+        {"back after an unknown name", {"Shop", "Nowhere"}, {"<back>"}, {MainMenu}, "Nowhere", Shop, "back"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -89,8 +103,8 @@ TEST(PanelNavigation, AShortOrHolePanelListIsLoggedAndNeverReadOutOfRange) {
     uitest::Shell shell;
     vx::Engine engine([&](vx::Scene& s) {
         shell.Build(s);
-        shell.vm->panels.resize(3);
-        shell.vm->panels[2] = nullptr;
+        shell.vm->panels.resize(Index(Shop) + 1);
+        shell.vm->panels[Index(Shop)] = nullptr;
     });
     engine.Load();
     engine.Frame(kFrame);
@@ -99,11 +113,11 @@ TEST(PanelNavigation, AShortOrHolePanelListIsLoggedAndNeverReadOutOfRange) {
     EXPECT_EQ(shell.vm->showName, "Settings");
     EXPECT_EQ(shell.vm->panelShowAtMoment, nullptr);
     EXPECT_TRUE(env.services.log.Contains("no entry 7"));
-    EXPECT_EQ(shell.On(), (std::set<int>{1}));
+    EXPECT_EQ(shell.On(), Entries{MainMenu});
 
     shell.vm->BtnGoBack();  // nothing recorded to hide; Back still leads to the main menu
     EXPECT_EQ(shell.vm->showName, "Main_menu");
-    EXPECT_EQ(shell.Recorded(), 1);
+    EXPECT_EQ(shell.Recorded(), MainMenu);
     EXPECT_EQ(env.audio.PlayCount("ButtonGoBack"), 1);
 
     env.services.log.Clear();
@@ -123,11 +137,11 @@ TEST(PanelNavigation, OpenAndCloseSwitchAPanelWithoutRecordingIt) {
     uitest::Shell shell;
     vx::Engine engine([&](vx::Scene& s) { shell.Build(s); });
     engine.Load();
-    shell.vm->onOpenPanel(shell.panels[3]);
-    shell.vm->onClosePanel(shell.panels[1]);
-    EXPECT_EQ(shell.On(), (std::set<int>{3}));
+    shell.vm->onOpenPanel(shell.Panel(Inventory));
+    shell.vm->onClosePanel(shell.Panel(MainMenu));
+    EXPECT_EQ(shell.On(), Entries{Inventory});
     EXPECT_EQ(shell.vm->showName, "Main_menu");
-    EXPECT_EQ(shell.Recorded(), 1);
+    EXPECT_EQ(shell.Recorded(), MainMenu);
 }
 
 TEST(PanelNavigation, OpenUrlHandsTheLinkToTheOpener) {
@@ -222,7 +236,7 @@ protected:
     void SetUp() override {
         engine = std::make_unique<vx::Engine>([this](vx::Scene& s) {
             shell.Build(s);
-            vx::GameObject* back = s.Create("btn_back", shell.panels[2]);
+            vx::GameObject* back = s.Create("btn_back", shell.Panel(Shop));
             backButton = back->Add<vx::Button>();
             backButton->onClick.AddListener([this] { shell.vm->BtnGoBack(); }, back);
             resetWindow = Window(s, "ResetWindow");
@@ -264,27 +278,27 @@ TEST_F(BackKeyTest, ClosesWindowsNewestFirstThenPressesBackThenAsksToQuit) {
     uitest::RunSeconds(*engine, 0.2);
     EXPECT_FALSE(quitWindow->activeSelf());
     EXPECT_TRUE(resetWindow->activeSelf());
-    EXPECT_EQ(shell.On(), (std::set<int>{1, 2}));
+    EXPECT_EQ(shell.On(), (Entries{MainMenu, Shop}));
 
     Key("Escape");
     uitest::RunSeconds(*engine, 0.2);
     EXPECT_FALSE(resetWindow->activeSelf());
-    EXPECT_EQ(shell.On(), (std::set<int>{1, 2}));
+    EXPECT_EQ(shell.On(), (Entries{MainMenu, Shop}));
     EXPECT_EQ(env.audio.PlayCount("ButtonGoBack"), 0);
 
     Key("Escape");  // no window: the shop's Back button
-    EXPECT_EQ(shell.On(), (std::set<int>{1}));
+    EXPECT_EQ(shell.On(), Entries{MainMenu});
     EXPECT_EQ(shell.vm->showName, "Main_menu");
     EXPECT_EQ(env.audio.PlayCount("ButtonGoBack"), 1);
 
     Key("Escape");  // on the main menu: the quit confirmation, the menu stays
     EXPECT_TRUE(quitWindow->activeSelf());
-    EXPECT_EQ(shell.On(), (std::set<int>{1}));
+    EXPECT_EQ(shell.On(), Entries{MainMenu});
 
     Key("Escape");  // and the key closes that window again
     uitest::RunSeconds(*engine, 0.2);
     EXPECT_FALSE(quitWindow->activeSelf());
-    EXPECT_EQ(shell.On(), (std::set<int>{1}));
+    EXPECT_EQ(shell.On(), Entries{MainMenu});
     EXPECT_EQ(env.audio.PlayCount("ButtonGoBack"), 1);
 }
 
@@ -292,13 +306,13 @@ TEST_F(BackKeyTest, WithoutAnActiveBackButtonOffTheMainMenuTheKeyDoesNothing) {
     shell.vm->show_panel("Shop");
     backButton->gameObject()->SetActive(false);
     Key("Escape");
-    EXPECT_EQ(shell.On(), (std::set<int>{1, 2}));
+    EXPECT_EQ(shell.On(), (Entries{MainMenu, Shop}));
     EXPECT_FALSE(quitWindow->activeSelf());
 
     backButton->gameObject()->SetActive(true);
     shell.vm->show_panel("BoxOpen");  // not a panel of the table: no Back button is looked for
     Key("Escape");
-    EXPECT_EQ(shell.On(), (std::set<int>{1, 2}));
+    EXPECT_EQ(shell.On(), (Entries{MainMenu, Shop}));
     EXPECT_FALSE(quitWindow->activeSelf());
 
     shell.vm->show_panel("Main_menu");
@@ -312,10 +326,10 @@ TEST_F(BackKeyTest, TheBackButtonIsPressedAsATapWouldPressIt) {
     shell.vm->show_panel("Shop");
     backButton->interactable = false;  // a disabled Back button ignores the key as it ignores a tap
     Key("Escape");
-    EXPECT_EQ(shell.On(), (std::set<int>{1, 2}));
+    EXPECT_EQ(shell.On(), (Entries{MainMenu, Shop}));
     backButton->interactable = true;
     Key("Escape");
-    EXPECT_EQ(shell.On(), (std::set<int>{1}));
+    EXPECT_EQ(shell.On(), Entries{MainMenu});
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-// The sound manager with the music and one source per named effect.
+#include "scene/Sound.h"
+
 #include "platform/audio/AudioSource.h"
-#include "scene/SceneParts.h"
 #include "ui/SfxManager.h"
 
-namespace parts {
+namespace authored {
 
-void BuildSound(Refs& r) {
+SoundBank BuildSound(const Refs& r) {
     vx::GameObject* root = r.scene->Create("SfxManager");
     SfxManager* sfx = root->Add<SfxManager>();
     auto source = [&](const char* name, const char* clip, bool loop = false) {
@@ -29,7 +29,7 @@ void BuildSound(Refs& r) {
     // The first start's switches: music and effects on.
     sfx->musicOff = false;
     sfx->soundsEffectOff = false;
-    r.sfx = sfx;
+    return {.manager = sfx};
 }
 
-}  // namespace parts
+}  // namespace authored

@@ -1,29 +1,25 @@
-// What lies over the screens: the side menu with its shade, the confirmation windows and the toast.
+#include "scene/Overlay.h"
+
 #include "core/GameManager.h"
 #include "core/TextTranslator.h"
 #include "core/Toast.h"
 #include "core/ToastPopClip.h"
 #include "platform/ui/Animator.h"
-#include "scene/FadeInOnEnable.h"
 #include "scene/Kit.h"
-#include "scene/SceneParts.h"
-#include "ui/ViewManager.h"
+#include "ui/FadeInOnEnable.h"
 #include "ui/WindowAnimation.h"
 #include "ui/menuAnim.h"
-#include "ui/menu_btn.h"
 
 using namespace kit;
 
-namespace parts {
+namespace authored {
 
-void BuildSideMenu(Refs& r) {
-    menu_btn* mb = r.menuButton;
+SideMenuView BuildSideMenu(const Refs& r) {
+    SideMenuView made;
     // The shade dims the screen while the menu is out; tapping it closes the menu.
     vx::GameObject* shade = Fill(r.overlayRoot, "side_menu_shade", 0, 220, 0, 0);
     Picture(shade, "", {0.02f, 0.01f, 0.08f, 0.55f}, true);
-    OnClick(shade->Add<vx::Button>(), [mb] {
-        if (mb->a == 1) mb->menuBtn();
-    });
+    made.shade = shade->Add<vx::Button>();
     shade->SetActive(false);
 
     vx::GameObject* menu = r.scene->Create("side_menu", r.overlayRoot);
@@ -43,58 +39,38 @@ void BuildSideMenu(Refs& r) {
     Picture(sheet, "side_menu_bg", {1, 1, 1, 0}, true);
 
     // Children 1 to 3: the menu buttons.
-    ViewManager* vm = r.viewManager;
-    vx::GameObject* settingsPage = r.settingsPage;
-    vx::GameObject* bonusesPage = r.bonusesPage;
-    vx::Button* settings = MakeButton(menu, {.name = "btn_Settings",
-                                             .sprite = "btn_blue",
-                                             .anchor = TopLeft,
-                                             .pos = {270, 80},
-                                             .size = {420, 140},
-                                             .captionKey = "menu_settings",
-                                             .icon = "icon_settings",
-                                             .captionSize = kBody * 1.1f});
-    OnClick(settings, [settingsPage, bonusesPage] {
-        bonusesPage->SetActive(false);
-        settingsPage->SetActive(true);
-    });
-    OpenPanelOnClick(r, settings->gameObject(), "Settings");
-    vx::Button* bonuses = MakeButton(menu, {.name = "btn_Bonuses",
-                                            .sprite = "btn_gold",
-                                            .anchor = TopLeft,
-                                            .pos = {270, 260},
-                                            .size = {420, 140},
-                                            .captionKey = "menu_bonuses",
-                                            .icon = "icon_bonuses",
-                                            .captionSize = kBody * 1.1f});
-    OnClick(bonuses, [vm, settingsPage, bonusesPage] {
-        if (vm->panelShowAtMoment) vm->onClosePanel(vm->panelShowAtMoment);
-        settingsPage->SetActive(false);
-        bonusesPage->SetActive(true);
-        vm->show_panel("Bonuses");
-        if (vm->panels.size() > 7 && vm->panels[7]) vm->onOpenPanel(vm->panels[7]);
-    });
-    vx::Scene* scene = r.scene;
-    vx::Button* quit = MakeButton(menu, {.name = "btn_Quit",
-                                         .sprite = "btn_red",
-                                         .anchor = TopLeft,
-                                         .pos = {270, 440},
-                                         .size = {420, 140},
-                                         .captionKey = "settings_quit",
-                                         .icon = "icon_quit",
-                                         .captionSize = kBody * 1.1f});
-    OnClick(quit, [mb, scene] {
-        if (mb->a == 1) mb->menuBtn();
-        if (vx::GameObject* w = scene->Find("quit_window")) w->SetActive(true);
-    });
+    made.settings = MakeButton(menu, {.name = "btn_Settings",
+                                      .sprite = "btn_blue",
+                                      .anchor = TopLeft,
+                                      .pos = {270, 80},
+                                      .size = {420, 140},
+                                      .captionKey = "menu_settings",
+                                      .icon = "icon_settings",
+                                      .captionSize = kBody * 1.1f});
+    made.bonuses = MakeButton(menu, {.name = "btn_Bonuses",
+                                     .sprite = "btn_gold",
+                                     .anchor = TopLeft,
+                                     .pos = {270, 260},
+                                     .size = {420, 140},
+                                     .captionKey = "menu_bonuses",
+                                     .icon = "icon_bonuses",
+                                     .captionSize = kBody * 1.1f});
+    made.quit = MakeButton(menu, {.name = "btn_Quit",
+                                  .sprite = "btn_red",
+                                  .anchor = TopLeft,
+                                  .pos = {270, 440},
+                                  .size = {420, 140},
+                                  .captionKey = "settings_quit",
+                                  .icon = "icon_quit",
+                                  .captionSize = kBody * 1.1f});
 
     // Below the buttons: the logo and the version, fading in with the sheet.
     vx::GameObject* footer = r.scene->Create("footer", menu);
     footer->rect().Place({0, 1}, {0, 1}, {10, -90}, {420, 200});
     footer->Add<vx::CanvasGroup>()->blocksRaycasts = false;
     footer->Add<FadeInOnEnable>()->Set(0.2f, 0.5f);
-    Picture(Box(footer, "logo", Top, {0, 0}, {420, 140}), "logo", {1, 1, 1, 0.85f});
-    Translated(Box(footer, "version", Bottom, {0, 0}, {420, 60}), "version", kSmall, false, kSoft);
+    Picture(Place(footer, "logo", Top, {0, 0}, {420, 140}), "logo", {1, 1, 1, 0.85f});
+    Translated(Place(footer, "version", Bottom, {0, 0}, {420, 60}), "version", kSmall, false, kSoft);
 
     auto* anim = menu->Add<menuAnim>();
     // The panel eases in with a little overshoot; the buttons pop in with a springy curve.
@@ -104,23 +80,24 @@ void BuildSideMenu(Refs& r) {
     anim->outAnim = vx::Curve::Linear();
     anim->shade = shade;
     menu->SetActive(false);
-    r.sideMenu = menu;
+    made.menu = menu;
+    return made;
 }
 
 namespace {
 
 // A pop-up: a dimmed backdrop (the window's parent, switched off on close) holding the window.
-vx::GameObject* ConfirmWindow(Refs& r, const std::string& name, const std::string& titleKey,
+vx::GameObject* ConfirmWindow(const Refs& r, const std::string& name, const std::string& titleKey,
                               const std::string& textKey, const std::string& yesKey,
                               std::function<void()> onYes) {
     vx::GameObject* backdrop = Fill(r.overlayRoot, name);
     Picture(backdrop, "", {0.02f, 0.01f, 0.08f, 0.7f}, true);
-    vx::GameObject* window = Box(backdrop, "window", Center, {0, -40}, {860, 700});
+    vx::GameObject* window = Place(backdrop, "window", Center, {0, -40}, {860, 700});
     window->Add<vx::CanvasGroup>();
     auto* anim = window->Add<WindowAnimation>();
     Picture(window, "window_frame", kWhite, true);
-    Translated(Box(window, "title", Top, {0, 60}, {760, 100}), titleKey, kTitle * 0.75f, true, kGold);
-    auto* text = Translated(Box(window, "text", Top, {0, 190}, {740, 220}), textKey, kBody, false, kWhite);
+    Translated(Place(window, "title", Top, {0, 60}, {760, 100}), titleKey, kTitle * 0.75f, true, kGold);
+    auto* text = Translated(Place(window, "text", Top, {0, 190}, {740, 220}), textKey, kBody, false, kWhite);
     text->gameObject()->Get<vx::Text>()->shrinkToFit = false;
     vx::Button* yes = MakeButton(window, {.name = "btn_yes",
                                           .sprite = "btn_red",
@@ -142,16 +119,17 @@ vx::GameObject* ConfirmWindow(Refs& r, const std::string& name, const std::strin
 
 }  // namespace
 
-void BuildWindows(Refs& r) {
+ConfirmWindows BuildWindows(const Refs& r) {
     GameManager* gm = r.gameManager;
-
-    ConfirmWindow(r, "reset_window", "reset_title", "reset_text", "yes", [gm] { gm->ResetGame(); });
-    r.quitWindow =
-        ConfirmWindow(r, "quit_window", "quit_title", "quit_text", "yes", [gm] { gm->QuitGame(); });
+    ConfirmWindows made;
+    made.reset =
+        ConfirmWindow(r, "reset_window", "reset_title", "reset_text", "yes", [gm] { gm->ResetGame(); });
+    made.quit = ConfirmWindow(r, "quit_window", "quit_title", "quit_text", "yes", [gm] { gm->QuitGame(); });
+    return made;
 }
 
-void BuildToast(Refs& r) {
-    vx::GameObject* toastObj = Box(r.overlayRoot, "toast", Bottom, {0, -360}, {900, 160});
+ToastView BuildToast(const Refs& r) {
+    vx::GameObject* toastObj = Place(r.overlayRoot, "toast", Bottom, {0, -360}, {900, 160});
     auto* toast = toastObj->Add<Toast>();
     auto* animator = toastObj->Add<vx::Animator>();
     animator->controller = std::make_unique<ToastPopClip>();
@@ -162,7 +140,7 @@ void BuildToast(Refs& r) {
     Picture(content, "toast_bg");
     vx::GameObject* message = Fill(content, "message", 40, 20, 40, 24);
     toast->SetMessageText(Translated(message, "", kBody * 1.1f));
-    r.gameManager->toast = toast;
+    return {.toast = toast};
 }
 
-}  // namespace parts
+}  // namespace authored

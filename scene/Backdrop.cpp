@@ -1,0 +1,21 @@
+#include "scene/Backdrop.h"
+
+#include "scene/Kit.h"
+
+using namespace kit;
+
+namespace authored {
+
+Backdrop BuildBackdrop(const Refs& r) {
+    Backdrop made;
+    made.picture = Picture(Fill(r.canvas, "Background"), "bg_main");
+    auto* ps = Fill(r.canvas, "BackgroundParticles")->Add<vx::ParticleSystem>();
+    ps->textureSheetSprites = {"particle_sparkle"};
+    ps->emissionRate = 5;
+    ps->maxParticles = 40;
+    ps->startColor = {1, 0.95f, 0.8f, 0.55f};
+    made.particles = ps;
+    return made;
+}
+
+}  // namespace authored
