@@ -1543,6 +1543,284 @@ def sprite_tile_bg(entry):
 
 
 # ---------------------------------------------------------------------------
+# Reveal backgrounds, one a rarity
+
+
+REVEALS = {
+    # rarity: name, top, middle, bottom, glow, ray colour, decoration, seed
+    "Common": ("reveal_common", "#1C2233", "#39445C", "#232A3C", "#C9D6EA", "#E8EEF6", "slate", 101),
+    "Rare": ("reveal_rare", "#0B2418", "#15553A", "#0C2C1C", "#8CFF9E", "#C8FFD0", "forest", 102),
+    "SuperRare": ("reveal_superrare", "#07173F", "#0E4C9A", "#061A45", "#6CC8FF", "#C8EEFF", "ocean", 103),
+    "Epic": ("reveal_epic", "#170A33", "#4A1F88", "#26104F", "#D89BFF", "#F0D8FF", "dusk", 104),
+    "Mythic": ("reveal_mythic", "#2A0608", "#8A1A1A", "#3A0A0A", "#FF9A5A", "#FFD0A0", "ember", 105),
+    "Legendary": ("reveal_legendary", "#3A2000", "#C07A00", "#4A2600", "#FFF3A0", "#FFF6C8", "sunburst", 106),
+    "Chromatic": ("reveal_chromatic", "#2A0A4A", "#3A2A8A", "#0A2A4A", "#FFFFFF", "#FFFFFF", "prism", 107),
+}
+
+
+def sprite_reveal(rarity):
+    name, top, mid, bottom, glow, rayc, deco, seed = REVEALS[rarity]
+    rng = random.Random(seed)
+    W, H = 1080, 1920
+    CX, CY = 540, 860          # where the skirmer stands in the reveal
+    s = Svg(W, H)
+    if deco == "prism":
+        s.rect(0, 0, W, H, fill=s.lin(0, 0, W, H, [(0, "#5A1A8A"), (0.35, "#2A2A9A"), (0.65, "#0A5A8A"),
+                                                   (1, "#6A3A0A")]))
+        bands = ("#FF4FD8", "#8A6BFF", "#3AE8FF", "#7CFFB2", "#FEC400", "#FF8A3A")
+        for i in range(12):
+            a0 = math.radians(-90 + i * 30)
+            a1 = math.radians(-90 + i * 30 + 30)
+            s.poly([(CX, CY), (CX + 2400 * math.cos(a0), CY + 2400 * math.sin(a0)),
+                    (CX + 2400 * math.cos(a1), CY + 2400 * math.sin(a1))],
+                   fill=s.rad(CX, CY, 1500, [(0, bands[i % 6], 0.75), (0.5, bands[i % 6], 0.45), (1, bands[i % 6], 0.2)]))
+    else:
+        s.rect(0, 0, W, H, fill=s.vgrad(0, H, [(0, top), (0.45, mid), (1, bottom)]))
+    # rays from behind the skirmer
+    n = 18 if deco != "sunburst" else 24
+    for i in range(n):
+        a = i * 360.0 / n + rng.uniform(-2, 2)
+        half = (360.0 / n) * (0.22 if i % 2 == 0 else 0.14)
+        p = [(CX, CY)]
+        for k in range(3):
+            aa = math.radians(a - half + half * k)
+            p.append((CX + 1800 * math.cos(aa), CY + 1800 * math.sin(aa)))
+        s.poly(p, fill=s.rad(CX, CY, 1300, [(0, rayc, 0.45 if deco != "slate" else 0.3), (0.6, rayc, 0.12),
+                                            (1, rayc, 0)]))
+    s.circle(CX, CY, 760, fill=s.rad(CX, CY, 760, [(0, glow, 0.55), (0.4, glow, 0.2), (1, glow, 0)]))
+
+    if deco == "slate":
+        for _ in range(16):
+            x, y, r = rng.uniform(0, W), rng.uniform(0, H), rng.uniform(40, 120)
+            pts_ = [(x + r * math.cos(math.radians(a)) * rng.uniform(0.7, 1.1),
+                     y + r * math.sin(math.radians(a)) * rng.uniform(0.7, 1.1)) for a in range(0, 360, 60)]
+            s.poly(pts_, fill=WHITE, opacity=0.04)
+    elif deco == "forest":
+        for _ in range(26):
+            x, y = rng.uniform(0, W), rng.uniform(0, H)
+            a = rng.uniform(0, 180)
+            k = rng.uniform(0.8, 1.8)
+            s.path("M%s %sQ%s %s %s %sQ%s %s %s %sZ" % (num(x - 30 * k), num(y), num(x), num(y - 20 * k), num(x + 30 * k),
+                                                        num(y), num(x), num(y + 20 * k), num(x - 30 * k), num(y)),
+                   fill=rng.choice(("#8CFF9E", "#2ED158", "#C8FFD0")), opacity=rng.uniform(0.12, 0.3),
+                   transform="rotate(%s %s %s)" % (num(a), num(x), num(y)))
+        for base, col in ((1560, "#0E3A24"), (1700, "#0A2C1A")):
+            d = "M0 %s" % num(base)
+            x = 0
+            while x < W:
+                w = rng.uniform(80, 140)
+                d += "Q%s %s %s %s" % (num(x + w / 2), num(base - rng.uniform(80, 200)), num(x + w), num(base))
+                x += w
+            s.path(d + "V1920H0Z", fill=col)
+    elif deco == "ocean":
+        for _ in range(40):
+            x, y, r = rng.uniform(0, W), rng.uniform(0, H), rng.uniform(8, 40)
+            s.circle(x, y, r, fill="none", stroke="#C8EEFF", stroke_width=4, opacity=rng.uniform(0.15, 0.4))
+            s.circle(x - r * 0.35, y - r * 0.35, r * 0.18, fill=WHITE, opacity=0.4)
+        for i, (y, col) in enumerate(((1560, "#0A3A80"), (1680, "#082E68"), (1800, "#061F4A"))):
+            d = "M0 %s" % num(y)
+            for k in range(5):
+                x = k * 240
+                d += "Q%s %s %s %s" % (num(x + 60), num(y - 50), num(x + 120), num(y))
+                d += "T%s %s" % (num(x + 240), num(y))
+            s.path(d + "V1920H0Z", fill=col)
+            s.path(d, fill="none", stroke="#6CC8FF", stroke_width=6, opacity=0.35)
+    elif deco == "dusk":
+        for _ in range(80):
+            x, y = rng.uniform(0, W), rng.uniform(0, H * 0.7)
+            s.circle(x, y, rng.choice((2, 3, 4)), fill=WHITE, opacity=rng.uniform(0.3, 0.8))
+        for _ in range(8):
+            sparkle(s, rng.uniform(60, W - 60), rng.uniform(80, H * 0.6), rng.uniform(12, 24), opacity=0.7)
+        s.path("M0 1500L180 1320L320 1430L520 1240L700 1420L880 1300L1080 1460V1920H0Z", fill="#2A1458",
+               stroke="#2A1458", stroke_width=24, stroke_linejoin="round")
+        s.path("M0 1660L220 1500L420 1620L620 1480L820 1640L1080 1540V1920H0Z", fill="#1A0A38",
+               stroke="#1A0A38", stroke_width=24, stroke_linejoin="round")
+    elif deco == "ember":
+        for _ in range(60):
+            x, y = rng.uniform(0, W), rng.uniform(0, H)
+            r = rng.uniform(3, 10)
+            col = rng.choice(("#FFD23A", "#FF8A3A", "#FF3B4E"))
+            s.circle(x, y, r * 3, fill=s.rad(x, y, r * 3, [(0, col, 0.5), (1, col, 0)]))
+            s.circle(x, y, r, fill=col, opacity=0.9)
+        s.rect(0, 1400, W, 520, fill=s.vgrad(1400, 1920, [(0, "#FF6A1A", 0), (0.6, "#FF6A1A", 0.35), (1, "#FFD23A", 0.5)]))
+        for i in range(9):
+            x = i * 135 + rng.uniform(-30, 30)
+            h = rng.uniform(120, 260)
+            s.path("M%s 1920Q%s %s %s %sQ%s %s %s 1920Z" % (num(x - 70), num(x - 60), num(1920 - h * 0.5), num(x),
+                                                          num(1920 - h), num(x + 60), num(1920 - h * 0.5), num(x + 70)),
+                   fill=s.vgrad(1920 - h, 1920, [(0, "#FFD23A", 0.7), (1, "#FF3B1A", 0.6)]))
+    elif deco == "sunburst":
+        for _ in range(30):
+            x, y = rng.uniform(0, W), rng.uniform(0, H)
+            sparkle(s, x, y, rng.uniform(10, 28), color="#FFF6C8", opacity=rng.uniform(0.4, 0.9))
+        s.circle(CX, CY, 420, fill="none", stroke="#FFF6C8", stroke_width=10, opacity=0.25)
+        s.circle(CX, CY, 520, fill="none", stroke="#FFF6C8", stroke_width=6, opacity=0.15)
+    elif deco == "prism":
+        for _ in range(36):
+            x, y = rng.uniform(0, W), rng.uniform(0, H)
+            sparkle(s, x, y, rng.uniform(10, 30), color=rng.choice(("#FFFFFF", "#FFE6FA", "#D8FBFF", "#FFF6C8")),
+                    opacity=rng.uniform(0.5, 1.0))
+        for i in range(3):
+            s.circle(CX, CY, 380 + i * 120, fill="none", stroke=("#FF4FD8", "#3AE8FF", "#FEC400")[i], stroke_width=8,
+                     opacity=0.3)
+    # the stage the skirmer stands on
+    s.ellipse(CX, 1230, 360, 70, fill=s.rad(CX, 1230, 360, [(0, glow, 0.45), (0.7, glow, 0.15), (1, glow, 0)]))
+    s.ellipse(CX, 1230, 260, 44, fill="none", stroke=glow, stroke_width=6, opacity=0.4)
+    # calm the edges so texts read
+    s.rect(0, 0, W, 300, fill=s.vgrad(0, 300, [(0, "#05030F", 0.4), (1, "#05030F", 0)]))
+    s.rect(0, H - 420, W, 420, fill=s.vgrad(H - 420, H, [(0, "#05030F", 0), (1, "#05030F", 0.5)]))
+    return s
+
+
+# ---------------------------------------------------------------------------
+# Collection pieces
+
+
+def sprite_rarity_chromatic():
+    """The chromatic rarity panel: the white panel's shape in magenta, cyan and gold bands."""
+    s = Svg(256, 256)
+    s.rect(0, 0, 256, 256, 32, fill=s.lin(0, 0, 256, 256, [(0, "#FF4FD8"), (0.3, "#B86AFF"), (0.5, "#3AE8FF"),
+                                                            (0.72, "#7CFFB2"), (1, "#FEC400")]))
+    for i in range(5):
+        x = -160 + i * 110
+        s.poly([(x + 40, 0), (x + 80, 0), (x + 240, 256), (x + 200, 256)], fill=WHITE, opacity=0.14)
+    ok = lambda x, y, e: not ((x < 32 + e or x > 224 - e) and (y < 32 + e or y > 224 - e))
+    rng = random.Random(61)
+    for _ in range(10):
+        x, y, r = rng.uniform(20, 236), rng.uniform(20, 236), rng.uniform(6, 14)
+        if ok(x, y, r):
+            s.path(sparkle_d(x, y, r), fill=WHITE, opacity=0.8)
+    s.rect(4, 4, 248, 248, 28, fill="none", stroke=WHITE, stroke_width=5, opacity=0.5)
+    return s
+
+
+def sprite_block(on):
+    s = Svg(64, 64)
+    x, y, w, h, r = 6, 5, 52, 52, 14
+    if on:
+        s.rect(x, y + 4, w, h, r, fill="#05030F", opacity=0.35)
+        s.rect(x - 3, y - 3, w + 6, h + 6, r + 3, fill=INK)
+        s.rect(x, y, w, h, r, fill=s.vgrad(y, y + h, [(0, "#D98200"), (1, "#A05A00")]))
+        s.rect(x, y, w, h - 5, r, fill=s.vgrad(y, y + h - 5, [(0, "#FFF094"), (0.5, GOLD), (1, "#F29200")]))
+        gloss_band(s, x + 6, y + 4, w - 12, 14, 7, strong=0.7, weak=0.15)
+        s.path(sparkle_d(x + 14, y + 12, 7), fill=WHITE)
+    else:
+        s.rect(x - 3, y - 3, w + 6, h + 6, r + 3, fill=INK)
+        s.rect(x, y, w, h, r, fill=s.vgrad(y, y + h, [(0, "#0F0B2C"), (1, "#2E2674")]))
+        s.rect(x + 5, y + 4, w - 10, 9, 4.5, fill="#000000", opacity=0.35)
+        s.rect(x + 10, y + h - 7, w - 20, 3, 1.5, fill="#8C7BEA", opacity=0.45)
+    return s
+
+
+def sprite_icon_powerpoint():
+    """A power point: a sky-blue crystal hexagon with a golden bolt."""
+    s = Svg(128, 128)
+    cx, cy = 64, 62
+    hexa = [(cx + 54 * math.cos(math.radians(a)), cy + 54 * math.sin(math.radians(a))) for a in range(-90, 270, 60)]
+    s.poly([(x, y + 6) for x, y in hexa], fill="#05030F", opacity=0.35, stroke="#05030F", stroke_width=12,
+           stroke_linejoin="round", stroke_opacity=0.35)
+    s.poly(hexa, fill="#0B214D", stroke="#0B214D", stroke_width=14, stroke_linejoin="round")
+    s.poly(hexa, fill=s.lin(cx - 54, cy - 54, cx + 54, cy + 54, [(0, "#B8F0FF"), (0.45, SKY), (1, "#1E72D4")]))
+    inner = [(cx + 40 * math.cos(math.radians(a)), cy + 40 * math.sin(math.radians(a))) for a in range(-90, 270, 60)]
+    s.poly(inner, fill="none", stroke=WHITE, stroke_width=3, opacity=0.45, stroke_linejoin="round")
+    s.poly([hexa[5], hexa[0], (cx, cy)], fill=WHITE, opacity=0.25)
+    bolt = [(cx + 6, cy - 40), (cx - 22, cy + 6), (cx - 2, cy + 6), (cx - 10, cy + 40), (cx + 22, cy - 8), (cx + 2, cy - 8)]
+    s.poly(bolt, fill="#0B214D", stroke="#0B214D", stroke_width=12, stroke_linejoin="round")
+    s.poly(bolt, fill=s.vgrad(cy - 40, cy + 40, [(0, "#FFF6B0"), (0.5, GOLD), (1, "#F29200")]), stroke="#FFF094",
+           stroke_width=2, stroke_linejoin="round")
+    sparkle(s, cx - 30, cy - 28, 12, glow=False)
+    return s
+
+
+def sprite_icon_lock():
+    s = Svg(128, 128)
+    shackle = "M40 62V44Q40 18 64 18Q88 18 88 44V62"
+    s.path(shackle, transform="translate(0 5)", fill="none", stroke="#05030F", stroke_width=30, opacity=0.35,
+           stroke_linecap="round")
+    s.path(shackle, fill="none", stroke=INK, stroke_width=30, stroke_linecap="round")
+    s.path(shackle, fill="none", stroke=s.vgrad(18, 62, [(0, WHITE), (1, "#A8B2C2")]), stroke_width=14,
+           stroke_linecap="round")
+    s.rect(22, 56, 84, 62, 18, fill="#05030F", opacity=0.35, transform="translate(0 5)")
+    s.rect(18, 52, 92, 70, 22, fill=INK)
+    s.rect(25, 59, 78, 56, 16, fill=s.vgrad(59, 115, [(0, "#F2F4F8"), (0.5, "#B1BAC8"), (1, "#6F7A8C")]))
+    gloss_band(s, 32, 63, 64, 14, 7, strong=0.7, weak=0.15)
+    s.circle(64, 84, 10, fill=INK)
+    s.poly([(58, 86), (70, 86), (73, 104), (55, 104)], fill=INK)
+    return s
+
+
+def letter_strokes():
+    """M, A, X as centre-line strokes in a 0..100 tall box, for the max-level badge."""
+    return [
+        ("M8 92V10L40 60L72 10V92", 0),
+        ("M92 92L122 10L152 92M102 66H142", 0),
+        ("M170 10L226 92M226 10L170 92", 0),
+    ]
+
+
+def sprite_badge_maxlevel():
+    s = Svg(320, 160)
+    # ribbon tails
+    for side in (-1, 1):
+        tail = [(160 + side * 110, 70), (160 + side * 156, 70), (160 + side * 140, 104), (160 + side * 156, 138),
+                (160 + side * 100, 138)]
+        s.poly(tail, fill=INK, stroke=INK, stroke_width=12, stroke_linejoin="round")
+        s.poly(tail, fill=s.vgrad(70, 138, [(0, "#FF6A7A"), (1, "#B8182C")]))
+    body = rrect_d(38, 28, 244, 104, 40)
+    soft_shadow(s, body, 0, 8, opacity=0.5)
+    s.rect(31, 21, 258, 118, 46, fill=INK)
+    s.rect(38, 28, 244, 104, 40, fill=s.vgrad(28, 132, [(0, "#FFE680"), (0.5, GOLD), (1, "#D98200")]))
+    s.rect(46, 36, 228, 88, 32, fill=s.vgrad(36, 124, [(0, "#FF6A7A"), (0.5, "#E2334A"), (1, "#9E1628")]))
+    gloss_band(s, 56, 40, 208, 28, 14, strong=0.4, weak=0.05)
+    # the word, drawn as strokes (no text in our sprites)
+    k = 0.5
+    tx, ty = 160 - 117 * k, 80 - 51 * k
+    for d, _ in letter_strokes():
+        s.path(d, transform="translate(%s %s) scale(%s)" % (num(tx), num(ty), num(k)), fill="none", stroke=INK,
+               stroke_width=34, stroke_linecap="round", stroke_linejoin="round")
+    for d, _ in letter_strokes():
+        s.path(d, transform="translate(%s %s) scale(%s)" % (num(tx), num(ty), num(k)), fill="none",
+               stroke=s.vgrad(10, 92, [(0, "#FFFBE0"), (0.5, "#FFE680"), (1, GOLD)]), stroke_width=16,
+               stroke_linecap="round", stroke_linejoin="round")
+    for x in (62, 258):
+        s.poly(star_points(x, 80, 14, 6), fill="#FFF6B0", stroke=INK, stroke_width=3, stroke_linejoin="round")
+    return s
+
+
+def sprite_tile_frame():
+    """The frame over a collection tile: an outline ring with a bright rim; the middle stays open."""
+    W = 512
+    s = Svg(W, W)
+    outer = rrect_d(0, 0, W, W, 40)
+    inner = rrect_d(12, 12, W - 24, W - 24, 30)
+    s.path(outer + inner, fill=INK, fill_rule="evenodd")
+    rim = rrect_d(12, 12, W - 24, W - 24, 30) + rrect_d(20, 20, W - 40, W - 40, 24)
+    s.path(rim, fill=s.vgrad(12, W - 12, [(0, "#FFFFFF"), (0.5, "#D9E2F2"), (1, "#8C9AAD")]), fill_rule="evenodd",
+           opacity=0.9)
+    s.path(rrect_d(20, 20, W - 40, W - 40, 24), fill="none", stroke=INK, stroke_width=4, opacity=0.6)
+    # a gloss along the top edge and a glint in the corner
+    s.rect(60, 24, W - 120, 8, 4, fill=WHITE, opacity=0.55)
+    sparkle(s, 44, 44, 16, glow=False)
+    return s
+
+
+def sprite_summary_tile():
+    s = Svg(256, 256)
+    x, y, w, h, r = 14, 10, 228, 228, 30
+    d = rrect_d(x, y, w, h, r)
+    soft_shadow(s, d, 0, 8, opacity=0.5)
+    s.rect(x - 6, y - 6, w + 12, h + 12, r + 6, fill=INK)
+    s.rect(x, y, w, h, r, fill=s.vgrad(y, y + h, [(0, "#C7B8FF"), (1, "#6E58D6")]))
+    s.rect(x + 8, y + 8, w - 16, h - 16, r - 8, fill=INK, opacity=0.6)
+    s.rect(x + 10, y + 10, w - 20, h - 20, r - 10, fill=s.rad(x + w / 2, y + h * 0.4, h * 0.7,
+                                                              [(0, "#6A52D8"), (0.6, "#3A2A9A"), (1, "#221A66")]))
+    s.circle(x + w / 2, y + h * 0.42, 80, fill=s.rad(x + w / 2, y + h * 0.42, 80, [(0, WHITE, 0.3), (1, WHITE, 0)]))
+    gloss_band(s, x + 18, y + 16, w - 36, 52, 20, strong=0.22, weak=0.0)
+    s.rect(x + r, y + 3, w - 2 * r, 4, 2, fill=WHITE, opacity=0.4)
+    return s
+
+
+# ---------------------------------------------------------------------------
 # Box icons: one chest shape, dressed per box
 
 
@@ -1688,7 +1966,19 @@ def registry():
 
 
 def extra_sprites():
-    sprites = {"box_vexabox": sprite_box_vexabox}
+    sprites = {
+        "box_vexabox": sprite_box_vexabox,
+        "rarity_chromatic": sprite_rarity_chromatic,
+        "block_on": lambda: sprite_block(True),
+        "block_off": lambda: sprite_block(False),
+        "icon_powerpoint": sprite_icon_powerpoint,
+        "icon_lock": sprite_icon_lock,
+        "badge_maxlevel": sprite_badge_maxlevel,
+        "tile_frame": sprite_tile_frame,
+        "summary_tile": sprite_summary_tile,
+    }
+    for rarity, spec in REVEALS.items():
+        sprites[spec[0]] = (lambda r=rarity: sprite_reveal(r))
     for name in CHESTS:
         sprites["box_" + name] = sprite_box(name)
     return sprites
