@@ -128,6 +128,7 @@ GameObject* EventSystem::TapTargetAt(Vec2 at) const {
 }
 
 void EventSystem::PointerDown(Vec2 at) {
+    pointerHeld_ = true;
     if (GameObject* old = pressed_.get()) SetPressedLook(old, false);
     if (ScrollRect* s = dragging_.get() ? Enabled<ScrollRect>(*dragging_.get()) : nullptr; s && s->dragging())
         s->EndDrag();
@@ -169,6 +170,7 @@ void EventSystem::PointerMove(Vec2 at) {
 }
 
 void EventSystem::PointerUp(Vec2 at) {
+    pointerHeld_ = false;
     GameObject* dragObj = dragging_.get();
     ScrollRect* scroll = dragObj ? Enabled<ScrollRect>(*dragObj) : nullptr;
     dragging_ = Weak<GameObject>();
@@ -212,6 +214,25 @@ void EventSystem::Key(const std::string& name) {
             f->DeactivateInputField();
     }
     onKey.Invoke(name);
+}
+
+void EventSystem::KeyHoldStart(const std::string& name) {
+    if (!keyHeld(name)) heldKeys_.push_back(name);
+}
+
+void EventSystem::KeyHoldEnd(const std::string& name) {
+    std::erase(heldKeys_, name);
+}
+
+bool EventSystem::keyHeld(const std::string& name) const {
+    for (const std::string& k : heldKeys_)
+        if (k == name) return true;
+    return false;
+}
+
+void EventSystem::ReleaseHolds() {
+    heldKeys_.clear();
+    pointerHeld_ = false;
 }
 
 bool EventSystem::TapTopmostOverlay() {

@@ -11,6 +11,7 @@
 // A press anywhere but on the focused InputField ends its edit.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Event.h"
@@ -39,6 +40,16 @@ public:
     // Enter and Space: taps the topmost active TapOverlay; false when none is shown.
     bool TapTopmostOverlay();
 
+    // Held input, for screens that advance while a finger or a key stays down. The pointer is held from
+    // a press to its release, wherever it went. A key is held between KeyHoldStart and KeyHoldEnd, which
+    // only a front end that sees key releases sends (a script's key press is never held); a pause
+    // releases everything.
+    bool pointerHeld() const { return pointerHeld_; }
+    void KeyHoldStart(const std::string& name);
+    void KeyHoldEnd(const std::string& name);
+    bool keyHeld(const std::string& name) const;
+    void ReleaseHolds();
+
     // The topmost raycast target at a point, or null.
     GameObject* Raycast(Vec2 at) const;
     // The object that would take a tap at a point (a button and so on), or null when blocked or empty.
@@ -52,6 +63,8 @@ private:
     Weak<GameObject> dragging_;
     Vec2 pressAt_{};
     bool moved_ = false;
+    bool pointerHeld_ = false;
+    std::vector<std::string> heldKeys_;
 };
 
 }  // namespace vx

@@ -1,0 +1,481 @@
+#include "boxes/BoxOpen.h"
+
+#include "boxes/Box.h"
+#include "boxes/BoxOpeningRecord.h"
+#include "boxes/BoxRandom.h"
+#include "boxes/BoxRoll.h"
+#include "boxes/BoxScriptableObjects.h"
+#include "boxes/BoxWiring.h"
+#include "boxes/coinDropOBJ.h"
+#include "boxes/gemDropObj.h"
+#include "boxes/newSkirmerDropObj.h"
+#include "boxes/powerPointsDropObj.h"
+#include "characters/InventoryManager.h"
+#include "characters/SkirmersScriptableObjects.h"
+#include "core/GameLog.h"
+#include "core/GameManager.h"
+#include "core/GameMultiLang.h"
+#include "core/SaveGame.h"
+#include "core/TextTranslator.h"
+#include "economy/AdsManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/services/Services.h"
+#include "ui/SfxManager.h"
+#include "ui/TotalSlot.h"
+#include "ui/ViewManager.h"
+
+BoxOpen* BoxOpen::SBoxOpen = nullptr;
+
+namespace {
+
+const vx::Color kItemsRed{1, 0, 0, 1};
+const vx::Color kBonusYellow{254 / 255.f, 196 / 255.f, 0, 1};
+constexpr int kInterstitialEvery = 15;
+// Holding the screen or Space: the first step after this long, then one step every kHoldStep.
+constexpr float kHoldDelay = 0.4f;
+constexpr float kHoldStep = 0.18f;
+
+// The child at a path of indices below `obj`, or null when the tile is not laid out that way.
+vx::GameObject* ChildAt(vx::GameObject* obj, std::initializer_list<size_t> path) {
+    for (size_t i : path) obj = obj ? obj->child(i) : nullptr;
+    return obj;
+}
+
+int CatalogueIndex(const InventoryManager& inv, const Skirmer* s) {
+    const Skirmer* first = inv.SkirmersList.data();
+    if (!s || s < first || s >= first + inv.SkirmersList.size()) return -1;
+    return static_cast<int>(s - first);
+}
+
+}  // namespace
+
+BoxOpen::BoxOpen() {
+    RegisterRoutine("IEResumeOpening", &BoxOpen::IEResumeOpening);
+    RegisterRoutine("IEHoldAdvance", &BoxOpen::IEHoldAdvance);
+}
+
+void BoxOpen::Awake() {
+    CheckWired("BoxOpen", {{"viewManager", viewManager != nullptr},
+                           {"chanceNum_Text", chanceNum_Text != nullptr},
+                           {"chanceNum_obj", chanceNum_obj != nullptr},
+                           {"chanceNum_img", chanceNum_img != nullptr},
+                           {"chanceNum_info", chanceNum_info != nullptr},
+                           {"final_obj", final_obj != nullptr},
+                           {"you_GotParent", you_GotParent != nullptr},
+                           {"you_GotText", you_GotText != nullptr},
+                           {"bonus_itemsParent", bonus_itemsParent != nullptr},
+                           {"bonus_itemsText", bonus_itemsText != nullptr},
+                           {"coinFinalPrefab", static_cast<bool>(coinFinalPrefab)},
+                           {"powerpointsFinalPrefab", static_cast<bool>(powerpointsFinalPrefab)},
+                           {"gemFinalPrefab", static_cast<bool>(gemFinalPrefab)},
+                           {"newskirmerFinalPrefab", static_cast<bool>(newskirmerFinalPrefab)},
+                           {"Box_image", Box_image != nullptr},
+                           {"box_obj", box_obj != nullptr},
+                           {"coinDrop", coinDrop != nullptr},
+                           {"powerPointsDrop", powerPointsDrop != nullptr},
+                           {"gemDrop", gemDrop != nullptr},
+                           {"newSkirmerDrop", newSkirmerDrop != nullptr}});
+}
+
+void BoxOpen::Start() {
+    SBoxOpen = this;
+    StartCoroutine("IEResumeOpening");
+}
+
+void BoxOpen::OnDestroy() {
+    if (SBoxOpen == this) SBoxOpen = nullptr;
+}
+
+void BoxOpen::OnEnableFake() {
+    if (!box || !box->scbox) {
+        GameLogError("BoxOpen.OnEnableFake: no box to open");
+        return;
+    }
+    boxOpeningBool = true;
+    num = 0;
+    boxOpenCountForAds += 1;
+    itemsCount = drop_count = box->itemsCount;
+    finalAnim_delay = 0;
+    bonusCount = box->bonusCount;
+    summaryDropCount = itemsCount + bonusCount;
+    reveals_.clear();
+    if (resumed_obj) resumed_obj->SetActive(false);
+
+    SfxManager::PlaySlot(&SfxManager::BoxSound, "BoxSound");
+    if (SfxManager* sfx = SfxManager::SSfxManager) {
+        sfx->CheckSFX();
+        if (sfx->BackgroundMusic) sfx->BackgroundMusic->SetVolume(sfx->musicOff ? 0.f : 0.3f);
+    }
+    DropInBox();
+    if (viewManager) viewManager->show_panel("BoxOpen");
+    StartCoroutine("IEHoldAdvance");
+}
+
+void BoxOpen::TRIGGER_BTN() {
+    num += 1;
+    DropInBox();
+}
+
+void BoxOpen::DropInBox() {
+    if (!box) {
+        GameLogError("BoxOpen.DropInBox: no box is being opened");
+        return;
+    }
+    const std::vector<std::string>& list = box->click_string;
+    const int S = summaryDropCount;
+    if (num == 1) ItemsRemaining(true);
+    if (num < S) {
+        if (num >= 0 && static_cast<size_t>(num) < list.size()) RevealEntry(list[static_cast<size_t>(num)]);
+    } else if (num == S) {
+        if (final_obj) final_obj->SetActive(true);
+        ItemsRemaining(false);
+    } else if (num == S + 1) {
+        CloseBox();
+    }
+    ItemsRemainingRefresher();
+    RefreshWallet();
+    if (skip_obj) skip_obj->SetActive(boxOpeningBool && num < S);
+    PersistOpening();
+}
+
+void BoxOpen::RevealEntry(const std::string& entry) {
+    const BoxScriptableObjects* def = box->scbox;
+    InventoryManager* inv = InventoryManager::InventoryData;
+    const BoxRoll::Drop kind = BoxRoll::DropFromName(entry);
+    if (kind == BoxRoll::Drop::Box) {
+        if (Box_image && def) Box_image->sprite = def->Icon;
+        if (box_obj) box_obj->SetActive(true);
+        return;
+    }
+    if (kind == BoxRoll::Drop::Unknown || !def) return;  // an entry of no known kind shows nothing
+
+    vx::Random& rng = BoxRandom();
+    BoxReveal::Reveal r;
+    r.shown =
+        BoxReveal::Shown(kind, inv && !inv->unlockedSkirmerScObj.empty(), inv && !inv->LockedPrefab.empty());
+    if (r.shown != kind)
+        GameLogInfo(std::string("BoxOpen: no skirmer can take the ") + entry +
+                    " drop; it pays coins instead");
+    switch (r.shown) {
+        case BoxRoll::Drop::Coin:
+            r.amount = BoxRoll::DrawAmount(def->CoinChance_values, rng);
+            if (coinDrop) coinDrop->coinDropGenerator(r.amount);
+            break;
+        case BoxRoll::Drop::Gem:
+            r.amount = BoxRoll::DrawAmount(def->GemChance_values, rng);
+            if (gemDrop) gemDrop->gemDropGenerator(r.amount);
+            break;
+        case BoxRoll::Drop::PowerPoints: {
+            r.amount = BoxRoll::DrawAmount(def->PowerPointChance_values, rng);
+            Skirmer* s = inv->GetRandomUnlockedSkirmer();
+            r.skirmer = CatalogueIndex(*inv, s);
+            if (powerPointsDrop) powerPointsDrop->powerPointsDropGenerator(r.amount, s);
+            inv->deleteInList();
+            break;
+        }
+        case BoxRoll::Drop::NewSkirmer: {
+            const size_t at = BoxReveal::Position(inv->LockedPrefab.size(), rng);
+            r.skirmer = inv->LockedPrefab[at];
+            if (newSkirmerDrop) newSkirmerDrop->newSkirmerDropGenerator(r.skirmer, inv->At(r.skirmer));
+            break;
+        }
+        case BoxRoll::Drop::Box:
+        case BoxRoll::Drop::Unknown:
+            return;
+    }
+    reveals_.push_back(r);
+    TileFor(r);
+}
+
+vx::GameObject* BoxOpen::MakeTile(const vx::Prefab& prefab, vx::GameObject* parent, const char* what) {
+    if (!prefab || !parent) {
+        GameLogError(std::string("BoxOpen: no ") + what +
+                     " tile can be made (template or container missing)");
+        return nullptr;
+    }
+    vx::GameObject* tile = scene().Instantiate(prefab, parent);
+    FinalAnimationTimer(tile);
+    return tile;
+}
+
+void BoxOpen::TileFor(const BoxReveal::Reveal& r) {
+    InventoryManager* inv = InventoryManager::InventoryData;
+    const Skirmer* s = inv ? inv->At(r.skirmer) : nullptr;
+    const SkirmersScriptableObjects* def = s ? s->skirmer : nullptr;
+    const std::string amount = std::to_string(r.amount);
+    switch (r.shown) {
+        case BoxRoll::Drop::Coin:
+        case BoxRoll::Drop::Gem: {
+            const bool coin = r.shown == BoxRoll::Drop::Coin;
+            vx::GameObject* tile = coin ? MakeTile(coinFinalPrefab, you_GotParent, "coin")
+                                        : MakeTile(gemFinalPrefab, bonus_itemsParent, "gem");
+            if (auto* text = tile ? tile->GetInChildren<vx::Text>() : nullptr) text->text = amount;
+            coin ? YouGot(true) : BonusItems(true);
+            break;
+        }
+        case BoxRoll::Drop::PowerPoints: {
+            vx::GameObject* tile = MakeTile(powerpointsFinalPrefab, you_GotParent, "power-point");
+            vx::GameObject* portrait = ChildAt(tile, {2, 0});
+            if (auto* image = portrait ? portrait->GetInChildren<vx::Image>() : nullptr; image && def)
+                image->sprite = def->PortraitFace;
+            vx::GameObject* value = ChildAt(tile, {1, 0});
+            if (auto* text = value ? value->GetInChildren<vx::Text>() : nullptr) text->text = amount;
+            YouGot(true);
+            break;
+        }
+        case BoxRoll::Drop::NewSkirmer: {
+            vx::GameObject* tile = MakeTile(newskirmerFinalPrefab, you_GotParent, "new-skirmer");
+            vx::GameObject* portrait = ChildAt(tile, {0, 1, 0});
+            if (auto* image = portrait ? portrait->GetInChildren<vx::Image>() : nullptr; image && def)
+                image->sprite = def->PortraitFace;
+            vx::GameObject* name = ChildAt(tile, {0, 2});
+            if (auto* text = name ? name->GetInChildren<TextTranslator>() : nullptr; text && def)
+                text->Translate(def->name);
+            YouGot(true);
+            break;
+        }
+        case BoxRoll::Drop::Box:
+        case BoxRoll::Drop::Unknown:
+            break;
+    }
+}
+
+void BoxOpen::FinalAnimationTimer(vx::GameObject* tile) {
+    finalAnim_delay += 0.1f;
+    if (auto* slot = tile ? tile->Get<TotalSlot>() : nullptr)
+        slot->AnimationDelay = finalAnim_delay;
+    else
+        GameLogError("BoxOpen: a summary tile has no TotalSlot; it shows without its pop-in");
+}
+
+void BoxOpen::ItemsRemaining(bool on) {
+    if (chanceNum_obj) chanceNum_obj->SetActive(on);
+    if (chanceNum_Text) chanceNum_Text->text = on ? std::to_string(drop_count) : "0";
+}
+
+void BoxOpen::ItemsRemainingRefresher() {
+    drop_count -= 1;
+    if (num == itemsCount - 1 && box && box->bonusCount != 0) drop_count = bonusCount;
+    if (chanceNum_Text) chanceNum_Text->text = std::to_string(drop_count);
+    CounterLook();
+}
+
+// The badge colour, the label and the teaser after a step (the counter's number is set already).
+void BoxOpen::CounterLook() {
+    if (newSkirmerDrop && newSkirmerDrop->newSkirmerItemsRemainin_anim)
+        newSkirmerDrop->newSkirmerItemsRemainin_anim->SetActive(false);
+    if (chanceNum_img) chanceNum_img->color = kItemsRed;
+    if (bonusCount != 0 && num == summaryDropCount) {
+        if (chanceNum_img) chanceNum_img->color = kBonusYellow;
+        if (chanceNum_info) chanceNum_info->Translate("bonuses_remaining");
+    }
+    const std::vector<std::string>* list = box ? &box->click_string : nullptr;
+    if (!list || num < -1 || static_cast<long long>(num) + 1 >= static_cast<long long>(list->size())) return;
+    const std::string& next = (*list)[static_cast<size_t>(num) + 1];
+    std::string key = "items_remaining";
+    if (next == "Gem") {
+        if (chanceNum_img) chanceNum_img->color = kBonusYellow;
+        key = "bonuses_remaining";
+    } else if (next == "NewSkirmer") {
+        if (newSkirmerDrop && newSkirmerDrop->newSkirmerItemsRemainin_anim)
+            newSkirmerDrop->newSkirmerItemsRemainin_anim->SetActive(true);
+    } else {
+        if (chanceNum_img) chanceNum_img->color = kItemsRed;
+    }
+    if (chanceNum_info) chanceNum_info->Translate(key);
+}
+
+void BoxOpen::CloseBox() {
+    ClearFinalParent(you_GotParent);
+    ClearFinalParent(bonus_itemsParent);
+    YouGot(false);
+    BonusItems(false);
+    if (box) box->ClearDropList();
+    if (final_obj) final_obj->SetActive(false);
+    if (viewManager) viewManager->show_panel("Main_menu");
+    if (InventoryManager* inv = InventoryManager::InventoryData) inv->ClearList();
+    if (GameManager* gm = GameManager::SGameManager) gm->RefreshGameValue();
+    if (box) {
+        box->itemsCount = 0;
+        box->bonusCount = 0;
+    }
+    if (boxOpenCountForAds >= kInterstitialEvery) {
+        if (AdsManager* ads = AdsManager::SAdsManager) {
+            ads->CheckConnection();
+            if (ads->InternetWork) {
+                ads->StartCoroutine("showInterstitialTimer", 0);
+                boxOpenCountForAds = 0;
+            }
+        }
+    }
+    if (SfxManager* sfx = SfxManager::SSfxManager) sfx->CheckSFX();
+    boxOpeningBool = false;
+    reveals_.clear();
+    if (resumed_obj) resumed_obj->SetActive(false);
+}
+
+void BoxOpen::ClearFinalParent(vx::GameObject* parent) {
+    if (!parent) return;
+    for (vx::GameObject* child : parent->children()) parent->scene().Destroy(child);
+}
+
+void BoxOpen::YouGot(bool on) {
+    if (you_GotParent) you_GotParent->SetActive(on);
+    if (you_GotText) you_GotText->SetActive(on);
+}
+
+void BoxOpen::BonusItems(bool on) {
+    if (bonus_itemsParent) bonus_itemsParent->SetActive(on);
+    if (bonus_itemsText) bonus_itemsText->SetActive(on);
+}
+
+void BoxOpen::HideRevealViews() {
+    for (vx::GameObject* view :
+         {box_obj, coinDrop ? coinDrop->coin_obj : nullptr, gemDrop ? gemDrop->gem_obj : nullptr,
+          powerPointsDrop ? powerPointsDrop->powerPoint_obj : nullptr,
+          newSkirmerDrop ? newSkirmerDrop->newSkirmer_obj : nullptr})
+        if (view) view->SetActive(false);
+}
+
+void BoxOpen::Advance() {
+    if (!boxOpeningBool) return;
+    HideRevealViews();
+    if (num >= summaryDropCount && final_obj) final_obj->SetActive(false);
+    TRIGGER_BTN();
+}
+
+void BoxOpen::Skip() {
+    if (!boxOpeningBool || num >= summaryDropCount) return;
+    persistHeld_ = true;  // one write for the whole skip, not one an entry
+    while (boxOpeningBool && num < summaryDropCount) {
+        HideRevealViews();
+        TRIGGER_BTN();
+    }
+    persistHeld_ = false;
+    PersistOpening();
+}
+
+void BoxOpen::RefreshWallet() {
+    GameManager* gm = GameManager::SGameManager;
+    if (!gm || !gm->player) return;
+    if (coins_text) coins_text->text = GameManager::FormatNumber(gm->player->coins);
+    if (gems_text) gems_text->text = GameManager::FormatNumber(gm->player->gems);
+}
+
+std::string BoxOpen::OpeningRecordText() const {
+    if (!boxOpeningBool || !box || !box->scbox) return "";
+    BoxOpeningRecord r;
+    r.box = box->scbox->name;
+    r.list = box->click_string;
+    r.itemsCount = itemsCount;
+    r.bonusCount = bonusCount;
+    r.num = num;
+    r.drop_count = drop_count;
+    if (InventoryManager* inv = InventoryManager::InventoryData) r.eligible = inv->unlockedSkirmerScObj;
+    r.reveals = reveals_;
+    return r.ToJson();
+}
+
+// The unfinished opening and the save record in one transaction, so a kill between a credit and the
+// step that gave it can never leave one of them behind the other. An empty value means no opening.
+void BoxOpen::PersistOpening() {
+    if (persistHeld_) return;
+    vx::KeyValueStore* store = vx::Svc().store;
+    if (!store) return;
+    const std::string text = OpeningRecordText();
+    if (text.empty() && store->GetString(BoxOpeningRecord::kKey).empty()) return;
+    std::vector<vx::KeyValueStore::Entry> entries{{BoxOpeningRecord::kKey, text}};
+    if (SaveGame* save = SaveGame::SSaveGame) entries.push_back({SaveGame::kKey, save->RecordText()});
+    store->SetMany(entries);
+}
+
+bool BoxOpen::ResumeFromStore() {
+    vx::KeyValueStore* store = vx::Svc().store;
+    if (!store || !store->HasKey(BoxOpeningRecord::kKey)) return false;
+    const std::string text = store->GetString(BoxOpeningRecord::kKey);
+    if (text.empty()) return false;
+    BoxOpeningRecord record;
+    std::string error;
+    const bool read = BoxOpeningRecord::FromJson(text, record, error);
+    if (read && Resume(record)) return true;
+    GameLogError("BoxOpen: the unfinished opening in the store cannot be resumed (" +
+                 (read ? std::string("its box is not in the game") : error) + "); it is kept under " +
+                 BoxOpeningRecord::kUnreadableKey);
+    store->SetMany({{BoxOpeningRecord::kUnreadableKey, text}, {BoxOpeningRecord::kKey, std::string()}});
+    return false;
+}
+
+bool BoxOpen::Resume(const BoxOpeningRecord& record) {
+    Box* target = nullptr;
+    for (Box* b : boxes)
+        if (b && b->scbox && b->scbox->name == record.box) target = b;
+    InventoryManager* inv = InventoryManager::InventoryData;
+    if (!target || !inv || boxOpeningBool) return false;
+
+    box = target;
+    box->click_string = record.list;
+    box->itemsCount = record.itemsCount;
+    box->bonusCount = record.bonusCount;
+    inv->unlockedSkirmerScObj = record.eligible;
+    boxOpeningBool = true;
+    num = record.num;
+    itemsCount = record.itemsCount;
+    bonusCount = record.bonusCount;
+    summaryDropCount = itemsCount + bonusCount;
+    drop_count = record.drop_count;
+    finalAnim_delay = 0;
+    reveals_ = record.reveals;
+    for (const BoxReveal::Reveal& r : reveals_) TileFor(r);
+
+    if (SfxManager* sfx = SfxManager::SSfxManager; sfx && sfx->BackgroundMusic)
+        sfx->BackgroundMusic->SetVolume(sfx->musicOff ? 0.f : 0.3f);
+    if (num >= summaryDropCount) {
+        if (final_obj) final_obj->SetActive(true);
+        ItemsRemaining(false);
+    } else {
+        if (Box_image && box->scbox) Box_image->sprite = box->scbox->Icon;
+        if (box_obj) box_obj->SetActive(true);
+        if (resumed_obj) resumed_obj->SetActive(true);
+        if (num >= 1) {
+            if (chanceNum_obj) chanceNum_obj->SetActive(true);
+            if (chanceNum_Text) chanceNum_Text->text = std::to_string(drop_count);
+            CounterLook();
+        }
+    }
+    if (skip_obj) skip_obj->SetActive(num < summaryDropCount);
+    RefreshWallet();
+    if (viewManager) viewManager->show_panel("BoxOpen");
+    GameLogInfo("BoxOpen: the unfinished opening of " + record.box + " resumes at step " +
+                std::to_string(num));
+    StartCoroutine("IEHoldAdvance");
+    return true;
+}
+
+vx::Routine BoxOpen::IEResumeOpening() {
+    // One frame after the first, so that the collection has built its lists.
+    co_await vx::NextFrame{};
+    ResumeFromStore();
+}
+
+vx::Routine BoxOpen::IEHoldAdvance() {
+    const int run = ++holdRun_;
+    float held = 0;
+    float sinceStep = 0;
+    while (boxOpeningBool && run == holdRun_) {
+        co_await vx::NextFrame{};
+        vx::Engine* engine = vx::Engine::Current();
+        const bool down = engine && (engine->events().pointerHeld() || engine->events().keyHeld("Space"));
+        if (!down || num >= summaryDropCount) {
+            held = 0;
+            continue;
+        }
+        const float dt = scene().deltaTime();
+        held += dt;
+        sinceStep += dt;
+        if (held >= kHoldDelay && sinceStep >= kHoldStep) {
+            sinceStep = 0;
+            Advance();
+        }
+    }
+}

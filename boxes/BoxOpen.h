@@ -1,0 +1,132 @@
+#pragma once
+// The box opening: shows a rolled box one step per tap, reveals and credits each entry of its drop list
+// through the four presenters, counts down the items and then the bonus items still to come, builds a
+// summary tile for every drop, shows the summary with the tiles popping in, and closes back to the main
+// menu. One instance, published in SBoxOpen on its first frame (so its object must be active at start).
+//
+// Steps (num): 0 the closed box, 1..S-1 the entries of the same index, S the summary, S+1 the close, where
+// S = itemsCount + bonusCount, the list's length. Each step waits for a tap on the overlay it showed (a
+// DropTrigger) or for TRIGGER_BTN. Skip() reveals every remaining entry at once with the same draws a
+// player tapping through would get; holding the screen or Space advances at a steady pace up to the
+// summary.
+//
+// Nothing paid for is lost to a crash or a kill: from the start to the close the unfinished opening is
+// kept in the store (BoxOpeningRecord), and the next run resumes it on its second frame, after the
+// collection has built its lists: the closed box again, with the entries already revealed in the
+// summary and the rest still to come.
+//
+// The music plays at 0.3 while a box is open. Every fifteenth close (VexaBoxes included, counted since
+// the last interstitial) asks the advert manager for an interstitial when the device is online.
+#include <string>
+#include <vector>
+
+#include "boxes/BoxReveal.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Prefab.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
+
+class Box;
+class ViewManager;
+class TextTranslator;
+class coinDropOBJ;
+class gemDropObj;
+class powerPointsDropObj;
+class newSkirmerDropObj;
+struct BoxOpeningRecord;
+
+class BoxOpen : public vx::Component {
+public:
+    Box* box = nullptr;  // the box being opened; set by the roll
+    ViewManager* viewManager = nullptr;
+    vx::Text* chanceNum_Text = nullptr;       // the counter's number
+    vx::GameObject* chanceNum_obj = nullptr;  // the counter group
+    vx::Image* chanceNum_img = nullptr;       // its badge: red for items, yellow for bonus items
+    TextTranslator* chanceNum_info = nullptr;
+    vx::GameObject* final_obj = nullptr;  // the summary view
+    vx::GameObject* you_GotParent = nullptr;
+    vx::GameObject* you_GotText = nullptr;
+    vx::GameObject* bonus_itemsParent = nullptr;
+    vx::GameObject* bonus_itemsText = nullptr;
+    // Summary tiles; each carries a TotalSlot. Coin and gem: the amount is the first Text. Power points:
+    // the amount is the first Text under child 1 -> 0, the portrait the first Image under child 2 -> 0.
+    // New skirmer: the portrait is the first Image under child 0 -> 1 -> 0, the name the first
+    // TextTranslator under child 0 -> 2.
+    vx::Prefab coinFinalPrefab;
+    vx::Prefab powerpointsFinalPrefab;
+    vx::Prefab gemFinalPrefab;
+    vx::Prefab newskirmerFinalPrefab;
+    vx::Image* Box_image = nullptr;
+    vx::GameObject* box_obj = nullptr;  // the closed-box view
+    coinDropOBJ* coinDrop = nullptr;
+    powerPointsDropObj* powerPointsDrop = nullptr;
+    gemDropObj* gemDrop = nullptr;
+    newSkirmerDropObj* newSkirmerDrop = nullptr;
+    int num = 0;
+    int drop_count = 0;
+    float finalAnim_delay = 0;
+    bool boxOpeningBool = false;
+    int itemsCount = 0;
+    int bonusCount = 0;
+    int summaryDropCount = 0;
+    int boxOpenCountForAds = 0;
+
+    // Besides the reference: every box button (to resume an opening by its box's name), the Skip button,
+    // the line on the closed box that says an opening was resumed, and the view's own wallet readouts
+    // (the view covers the top bar).
+    std::vector<Box*> boxes;
+    vx::GameObject* skip_obj = nullptr;
+    vx::GameObject* resumed_obj = nullptr;
+    vx::Text* coins_text = nullptr;
+    vx::Text* gems_text = nullptr;
+
+    static BoxOpen* SBoxOpen;
+
+    BoxOpen();
+
+    void OnEnableFake();
+    void TRIGGER_BTN();
+    void DropInBox();
+    void ItemsRemaining(bool on);
+    void ItemsRemainingRefresher();
+    void CloseBox();
+    // Destroys every child of `parent` (at the end of the frame step).
+    void ClearFinalParent(vx::GameObject* parent);
+    void YouGot(bool on);
+    void BonusItems(bool on);
+
+    // Reveals and credits every entry still to come and shows the summary.
+    void Skip();
+    // One step as a tap would make it: hides the shown overlay, then TRIGGER_BTN.
+    void Advance();
+    // What the opening revealed so far, in reveal order.
+    const std::vector<BoxReveal::Reveal>& reveals() const { return reveals_; }
+    // Resumes an opening kept in the store by an earlier run; false (logged) when there is none or it
+    // cannot be resumed (it is then set aside under BoxOpeningRecord::kUnreadableKey).
+    bool ResumeFromStore();
+    // The unfinished opening as the store keeps it; empty when none runs.
+    std::string OpeningRecordText() const;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void FinalAnimationTimer(vx::GameObject* tile);
+    vx::GameObject* MakeTile(const vx::Prefab& prefab, vx::GameObject* parent, const char* what);
+    void TileFor(const BoxReveal::Reveal& r);
+    void RevealEntry(const std::string& entry);
+    void CounterLook();
+    void HideRevealViews();
+    void RefreshWallet();
+    void PersistOpening();
+    bool Resume(const BoxOpeningRecord& record);
+    vx::Routine IEResumeOpening();
+    vx::Routine IEHoldAdvance();
+
+    std::vector<BoxReveal::Reveal> reveals_;
+    int holdRun_ = 0;
+    bool persistHeld_ = false;  // the hold routine of an earlier opening ends when this moves on
+};

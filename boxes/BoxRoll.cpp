@@ -1,0 +1,36 @@
+#include "boxes/BoxRoll.h"
+
+const char* BoxRoll::DropName(Drop drop) {
+    switch (drop) {
+        case Drop::Box:
+            return "Box";
+        case Drop::Coin:
+            return "Coin";
+        case Drop::PowerPoints:
+            return "PowerPoints";
+        case Drop::NewSkirmer:
+            return "NewSkirmer";
+        case Drop::Gem:
+            return "Gem";
+        case Drop::Unknown:
+            break;
+    }
+    return "";
+}
+
+BoxRoll::Drop BoxRoll::DropFromName(std::string_view name) {
+    for (Drop d : {Drop::Box, Drop::Coin, Drop::PowerPoints, Drop::NewSkirmer, Drop::Gem})
+        if (name == DropName(d)) return d;
+    return Drop::Unknown;
+}
+
+std::vector<std::string> BoxRoll::PaidList(const Counts& c) {
+    std::vector<std::string> list;
+    list.reserve(static_cast<size_t>(c.itemsCount()) + static_cast<size_t>(c.gem > 0 ? c.gem : 0));
+    list.emplace_back("Box");
+    list.insert(list.end(), static_cast<size_t>(c.coin > 0 ? c.coin : 0), "Coin");
+    list.insert(list.end(), static_cast<size_t>(c.powerPoints > 0 ? c.powerPoints : 0), "PowerPoints");
+    list.insert(list.end(), static_cast<size_t>(c.newSkirmer > 0 ? c.newSkirmer : 0), "NewSkirmer");
+    list.insert(list.end(), static_cast<size_t>(c.gem > 0 ? c.gem : 0), "Gem");
+    return list;
+}

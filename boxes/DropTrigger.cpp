@@ -1,0 +1,31 @@
+#include "boxes/DropTrigger.h"
+
+#include "boxes/BoxOpen.h"
+#include "core/GameLog.h"
+#include "platform/ui/Button.h"
+#include "ui/ViewManager.h"
+
+void DropTrigger::Awake() {
+    if (auto* button = gameObject()->Get<vx::Button>())
+        button->onClick.AddListener([this] { TriggerBtn(); }, gameObject());
+    else
+        GameLogError("DropTrigger: " + gameObject()->name() + " has no Button; a tap cannot dismiss it");
+}
+
+void DropTrigger::OnEnable() {
+    boxOpening = BoxOpen::SBoxOpen && BoxOpen::SBoxOpen->boxOpeningBool;
+}
+
+bool DropTrigger::getBool() const {
+    return BoxOpen::SBoxOpen && BoxOpen::SBoxOpen->boxOpeningBool;
+}
+
+void DropTrigger::TriggerBtn() {
+    if (drop_obj) drop_obj->SetActive(false);
+    if (boxOpening) {
+        if (BoxOpen::SBoxOpen) BoxOpen::SBoxOpen->TRIGGER_BTN();
+        return;
+    }
+    ViewManager* vm = ViewManager::SViewManager;
+    if (vm && vm->panelShowAtMoment) vm->panelShowAtMoment->SetActive(true);
+}

@@ -1,0 +1,27 @@
+#include "boxes/coinDropOBJ.h"
+
+#include "boxes/BoxWiring.h"
+#include "boxes/ProgressMark.h"
+#include "core/Amounts.h"
+#include "core/GameManager.h"
+#include "ui/SfxManager.h"
+
+void coinDropOBJ::Awake() {
+    CheckWired("coinDropOBJ",
+               {{"coin_value_text", coin_value_text != nullptr}, {"coin_obj", coin_obj != nullptr}});
+}
+
+void coinDropOBJ::coinDropGenerator(int value) {
+    GameManager* gm = GameManager::SGameManager;
+    if (!coin_obj || !coin_value_text || !gm || !gm->player) {
+        GameLogError("coinDropOBJ: not wired or no wallet; " + std::to_string(value) +
+                     " coins are not given");
+        return;
+    }
+    SfxManager::PlaySlot(&SfxManager::CoinsSound, "CoinsSound");
+    coin_obj->SetActive(true);
+    gm->player->coins = AddAmount(gm->player->coins, value);
+    coin_value_text->text = "X " + std::to_string(value);
+    gm->RefreshGameValue();
+    ProgressChanged();
+}

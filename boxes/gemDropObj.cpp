@@ -1,0 +1,26 @@
+#include "boxes/gemDropObj.h"
+
+#include "boxes/BoxWiring.h"
+#include "boxes/ProgressMark.h"
+#include "core/Amounts.h"
+#include "core/GameManager.h"
+#include "ui/SfxManager.h"
+
+void gemDropObj::Awake() {
+    CheckWired("gemDropObj",
+               {{"gem_value_text", gem_value_text != nullptr}, {"gem_obj", gem_obj != nullptr}});
+}
+
+void gemDropObj::gemDropGenerator(int value) {
+    GameManager* gm = GameManager::SGameManager;
+    if (!gem_obj || !gem_value_text || !gm || !gm->player) {
+        GameLogError("gemDropObj: not wired or no wallet; " + std::to_string(value) + " gems are not given");
+        return;
+    }
+    SfxManager::PlaySlot(&SfxManager::GemsSound, "GemsSound");
+    gem_obj->SetActive(true);
+    gm->player->gems = AddAmount(gm->player->gems, value);
+    gem_value_text->text = "X " + std::to_string(value);
+    gm->RefreshGameValue();
+    ProgressChanged();
+}
