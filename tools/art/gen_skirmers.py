@@ -141,7 +141,7 @@ def torso_d(f):
             num(x + hw * 0.5), num(hem + 18), num(x - hw * 0.5), num(hem + 18), num(x - hw), num(hem)) +
             "Q%s %s %s %sZ" % (num(x - hw - 10), num(hem - 40), num(x - sw), num(ty + 40)))
     waist = 0.86 if f.body == "slim" else 0.92
-    return ("M%s %sQ%s %s %s %sL%s %sQ%s %s %s %sQ%s %s %s %sL%s %sQ%s %s %s %sQ%s %s %s %sZ" % (
+    return ("M%s %sQ%s %s %s %sL%s %sQ%s %s %s %sQ%s %s %s %sL%s %sQ%s %s %s %sQ%s %s %s %s" % (
         num(x - sw + 26), num(ty),
         num(x - sw), num(ty), num(x - sw), num(ty + 34),
         num(x - sw * waist), num(hem - 90),
@@ -206,6 +206,35 @@ def draw_backpack(s, f):
                                                                              "#A8743A"))
     s.rect(HX - f.sw - 18, f.ty + 150, 30, 44, 10, fill="#7A4F24", stroke=INK, stroke_width=5)
     s.rect(HX + f.sw - 12, f.ty + 150, 30, 44, 10, fill="#7A4F24", stroke=INK, stroke_width=5)
+
+
+def draw_tail(s, f):
+    """A big bushy tail curling up behind the left side."""
+    c = f.skin
+    d = ("M%s %sC%s %s %s %s %s %sC%s %s %s %s %s %sC%s %s %s %s %s %sC%s %s %s %s %s %sZ" % (
+        num(HX - 60), num(640),
+        num(HX - 230), num(660), num(HX - 260), num(480), num(HX - 200), num(380),
+        num(HX - 150), num(300), num(HX - 60), num(320), num(HX - 90), num(390),
+        num(HX - 130), num(450), num(HX - 190), num(470), num(HX - 150), num(560),
+        num(HX - 130), num(600), num(HX - 80), num(600), num(HX - 60), num(640)))
+    part(s, d, shade(s, HX - 260, 300, HX - 60, 660, c, 0.3, 0.3))
+    s.path("M%s %sC%s %s %s %s %s %s" % (num(HX - 120), num(620), num(HX - 220), num(600), num(HX - 230), num(450),
+                                        num(HX - 180), num(370)), fill="none", stroke=lighten(c, 0.45), stroke_width=14,
+           opacity=0.7, stroke_linecap="round")
+    s.path("M%s %sQ%s %s %s %s" % (num(HX - 170), num(330), num(HX - 120), num(310), num(HX - 100), num(360)),
+           fill="none", stroke=WHITE, stroke_width=8, opacity=0.5, stroke_linecap="round")
+
+
+def draw_quiver(s, f):
+    """A quiver on the back, over the left shoulder, full of fletched arrows."""
+    s.open("rotate(-24 %s %s)" % (num(HX - 90), num(f.ty + 60)))
+    x, y = HX - 90, f.ty - 70
+    for k, col in ((-18, f.trim), (0, "#F2E6C8"), (18, f.trim)):
+        s.path("M%s %sL%s %s" % (num(x + k), num(y + 20), num(x + k), num(y - 40)), stroke=INK, stroke_width=8)
+        part(s, poly_d([(x + k, y - 60), (x + k + 12, y - 30), (x + k, y - 20), (x + k - 12, y - 30)]), col, width=4)
+    part(s, rrect_d(x - 34, y, 68, 210, 22), shade(s, x - 34, y, x + 34, y + 210, "#8A5A2B", 0.3, 0.3))
+    s.rect(x - 34, y + 30, 68, 14, fill="#5A3A22", stroke=INK, stroke_width=4)
+    s.close()
 
 
 def draw_collar(s, f):
@@ -654,7 +683,7 @@ def draw_mouth(s, f):
                                           num(HX + k * R), num(HY + 1.3 * R)), fill="none", stroke=lighten(c, 0.35),
                    stroke_width=4, opacity=0.7, stroke_linecap="round")
     elif kind == "covered":
-        c = f.trim if f.name == "Quillo" else f.wear
+        c = f.wear
         d = "M%s %sQ%s %s %s %sQ%s %s %s %sQ%s %s %s %sZ" % (
             num(HX - f.rx * 0.98), num(HY + 0.28 * R), num(HX), num(HY + 0.18 * R), num(HX + f.rx * 0.98),
             num(HY + 0.28 * R), num(HX + f.rx * 0.9), num(HY + 0.95 * R), num(HX), num(HY + 1.08 * R),
@@ -1026,24 +1055,27 @@ def draw_tool(s, f):
         part(s, circle_d(x, y - 82, 12), "#8A94A6", width=4)
     elif tool == "umbrella":
         x, y = hx, hy
-        line(s, "M%s %sL%s %s" % (num(x), num(y + 30), num(x - 40), num(y - 230)), "#5A3A22", 10)
+        cx, cy = x + 14, y - 330
+        line(s, "M%s %sL%s %s" % (num(x), num(y + 30), num(cx), num(cy - 60)), "#5A3A22", 10)
         s.path("M%s %sQ%s %s %s %s" % (num(x), num(y + 30), num(x + 4), num(y + 60), num(x + 26), num(y + 50)),
                fill="none", stroke=INK, stroke_width=20, stroke_linecap="round")
         s.path("M%s %sQ%s %s %s %s" % (num(x), num(y + 30), num(x + 4), num(y + 60), num(x + 26), num(y + 50)),
                fill="none", stroke="#5A3A22", stroke_width=8, stroke_linecap="round")
-        cx, cy = x - 40, y - 240
-        s.open("rotate(-9 %s %s)" % (num(cx), num(cy)))
-        r = 150
+        s.open("rotate(12 %s %s)" % (num(cx), num(cy)))
+        r = 140
         d = "M%s %sA%s %s 0 0 1 %s %s" % (num(cx - r), num(cy + 20), num(r), num(r * 0.8), num(cx + r), num(cy + 20))
-        n = 5
+        n = 4
         for i in range(n):
             x1 = cx + r - (i + 1) * (2 * r / n)
             d += "Q%s %s %s %s" % (num(x1 + r / n), num(cy - 6), num(x1), num(cy + 20))
-        part(s, d + "Z", s.vgrad(cy - 120, cy + 20, [(0, lighten(c, 0.35)), (1, darken(c, 0.15))]))
-        for i in (1, 3):
+        part(s, d + "Z", s.vgrad(cy - 110, cy + 20, [(0, lighten(c, 0.35)), (1, darken(c, 0.15))]))
+        for i in (0, 2):
             x1 = cx - r + i * (2 * r / n) + r / n
-            s.path("M%s %sQ%s %s %s %s" % (num(cx), num(cy - 0.8 * r), num(x1 - 20), num(cy - 60), num(x1), num(cy + 8)),
-                   fill="none", stroke=WHITE, stroke_width=14, opacity=0.5)
+            s.path("M%s %sQ%s %s %s %s" % (num(cx), num(cy - 0.8 * r), num(x1 - 10), num(cy - 50), num(x1), num(cy + 10)),
+                   fill="none", stroke=WHITE, stroke_width=16, opacity=0.45)
+        s.path("M%s %sQ%s %s %s %s" % (num(cx - r * 0.7), num(cy - 40), num(cx - r * 0.4), num(cy - 86), num(cx),
+                                      num(cy - 0.8 * r)), fill="none", stroke=WHITE, stroke_width=6, opacity=0.6,
+               stroke_linecap="round")
         s.circle(cx, cy - 0.8 * r, 10, fill=GOLD, stroke=INK, stroke_width=4)
         s.close()
     elif tool in ("sword", "greatsword"):
@@ -1294,6 +1326,10 @@ def draw_figure(s, f, ground=True):
         draw_cape(s, f)
     if "backpack" in acc:
         draw_backpack(s, f)
+    if "tail" in acc:
+        draw_tail(s, f)
+    if "quiver" in acc:
+        draw_quiver(s, f)
     hair_back(s, f)
     if f.look.get("hat") == "hood":
         c = f.wear
@@ -1337,6 +1373,14 @@ def draw_figure(s, f, ground=True):
         draw_hat(s, f)
     if "goggles" in acc:
         draw_goggles(s, f)
+    # the rarest skirmers glitter
+    glitter = {"Mythic": 3, "Legendary": 5, "Chromatic": 7}.get(f.rarity, 0)
+    if glitter:
+        rng = random.Random("glitter-" + f.name)
+        spots = [(70, 160), (440, 120), (90, 420), (450, 470), (60, 600), (420, 640), (250, 60)]
+        cols = ("#FFFFFF", "#FFF6C8", "#3AE8FF", "#FF8AD8") if f.rarity == "Chromatic" else ("#FFFFFF", "#FFF6C8")
+        for i, (x, y) in enumerate(spots[:glitter]):
+            sparkle(s, x + rng.uniform(-14, 14), y + rng.uniform(-14, 14), rng.uniform(12, 20), color=cols[i % len(cols)])
 
 
 def figure_for(entry):
@@ -1359,8 +1403,10 @@ def sprite_portrait(entry):
     s = Svg(512, 512)
     hat = f.look.get("hat")
     tall = hat in ("wizard", "tophat", "halo", "crown") or f.look.get("hair") in ("flame", "mohawk")
-    k = 1.45
-    cy = 262 if tall else 236
+    # wide headgear and tall tools would reach past the tile's rounded top corners: frame those a little wider
+    wide = hat in ("horned", "feelers") or f.look.get("tool") == "umbrella"
+    k = 1.3 if wide else 1.45
+    cy = 262 if tall else (246 if wide else 236)
     s.open("translate(%s %s) scale(%s)" % (num(256 - k * HX), num(cy - k * HY), num(k)))
     draw_figure(s, f, ground=False)
     s.close()

@@ -23,7 +23,7 @@ Fields of a line:
                     stitch | tongue
              wear   main colour of the outfit          trim  its second colour
              acc    accessories, joined by "+": scarf cape goggles belt pauldrons necklace bowtie
-                    wings backpack collar sash
+                    wings backpack collar sash tail quiver
              tool   pan | wand | book | shield | daggers | staff | slingshot | umbrella | sword |
                     hammer | gauntlet | bow | lantern | fan | tower | harp | claws | axe | orb |
                     cannon | spear | scythe | greatsword | key
@@ -43,7 +43,7 @@ ROSTER = [
      "body=robe head=round ears=human skin=#FFD9B8 hair=tuft hairc=#F4E3A1 hat=wizard eyes=round eyec=#3FA34D mouth=open wear=#3C6FE0 trim=#FEC400 acc=scarf tool=wand toolc=#8A5A2B motif=stars",
      ("en+f2", 72, 185, ["Fizz-pop!", "Kazzizzle!"])),
     ("Nibbly", "Common", "Support", (1, 2, 4),
-     "body=round head=wide ears=none skin=#D9904F hair=tuft hairc=#B86A30 hat=animal eyes=happy eyec=#3A2A1A mouth=tooth wear=#5DBB63 trim=#F6E7C1 acc=backpack tool=book toolc=#3E9A5A motif=leaves",
+     "body=round head=wide ears=none skin=#D9904F hair=tuft hairc=#B86A30 hat=animal eyes=happy eyec=#3A2A1A mouth=tooth wear=#5DBB63 trim=#F6E7C1 acc=tail+sash tool=book toolc=#3E9A5A motif=leaves",
      ("en+f4", 80, 175, ["Nib nib!", "Snackies!"])),
     ("Grumlet", "Common", "Tank", (1, 4, 1),
      "body=stocky head=square ears=none skin=#9AA3AD hair=leaf hairc=#5FA84A hat=none eyes=angry eyec=#FFB23A mouth=flat wear=#7A5A3A trim=#C9A46A acc=belt tool=shield toolc=#A0622E motif=rocks",
@@ -73,7 +73,7 @@ ROSTER = [
      "body=stocky head=square ears=none skin=#7FD6D0 hair=none hairc=#000000 hat=antenna eyes=visor eyec=#FFF45A mouth=grille wear=#3A8FB8 trim=#FFC400 acc=belt tool=gauntlet toolc=#FFC400 blush=no motif=bolts",
      ("en+klatt", 50, 200, ["Zap zap zap!", "Bzzt! Overload!"], "flanger 0 2 0 71 2 tri 25 lin tremolo 40 30")),
     ("Quillo", "Rare", "Assassin", (4, 2, 2),
-     "body=slim head=round ears=human skin=#C99565 hair=quills hairc=#6B4A2A hat=bandana eyes=angry eyec=#2A8A4A mouth=covered wear=#3A4A3A trim=#D8322E acc=scarf tool=bow toolc=#8A5A2B motif=diamonds",
+     "body=slim head=round ears=human skin=#C99565 hair=quills hairc=#6B4A2A hat=bandana eyes=angry eyec=#2A8A4A mouth=covered wear=#3A4A3A trim=#D8322E acc=quiver+belt tool=bow toolc=#8A5A2B motif=diamonds",
      ("en+m6", 45, 215, ["Shff!", "Quill-o!"])),
     ("Marrowby", "Rare", "Hybrid", (3, 2, 3),
      "body=slim head=oval ears=none skin=#F1EEE2 hair=none hairc=#000000 hat=tophat eyes=glow eyec=#7CFFB2 mouth=stitch wear=#3B2A55 trim=#7CFFB2 acc=bowtie tool=lantern toolc=#3A3A46 blush=no motif=moons",
@@ -112,7 +112,7 @@ ROSTER = [
      "body=robe head=oval ears=pointy skin=#E8F0FF hair=long hairc=#6AE8D8 hat=tiara eyes=star eyec=#B86AFF mouth=smile wear=#3A4AB0 trim=#6AE8D8 acc=wings+necklace tool=staff top=star toolc=#FEC400 motif=aurora",
      ("en+f2", 84, 150, ["Aurora-rix!", "Let it glow!"], "reverb 35 50 50")),
     ("Vexalia", "Chromatic", "Hybrid", (5, 5, 5),
-     "body=slim head=oval ears=pointy skin=#F2E4FF hair=long hairc=#FF4FD8 hat=halo eyes=star eyec=#3AE8FF mouth=smile wear=#FFFFFF trim=#FF4FD8 acc=cape+necklace tool=key toolc=#FEC400 motif=prism",
+     "body=robe head=oval ears=pointy skin=#F2E4FF hair=long hairc=#FF4FD8 hat=halo eyes=star eyec=#3AE8FF mouth=smile wear=#FFFFFF trim=#FF4FD8 acc=wings+necklace tool=key toolc=#FEC400 motif=prism",
      ("en+f5", 76, 165, ["Vexa-li-a!", "Open them all!", "Shine, prism!"], "chorus 0.6 0.8 40 0.4 0.3 2 -t reverb 25 50 40")),
 ]
 
