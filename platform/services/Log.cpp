@@ -70,7 +70,8 @@ std::string OneLine(char level, std::string_view line) {
 
 }  // namespace
 
-FileLog::FileLog(const std::filesystem::path& file) {
+FileLog::FileLog(const std::filesystem::path& file, std::size_t rotateBytes, int keepFiles)
+    : path_(file), rotateBytes_(rotateBytes), keepFiles_(keepFiles < 1 ? 1 : keepFiles) {
     std::error_code ec;
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), ec);
@@ -85,6 +86,11 @@ FileLog::FileLog(const std::filesystem::path& file) {
         }
         msg += "; logging to stderr only\n";
         std::fwrite(msg.data(), 1, msg.size(), stderr);
+        return;
+    }
+    if (std::fseek(file_, 0, SEEK_END) == 0) {
+        const long at = std::ftell(file_);
+        size_ = at > 0 ? static_cast<std::size_t>(at) : 0;
     }
 }
 
@@ -106,11 +112,42 @@ void FileLog::Write(char level, std::string_view line) {
     const std::string text = OneLine(level, line);
     std::lock_guard<std::mutex> lock(mutex_);
     std::fwrite(text.data(), 1, text.size(), stderr);
+    if (file_ != nullptr && size_ > 0 && size_ + text.size() > rotateBytes_) {
+        Rotate();
+    }
     if (file_ != nullptr) {
         // Flushed at once so the file holds everything up to a crash.
         std::fwrite(text.data(), 1, text.size(), file_);
         std::fflush(file_);
+        size_ += text.size();
     }
+}
+
+void FileLog::Rotate() {
+    std::fclose(file_);
+    auto numbered = [this](int n) {
+        return n == 0 ? path_ : std::filesystem::path(path_.string() + "." + std::to_string(n));
+    };
+    std::error_code ec;
+    std::filesystem::remove(numbered(keepFiles_ - 1), ec);
+    for (int n = keepFiles_ - 2; n >= 0 && !ec; --n) {
+        if (std::filesystem::exists(numbered(n), ec)) {
+            std::filesystem::rename(numbered(n), numbered(n + 1), ec);
+        }
+    }
+    if (ec) {
+        const std::string msg =
+            "E log: cannot rotate " + path_.string() + ": " + ec.message() + "; the file goes on growing\n";
+        std::fwrite(msg.data(), 1, msg.size(), stderr);
+    }
+    // Still the same name: a fresh file after a rotation, the old one when it could not rotate.
+    file_ = std::fopen(path_.c_str(), "abe");
+    if (file_ == nullptr) {
+        const std::string msg = "E log: cannot reopen " + path_.string() + ": " + std::strerror(errno) +
+                                "; logging to stderr only\n";
+        std::fwrite(msg.data(), 1, msg.size(), stderr);
+    }
+    size_ = 0;  // a failed rotation is tried again only after another file's worth of lines
 }
 
 CaptureLog::CaptureLog(Log* echo) : echo_(echo) {}

@@ -26,13 +26,19 @@ public:
 std::string QuoteForLog(std::string_view text, std::size_t maxBytes = 120);
 
 // Writes every line to stderr and appends it to a log file, prefixed "I " or "E ".
-// Embedded CR/LF are written as \r and \n so one call is always one line, and ill-formed UTF-8 as
-// U+FFFD. Safe to call from any thread.
+// Embedded CR/LF are written as \r and \n so one call is always one line. Safe to call from any thread.
+// The file is kept small: when a line would take it past `rotateBytes`, the file becomes "<name>.1",
+// the older "<name>.1" becomes "<name>.2" and so on, the oldest of `keepFiles` files in all is dropped,
+// and a fresh file starts. A line is never split between two files.
 class FileLog : public Log {
 public:
+    static constexpr std::size_t kRotateBytes = std::size_t{1} << 20;
+    static constexpr int kKeepFiles = 3;
+
     // Creates the file's folder and opens the file for appending; if that fails it says so once on
     // stderr and keeps logging to stderr alone.
-    explicit FileLog(const std::filesystem::path& file);
+    explicit FileLog(const std::filesystem::path& file, std::size_t rotateBytes = kRotateBytes,
+                     int keepFiles = kKeepFiles);
     ~FileLog() override;
     FileLog(const FileLog&) = delete;
     FileLog& operator=(const FileLog&) = delete;
@@ -45,8 +51,14 @@ public:
 
 private:
     void Write(char level, std::string_view line);
+    // Shifts the files along and starts a fresh one; the caller holds mutex_.
+    void Rotate();
 
     std::mutex mutex_;
+    std::filesystem::path path_;
+    std::size_t rotateBytes_;
+    int keepFiles_;
+    std::size_t size_ = 0;
     std::FILE* file_ = nullptr;
 };
 

@@ -1,9 +1,12 @@
 #include "platform/services/Resources.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
-#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -12,6 +15,61 @@
 namespace vx {
 
 namespace fs = std::filesystem;
+
+std::optional<std::string> ReadRegularFile(const fs::path& file, std::size_t maxBytes, std::string& error) {
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused just after.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode)                            ? "a folder, not a file"
+                : S_ISFIFO(info.st_mode)                         ? "a pipe, not a regular file"
+                : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device, not a regular file"
+                                                                 : "not a regular file";
+        return std::nullopt;
+    }
+    const auto tooLarge = [&] {
+        error = "larger than " + std::to_string(maxBytes) + " bytes";
+        return std::nullopt;
+    };
+    if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        return tooLarge();
+    }
+    // Read until the end rather than trusting the size (the file may grow meanwhile), stopping one
+    // byte past the limit.
+    std::string text;
+    text.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            error = std::string("read error: ") + std::strerror(errno);
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > maxBytes) {
+            return tooLarge();
+        }
+    }
+    return text;
+}
 
 Resources::~Resources() = default;
 
@@ -40,15 +98,21 @@ std::optional<std::string> FileResources::LoadText(const std::string& path) cons
         }
     }
 
+    // Something there that is not a folder is read, or refused with a reason (a pipe, a device);
+    // a folder or nothing at all is a missing resource.
+    const auto present = [](const fs::path& file) {
+        std::error_code ec;
+        const fs::file_status status = fs::status(file, ec);
+        return !ec && fs::exists(status) && !fs::is_directory(status);
+    };
     const fs::path plain = root_ / relative;
-    std::error_code ec;
-    if (fs::is_regular_file(plain, ec)) {
+    if (present(plain)) {
         return ReadFile(plain);
     }
     if (!relative.has_extension()) {
         fs::path withTxt = plain;
         withTxt += ".txt";
-        if (fs::is_regular_file(withTxt, ec)) {
+        if (present(withTxt)) {
             return ReadFile(withTxt);
         }
     }
@@ -56,31 +120,10 @@ std::optional<std::string> FileResources::LoadText(const std::string& path) cons
 }
 
 std::optional<std::string> FileResources::ReadFile(const fs::path& file) const {
-    const auto fail = [&](const std::string& why) -> std::optional<std::string> {
-        if (log_ != nullptr) {
-            log_->Error("resources: cannot read " + file.string() + ": " + why);
-        }
-        return std::nullopt;
-    };
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rbe"), &std::fclose);
-    if (!in) {
-        return fail(std::strerror(errno));
-    }
-    // Read in pieces rather than trusting the size on disk, stopping one byte past the limit.
-    std::string text;
-    char buffer[64 * 1024];
-    while (text.size() <= kMaxBytes) {
-        const std::size_t got = std::fread(buffer, 1, sizeof buffer, in.get());
-        text.append(buffer, got);
-        if (got < sizeof buffer) {
-            break;
-        }
-    }
-    if (std::ferror(in.get()) != 0) {
-        return fail("read error");
-    }
-    if (text.size() > kMaxBytes) {
-        return fail("larger than " + std::to_string(kMaxBytes) + " bytes");
+    std::string error;
+    std::optional<std::string> text = ReadRegularFile(file, kMaxBytes, error);
+    if (!text && log_ != nullptr) {
+        log_->Error("resources: cannot read " + file.string() + ": " + error);
     }
     return text;
 }

@@ -10,6 +10,12 @@ namespace vx {
 
 class Log;
 
+// Reads a whole file that must be a regular file of at most `maxBytes` bytes. Anything else (a folder,
+// a FIFO, a device such as /dev/zero, a socket, a larger file) is refused without being read whole or
+// waited on, and `error` says why in words for a log line. Symbolic links are followed.
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes,
+                                           std::string& error);
+
 // Read-only text resources of the game, named by relative paths such as "Languages/en".
 class Resources {
 public:
@@ -30,7 +36,8 @@ public:
     explicit FileResources(std::filesystem::path root, Log* log = nullptr);
 
     // Reads root/path in binary; when that file does not exist and `path` has no extension,
-    // root/path.txt instead. Absolute paths, ".." components and files over kMaxBytes give nullopt.
+    // root/path.txt instead. Absolute paths, ".." components, files over kMaxBytes and anything but a
+    // regular file (a FIFO, a device) give nullopt, logged.
     std::optional<std::string> LoadText(const std::string& path) const override;
     std::filesystem::path ContentRoot() const override { return root_; }
 

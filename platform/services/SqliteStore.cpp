@@ -117,6 +117,8 @@ std::optional<SetupError> Setup(SqliteStore::Connection& c, const std::string& n
         return SetupError{IsDamage(rc), c.Message()};
     }
     sqlite3_extended_result_codes(c.db, 1);
+    // No value is read whole into memory past this size, nor written.
+    sqlite3_limit(c.db, SQLITE_LIMIT_LENGTH, SqliteStore::kMaxValueBytes);
     c.waitMs = busyTimeoutMs;
     sqlite3_busy_handler(c.db, &SqliteStore::Connection::OnBusy, &c);
 
@@ -190,6 +192,21 @@ std::optional<SetupError> Setup(SqliteStore::Connection& c, const std::string& n
 
 // False for a file that holds bytes but not an SQLite header. Checked before SQLite opens the file,
 // because opening one with a -wal beside it already rewrites the -shm and may delete the -wal.
+// Why the store's file, or its -wal or -shm beside it, is something SQLite must not open: a pipe
+// would block the game on its first read, a device would feed it endless bytes. Such a thing is not a
+// damaged store to move aside; the store then lives in memory and leaves it alone.
+std::optional<std::string> NotARegularFile(const fs::path& file) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path p = file.string() + suffix;
+        std::error_code ec;
+        const fs::file_status status = fs::status(p, ec);
+        if (!ec && fs::exists(status) && !fs::is_regular_file(status)) {
+            return p.string() + " is not a regular file";
+        }
+    }
+    return std::nullopt;
+}
+
 bool LooksLikeDatabase(const fs::path& file) {
     static constexpr char kHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
                                          'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
@@ -261,7 +278,9 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, Log& log, i
         }
         auto connection = std::make_unique<Connection>();
         std::optional<SetupError> error;
-        if (LooksLikeDatabase(path)) {
+        if (std::optional<std::string> odd = NotARegularFile(path)) {
+            error = SetupError{false, *odd};
+        } else if (LooksLikeDatabase(path)) {
             error = Setup(*connection, path.string(), busyTimeoutMs, log);
         } else {
             error = SetupError{true, "the file does not start with an SQLite header"};

@@ -36,6 +36,8 @@ public:
     // How long opening, reading and closing wait for another program holding the file (writes never
     // wait: they are handed to the background writer).
     static constexpr int kDefaultBusyTimeoutMs = 2000;
+    // The largest value the store reads or writes (a larger one reads as the default, logged).
+    static constexpr int kMaxValueBytes = 16 << 20;
 
     // Opens (or creates, with its folder) the store. A file that is not a usable store is moved aside
     // to "<name>.corrupt-<unix time>" with its -wal and -shm, and a fresh one is started; when the file

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "TempDir.h"
 #include "platform/services/Log.h"
@@ -51,6 +53,36 @@ TEST(FileLogTest, UnopenableFileIsReportedOnceAndStderrStillWorks) {
     ASSERT_NE(first, std::string::npos) << err;
     EXPECT_EQ(err.find("cannot open log file", first + 1), std::string::npos) << "reported more than once";
     EXPECT_NE(err.find("I one\nI two\n"), std::string::npos) << err;
+}
+
+TEST(FileLogTest, RotatesIntoAFixedNumberOfFilesWithWholeLinesInOrder) {
+    test::TempDir dir;
+    const auto file = dir / "game.log";
+    testing::internal::CaptureStderr();
+    std::vector<std::string> lines;
+    auto line = [&lines](int i) {
+        lines.push_back("I line " + std::to_string(1000 + i) + " of the log\n");  // 24 bytes
+        return lines.back().substr(2, lines.back().size() - 3);
+    };
+    {
+        FileLog log(file, /*rotateBytes=*/100, /*keepFiles=*/3);
+        for (int i = 0; i < 10; ++i) log.Info(line(i));
+    }
+    {
+        FileLog log(file, 100, 3);  // a later run goes on from the size the file has
+        for (int i = 10; i < 20; ++i) log.Info(line(i));
+    }
+    testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(std::filesystem::exists(dir / "game.log.3"));
+    const std::string kept =
+        test::ReadFile(dir / "game.log.2") + test::ReadFile(dir / "game.log.1") + test::ReadFile(file);
+    std::string newest;
+    for (std::size_t i = lines.size() - 12; i < lines.size(); ++i) newest += lines[i];
+    EXPECT_EQ(kept, newest) << "the newest lines, whole and in order, four to a file";
+    for (const char* name : {"game.log", "game.log.1", "game.log.2"}) {
+        EXPECT_LE(test::ReadFile(dir / name).size(), 100u) << name;
+    }
 }
 
 TEST(CaptureLogTest, SeparatesLevelsKeepsOrderAndEchoes) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "TempDir.h"
@@ -61,6 +63,29 @@ TEST_F(FileResourcesTest, FilesOverTheLimitAreRefused) {
     EXPECT_EQ(atLimit->size(), FileResources::kMaxBytes);
     EXPECT_EQ(resources.LoadText("over"), std::nullopt);
     EXPECT_TRUE(log.Contains("larger than"));
+}
+
+// A pipe would block a plain read until something writes to it, and /dev/zero never ends: both are
+// refused at once, with a reason, as is a file that grew past the limit.
+TEST_F(FileResourcesTest, OnlyRegularFilesAreReadAndNothingElseIsWaitedOn) {
+    std::filesystem::create_directories(dir / "content/Sounds");
+    ASSERT_EQ(::mkfifo((dir / "content/Sounds/pipe.ogg").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "content/Sounds/zero.ogg");
+    EXPECT_EQ(resources.LoadText("Sounds/pipe.ogg"), std::nullopt);
+    EXPECT_EQ(resources.LoadText("Sounds/zero.ogg"), std::nullopt);
+    EXPECT_TRUE(log.Contains("pipe.ogg: a pipe, not a regular file")) << testing::PrintToString(log.Errors());
+    EXPECT_TRUE(log.Contains("zero.ogg: a device, not a regular file"))
+        << testing::PrintToString(log.Errors());
+
+    std::string error;
+    EXPECT_EQ(ReadRegularFile(dir / "content/Sounds", 100, error), std::nullopt);
+    EXPECT_EQ(error, "a folder, not a file");
+    test::WriteFile(dir / "content/small.bin", "12345");
+    EXPECT_EQ(ReadRegularFile(dir / "content/small.bin", 5, error), "12345");
+    EXPECT_EQ(ReadRegularFile(dir / "content/small.bin", 4, error), std::nullopt);
+    EXPECT_EQ(error, "larger than 4 bytes");
+    EXPECT_EQ(ReadRegularFile(dir / "content/none.bin", 4, error), std::nullopt);
+    EXPECT_EQ(error, "No such file or directory");
 }
 
 TEST(FixtureResourcesTest, ReturnsExactlyWhatWasSet) {

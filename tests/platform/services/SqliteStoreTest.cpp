@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -203,6 +204,33 @@ TEST_F(SqliteStoreTest, PathThatCannotBeAFileFallsBackToMemoryAndLeavesItAlone) 
     store->SetInt("n", 3);
     EXPECT_EQ(store->GetString("Save"), "kept for this run");
     EXPECT_EQ(store->GetInt("n"), 3);
+}
+
+TEST_F(SqliteStoreTest, APipeInPlaceOfTheFileIsLeftAloneInsteadOfBlockingTheGame) {
+    fs::create_directories(file.parent_path());
+    ASSERT_EQ(::mkfifo((file.string() + "-wal").c_str(), 0600), 0);
+    auto store = Open();
+    EXPECT_TRUE(store->InMemory());
+    EXPECT_TRUE(log.Contains("store.db-wal is not a regular file")) << testing::PrintToString(log.Errors());
+    EXPECT_TRUE(fs::is_fifo(file.string() + "-wal"));
+}
+
+TEST_F(SqliteStoreTest, AValueOverTheSizeLimitReadsAsTheDefaultAndCannotBeWritten) {
+    Open()->SetString("Save", "small");
+    {
+        RawDb raw(file);
+        raw.Exec("INSERT INTO kv VALUES ('huge', printf('%.*c', " +
+                 std::to_string(SqliteStore::kMaxValueBytes + 1) + ", 'x'))");
+    }
+    auto store = Open();
+    EXPECT_EQ(store->GetString("huge", "def"), "def");
+    EXPECT_TRUE(log.Contains("failed to read key \"huge\"")) << testing::PrintToString(log.Errors());
+    EXPECT_EQ(store->GetString("Save"), "small") << "the other keys read as before";
+
+    log.Clear();
+    EXPECT_FALSE(store->SetMany({{"Save", std::string(SqliteStore::kMaxValueBytes + 1, 'y')}}));
+    EXPECT_EQ(store->GetString("Save"), "small") << "refused, not kept";
+    EXPECT_TRUE(log.Contains("failed to write key \"Save\"")) << testing::PrintToString(log.Errors());
 }
 
 }  // namespace
