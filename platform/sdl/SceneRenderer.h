@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-#include "platform/sdl/CanvasViewport.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Math.h"
+#include "platform/sdl/CanvasViewport.h"
 #include "platform/ui/ParticleSystem.h"
 
 namespace vx {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/CanvasViewport.h"
 #include "platform/engine/Engine.h"
+#include "platform/sdl/CanvasViewport.h"
 
 namespace vx {
 

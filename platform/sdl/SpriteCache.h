@@ -12,9 +12,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/scene/Math.h"
 #include "platform/sdl/LruCache.h"
 #include "platform/sdl/SdlHandles.h"
-#include "platform/scene/Math.h"
 
 namespace vx {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/Math.h"
 #include "platform/sdl/LruCache.h"
 #include "platform/sdl/SdlHandles.h"
-#include "platform/scene/Math.h"
 #include "platform/ui/Text.h"
 
 namespace vx {

@@ -2,8 +2,8 @@
 // their object.
 #include <gtest/gtest.h>
 
-#include "platform/routines/RoutineRunner.h"
 #include "platform/engine/Engine.h"
+#include "platform/routines/RoutineRunner.h"
 #include "platform/services/Services.h"
 
 using namespace vx;

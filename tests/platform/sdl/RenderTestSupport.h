@@ -14,8 +14,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/sdl/SdlContext.h"
 #include "platform/scene/Math.h"
+#include "platform/sdl/SdlContext.h"
 #include "platform/services/Log.h"
 
 namespace vx::rendertest {

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/scene/Scene.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextRenderer.h"
-#include "platform/scene/Scene.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/scene/Scene.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SdlContext.h"
-#include "platform/scene/Scene.h"
 #include "platform/services/Log.h"
 #include "tests/platform/sdl/RenderTestSupport.h"
 

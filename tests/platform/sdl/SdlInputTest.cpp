@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/Scene.h"
 #include "platform/sdl/SdlContext.h"
 #include "platform/sdl/SdlInput.h"
-#include "platform/scene/Scene.h"
 #include "platform/services/Log.h"
 #include "platform/ui/InputField.h"
 #include "tests/platform/sdl/RenderTestSupport.h"

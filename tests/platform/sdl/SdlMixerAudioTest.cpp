@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/sdl/SdlMixerAudio.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/sdl/SdlMixerAudio.h"
 #include "platform/services/Log.h"
 
 namespace vx {

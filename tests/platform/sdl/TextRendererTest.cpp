@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/scene/Scene.h"
 #include "platform/sdl/TextRenderer.h"
 #include "platform/sdl/TextSanitizer.h"
-#include "platform/scene/Scene.h"
 #include "platform/services/Log.h"
 #include "tests/platform/sdl/RenderTestSupport.h"
 
