@@ -1,6 +1,7 @@
 #include "core/GameManager.h"
 
 #include "core/GameLog.h"
+#include "core/SaveGame.h"
 #include "platform/engine/Application.h"
 #include "platform/services/Services.h"
 #include "ui/menuAnim.h"
@@ -29,6 +30,8 @@ void GameManager::RefreshGameValue() {
     }
     if (coinValue) coinValue->text = FormatNumber(player->coins);
     if (gemValue) gemValue->text = FormatNumber(player->gems);
+    // Every change of the wallet ends here: the save controller writes it at the end of the frame.
+    SaveGame::MarkDirty();
 }
 
 void GameManager::ResetGame() {

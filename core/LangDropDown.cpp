@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "core/GameLog.h"
+#include "core/SaveGame.h"
 #include "platform/engine/Application.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/Services.h"
 #include "platform/ui/InputField.h"
-
-std::function<void()> LangDropDown::saveBeforeReload;
 
 void LangDropDown::Awake() {
     drp = gameObject()->Get<vx::Dropdown>();
@@ -28,16 +27,23 @@ void LangDropDown::OnOptionChanged(int i) {
         return;
     }
     index = i;
+    const std::string& code = myLangs[static_cast<size_t>(i)];
     if (vx::KeyValueStore* store = vx::Svc().store) {
-        store->SetInt("_language_index", i);
-        store->SetString("_language", myLangs[static_cast<size_t>(i)]);
+        std::vector<vx::KeyValueStore::Entry> batch = {{"_language_index", i}, {"_language", code}};
+        if (SavesProgress()) {
+            if (SaveGame* saver = SaveGame::SSaveGame)
+                batch.push_back({SaveGame::kKey, saver->RecordText()});
+            else
+                GameLogError("LangDropDown: no save controller; the language is stored without the progress");
+        }
+        store->SetMany(batch);
     }
-    GameLogInfo("language changed to " + myLangs[static_cast<size_t>(i)]);
-    ApplyLanguageChanges();
+    GameLogInfo("language changed to " + code);
+    vx::Application::LoadScene(0);
 }
 
 void LangDropDown::ApplyLanguageChanges() {
-    if (saveBeforeReload) saveBeforeReload();
+    if (SaveGame* saver = SaveGame::SSaveGame) saver->SaveGameData();
     vx::Application::LoadScene(0);
 }
 

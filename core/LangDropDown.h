@@ -1,9 +1,10 @@
 #pragma once
 // The language selector beside a Dropdown. When created it shows the stored "_language_index" and
-// starts listening; choosing option i stores "_language_index" = i and "_language" = myLangs[i], logs
-// "language changed to <code>", writes the save record and loads the game afresh in that language.
+// starts listening; choosing option i stores "_language_index" = i, "_language" = myLangs[i] and the
+// save record (SaveGame) in one store transaction, so a kill at any moment leaves the code, the index
+// and the progress agreeing; it logs "language changed to <code>" and loads the game afresh in that
+// language.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,14 +21,14 @@ public:
     vx::Dropdown* drp = nullptr;
     int index = 0;
 
-    // Writes the save record now (when the hook is set) and reloads the scene.
+    // Writes the save record now (SaveGame::SaveGameData, when there is a save controller) and
+    // reloads the scene.
     virtual void ApplyLanguageChanges();
 
-    // How the selector writes the save record before the reload: the save controller sets this to
-    // its SaveGameData (and clears it when it goes). Empty: nothing is saved.
-    static std::function<void()> saveBeforeReload;
-
 protected:
+    // Whether a language change writes the save record along with the language.
+    virtual bool SavesProgress() const { return true; }
+
     void Awake() override;
     void OnDestroy() override;
 

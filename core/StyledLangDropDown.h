@@ -7,4 +7,7 @@ class StyledLangDropDown : public LangDropDown {
 public:
     // Reloads the scene.
     void ApplyLanguageChanges() override;
+
+protected:
+    bool SavesProgress() const override { return false; }
 };

@@ -1,6 +1,7 @@
 #include "ui/Settings.h"
 
 #include "core/GameLog.h"
+#include "core/SaveGame.h"
 #include "platform/ui/Graphic.h"
 #include "ui/SfxManager.h"
 #include "ui/btnSettings.h"
@@ -86,6 +87,7 @@ void Settings::color_changer() {
         btn_Settings->on = true;
     }
     btn_Settings->ShowState();
+    SaveGame::MarkDirty();  // the toggle's state and the sound switches are progress
 }
 
 void Settings::updateBtn() {

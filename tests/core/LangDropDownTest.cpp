@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/LangDropDown.h"
+#include "core/Player.h"
+#include "core/SaveGame.h"
 #include "core/StyledLangDropDown.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
@@ -16,7 +18,7 @@ namespace {
 
 using coretest::RecordingStore;
 
-// A language selector in a scene of its own, counting the saves it asks for.
+// A language selector in a scene of its own, beside a save controller with a wallet.
 template <class Selector>
 class SelectorTest : public ::testing::Test {
 protected:
@@ -25,17 +27,23 @@ protected:
         withRecorder = vx::Svc();
         withRecorder.store = &store;
         installed = std::make_unique<vx::ScopedServices>(withRecorder);
-        LangDropDown::saveBeforeReload = [this] { ++saves; };
     }
     void TearDown() override {
-        LangDropDown::saveBeforeReload = nullptr;
         engine.reset();
         installed.reset();
         vx::Application::ClearRequests();
     }
-    void Load(std::vector<std::string> langs = {"en", "ru"}) {
+    void Load(std::vector<std::string> langs = {"en", "ru"}, bool withSaver = true) {
         engine.reset();
-        engine = std::make_unique<vx::Engine>([this, langs](vx::Scene& s) {
+        engine = std::make_unique<vx::Engine>([this, langs, withSaver](vx::Scene& s) {
+            if (withSaver) {
+                vx::GameObject* game = s.Create("Game");
+                player = s.Create("Player", game)->Add<Player>();
+                player->PlayerName = "Mira";
+                player->coins = 70;
+                saver = s.Create("SaveGame", game)->Add<SaveGame>();
+                saver->Player = player;
+            }
             vx::GameObject* obj = s.Create("LanguageDropdown");
             dropdown = obj->Add<vx::Dropdown>();
             dropdown->options = {"English", "Русский"};
@@ -45,6 +53,7 @@ protected:
         engine->Load();
         engine->Frame(coretest::kFrame);
         store.writes.clear();
+        services.log.Clear();
     }
 
     vx::TestServices services;
@@ -54,7 +63,14 @@ protected:
     std::unique_ptr<vx::Engine> engine;
     vx::Dropdown* dropdown = nullptr;
     Selector* selector = nullptr;
-    int saves = 0;
+    Player* player = nullptr;
+    SaveGame* saver = nullptr;
+
+    int SaveWrites() const {
+        int n = 0;
+        for (const std::string& w : store.writes) n += w.find("Save=") != std::string::npos;
+        return n;
+    }
 };
 
 using LangDropDownTest = SelectorTest<LangDropDown>;
@@ -74,19 +90,24 @@ TEST_F(LangDropDownTest, ShowsTheStoredChoiceWithoutActingOnIt) {
         Load();
         EXPECT_EQ(dropdown->value(), c.shown);
         EXPECT_EQ(engine->loads(), 1);
-        EXPECT_EQ(saves, 0);
+        EXPECT_TRUE(store.writes.empty());
         EXPECT_EQ(dropdown->onValueChanged.listenerCount(), 1u);
     }
 }
 
-TEST_F(LangDropDownTest, ChoosingRussianStoresItSavesAndReloads) {
+// The code, the index and the progress go into the store in one transaction, so a kill can never
+// leave them disagreeing.
+TEST_F(LangDropDownTest, ChoosingRussianStoresTheLanguageAndTheProgressTogetherAndReloads) {
     services.store.SetString("langReference", "zarubej");
     Load();
+    player->coins = 71;
     dropdown->SetValue(1);
     EXPECT_EQ(selector->index, 1);
-    EXPECT_EQ(store.writes, (std::vector<std::string>{"int _language_index=1", "string _language=ru"}));
+    ASSERT_EQ(store.writes.size(), 1u);
+    EXPECT_EQ(store.writes[0].rfind("batch int _language_index=1; string _language=ru; string Save={", 0), 0u)
+        << store.writes[0];
+    EXPECT_NE(store.writes[0].find("\"coins_Data\":71"), std::string::npos) << store.writes[0];
     EXPECT_TRUE(services.log.Contains("language changed to ru"));
-    EXPECT_EQ(saves, 1);
     EXPECT_EQ(engine->loads(), 1);
     engine->Frame(coretest::kFrame);
     EXPECT_EQ(engine->loads(), 2);
@@ -98,15 +119,20 @@ TEST_F(LangDropDownTest, AnOptionWithoutALanguageCodeIsLoggedAndIgnored) {
     Load({"en"});
     dropdown->SetValue(1);
     EXPECT_TRUE(store.writes.empty());
-    EXPECT_EQ(saves, 0);
     EXPECT_FALSE(vx::Application::reloadRequested());
     EXPECT_EQ(services.log.Errors().size(), 1u);
 }
 
-TEST_F(LangDropDownTest, ApplyWithoutASaveHookStillReloads) {
-    LangDropDown::saveBeforeReload = nullptr;
+TEST_F(LangDropDownTest, ApplyWritesTheRecordAndReloadsWithOrWithoutASaveController) {
     Load();
     selector->ApplyLanguageChanges();
+    EXPECT_EQ(SaveWrites(), 1);
+    engine->Frame(coretest::kFrame);
+    EXPECT_EQ(engine->loads(), 2);
+
+    Load({"en", "ru"}, false);
+    selector->ApplyLanguageChanges();
+    EXPECT_TRUE(store.writes.empty());
     engine->Frame(coretest::kFrame);
     EXPECT_EQ(engine->loads(), 2);
 }
@@ -114,11 +140,11 @@ TEST_F(LangDropDownTest, ApplyWithoutASaveHookStillReloads) {
 TEST_F(StyledLangDropDownTest, ChoosingALanguageStoresItAndReloadsWithoutSaving) {
     Load();
     dropdown->SetValue(1);
-    EXPECT_EQ(store.writes, (std::vector<std::string>{"int _language_index=1", "string _language=ru"}));
+    EXPECT_EQ(store.writes, (std::vector<std::string>{"batch int _language_index=1; string _language=ru"}));
     EXPECT_TRUE(services.log.Contains("language changed to ru"));
     engine->Frame(coretest::kFrame);
     EXPECT_EQ(engine->loads(), 2);
-    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(SaveWrites(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,140 @@
+// The name screen: the focused field, the agreement box and Done, and what a typed name may hold.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/GameManager.h"
+#include "core/Player.h"
+#include "core/SaveGame.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/Login.h"
+
+namespace {
+
+class LoginTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine = std::make_unique<vx::Engine>([this](vx::Scene& s) {
+            vx::GameObject* game = s.Create("Game");
+            player = s.Create("Player", game)->Add<Player>();
+            gm = s.Create("GameManager", game)->Add<GameManager>();
+            gm->player = player;
+            saver = s.Create("SaveGame", game)->Add<SaveGame>();
+            saver->Player = player;
+            vx::GameObject* canvas = s.Create("Canvas");
+            topName = s.Create("PlayerName_text", canvas)->Add<vx::Text>();
+            gm->PlayerName_text = topName;
+
+            vx::GameObject* fieldObj = s.Create("inputField", canvas);
+            field = fieldObj->Add<vx::InputField>();
+            field->textComponent = s.Create("text", fieldObj)->Add<vx::Text>();
+            checkmark = s.Create("checkmark", canvas);
+            checkmark->SetActive(false);
+            vx::GameObject* doneObj = s.Create("btn_done", canvas);
+            doneImage = doneObj->Add<vx::Image>();
+            doneImage->sprite = "btn_grey";
+            done = doneObj->Add<vx::Button>();
+            done->interactable = false;
+            login = fieldObj->Add<Login>();
+            login->sv = saver;
+            login->checkmark = checkmark;
+            login->SetDoneButton(done, {"btn_grey", "btn_green"});
+        });
+        engine->Load();
+        engine->Frame(uitest::kFrame);
+    }
+    void Type(const std::string& text) {
+        engine->Post(vx::TextEvent{text});
+        engine->Frame(uitest::kFrame);
+    }
+
+    uitest::ShellServices shell;
+    std::unique_ptr<vx::Engine> engine;
+    Player* player = nullptr;
+    GameManager* gm = nullptr;
+    SaveGame* saver = nullptr;
+    vx::Text* topName = nullptr;
+    vx::InputField* field = nullptr;
+    vx::GameObject* checkmark = nullptr;
+    vx::Image* doneImage = nullptr;
+    vx::Button* done = nullptr;
+    Login* login = nullptr;
+};
+
+TEST_F(LoginTest, TheFieldHasTheFocusAtOnceAndTheBoxCouplesTheDoneButton) {
+    EXPECT_TRUE(field->isFocused());
+    EXPECT_EQ(vx::InputField::Focused(), field);
+    Type("Mira");
+    EXPECT_EQ(field->text(), "Mira");
+
+    login->IRead();
+    EXPECT_TRUE(checkmark->activeSelf());
+    EXPECT_TRUE(done->interactable);
+    EXPECT_EQ(doneImage->sprite, "btn_green");
+    login->IRead();
+    EXPECT_FALSE(checkmark->activeSelf());
+    EXPECT_FALSE(done->interactable);
+    EXPECT_EQ(doneImage->sprite, "btn_grey");
+}
+
+// Done with what was typed: the wallet record and the top bar get the name exactly as typed, tags
+// included (the top bar never reads them as markup); only an empty field becomes "VexaBox".
+TEST_F(LoginTest, DoneKeepsTheNameAsTypedAndAnEmptyOneBecomesVexaBox) {
+    struct Case {
+        std::string typed, name;
+    };
+    const Case cases[] = {
+        {"", "VexaBox"},
+        {" ", " "},
+        {"<size=9>B</size>", "<size=9>B</size>"},
+        {"Кира", "Кира"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("typed \"" + c.typed + "\"");
+        field->SetText(c.typed);
+        saver->sv.login_num = 0;
+        login->Click_btnDone();
+        EXPECT_EQ(player->PlayerName, c.name);
+        EXPECT_EQ(field->text(), c.name);
+        EXPECT_EQ(topName->text, c.name);
+        EXPECT_FALSE(topName->richText);
+        EXPECT_EQ(saver->sv.login_num, 1);
+    }
+}
+
+TEST_F(LoginTest, ANameHoldsSixteenVisibleCharactersAndNoControlsOrDirectionOverrides) {
+    struct Case {
+        const char* what;
+        std::string typed, kept;
+    };
+    const std::string flag = "\xF0\x9F\x87\xBA\xF0\x9F\x87\xA6";  // two regional indicators: one flag
+    const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+    const Case cases[] = {
+        {"sixteen letters", "ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOP"},
+        {"flags count as one each", "ABCDEFGHIJKLMNO" + flag + flag, "ABCDEFGHIJKLMNO" + flag},
+        {"a family emoji is one", family + "abcdefghijklmnopq", family + "abcdefghijklmno"},
+        {"an accent stays with its letter", std::string(15, 'x') + "e\xCC\x81" + "z",
+         std::string(15, 'x') + "e\xCC\x81"},
+        {"direction overrides go",
+         "Bob\xE2\x80\xAE"
+         "evil\xE2\x81\xA6",
+         "Bobevil"},
+        {"control characters go", std::string("Bo\x07") + "b\x1B", "Bob"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Login::CleanName(c.typed), c.kept);
+        field->SetText("");
+        Type(c.typed);
+        EXPECT_EQ(field->text(), c.kept);
+        login->Click_btnDone();
+        EXPECT_EQ(player->PlayerName, c.kept);
+    }
+}
+
+}  // namespace
