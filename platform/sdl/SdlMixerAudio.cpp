@@ -4,13 +4,19 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/services/Log.h"
+#include "platform/services/Resources.h"
 
 namespace vx {
 
 namespace {
+
+// A sound file larger than this is refused (the longest, the music, is well under a megabyte).
+constexpr std::size_t kMaxClipBytes = std::size_t{32} << 20;
 
 int MixerVolume(float v) {
     if (!(v > 0)) return 0;  // also NaN
@@ -86,11 +92,21 @@ Mix_Chunk* SdlMixerAudio::Chunk(const std::string& clip) {
     if (!SafeClipName(clip)) {
         log_.Error("audio: clip " + QuoteForLog(clip) + " is not a file name under the sounds folder");
     } else {
+        // Read through the regular-file check first: a clip that is a pipe or a device (say /dev/zero)
+        // would block the game or fill its memory if the decoder read it.
         const std::filesystem::path file = soundsDir_ / clip;
-        chunk = Mix_LoadWAV(file.string().c_str());
+        std::string error;
+        const std::optional<std::string> bytes = ReadRegularFile(file, kMaxClipBytes, error);
+        SDL_RWops* rw = bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
+        if (rw != nullptr) {
+            chunk = Mix_LoadWAV_RW(rw, 1);  // decodes the whole clip: the bytes may go afterwards
+            if (chunk == nullptr) error = Mix_GetError();
+        } else if (bytes) {
+            error = SDL_GetError();
+        }
         if (chunk == nullptr)
             log_.Error("audio: cannot load clip " + QuoteForLog(clip) + " from " +
-                       QuoteForLog(file.string(), 300) + ": " + Mix_GetError());
+                       QuoteForLog(file.string(), 300) + ": " + error);
     }
     chunks_.emplace(clip, chunk);  // a failure is remembered: one log line per clip
     return chunk;

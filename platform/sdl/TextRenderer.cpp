@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 #include "platform/sdl/TextSanitizer.h"
 #include "platform/services/Log.h"
+#include "platform/services/Resources.h"
 #include "platform/text/Utf8.h"
 #include "platform/ui/RichText.h"
 
@@ -21,19 +22,25 @@ namespace {
 constexpr std::size_t kMaxFontFileBytes = 64u << 20;
 constexpr std::size_t kMaxTextBytes = 256u << 10;
 
+// The bytes of a font file, or nothing when it cannot be read, is not a regular file (a pipe, a
+// device) or is not a font FreeType can open and draw from (damaged, cut short): the other face then
+// stands in.
 std::vector<unsigned char> ReadFont(const std::filesystem::path& file, Log& log) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size == 0 || size > kMaxFontFileBytes) {
-        log.Error("font " + file.string() + ": cannot be read (" +
-                  (ec ? ec.message() : "empty or too large") + ")");
+    std::string error;
+    const std::optional<std::string> read = ReadRegularFile(file, kMaxFontFileBytes, error);
+    if (!read || read->empty()) {
+        log.Error("font " + file.string() + ": cannot be read (" + (read ? "empty" : error) + ")");
         return {};
     }
-    std::ifstream in(file, std::ios::binary);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!in || static_cast<std::size_t>(in.gcount()) != bytes.size()) {
-        log.Error("font " + file.string() + ": cannot be read");
+    std::vector<unsigned char> bytes(read->begin(), read->end());
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, 24) : nullptr;
+    int w = 0, h = 0;
+    const bool draws = font != nullptr && TTF_SizeUTF8(font, "Ag", &w, &h) == 0 && w > 0 && h > 0 &&
+                       TTF_GlyphIsProvided32(font, 'A') != 0;
+    if (font != nullptr) TTF_CloseFont(font);
+    if (!draws) {
+        log.Error("font " + file.string() + ": damaged, not used (" + TTF_GetError() + ")");
         return {};
     }
     return bytes;
@@ -59,6 +66,22 @@ void AppendBytes(std::string& key, const void* p, std::size_t n) {
 // character a player sees as one (a letter and its accent, a flag) is split across lines.
 std::size_t CutBytes(std::string_view s, int codePoints) {
     return utf8::FloorGrapheme(s, utf8::PrefixBytes(s, static_cast<std::size_t>(std::max(codePoints, 0))));
+}
+
+// How many bytes of `s`, cut between characters a player sees as one, fit in `room` pixels (0 when not
+// even the first does). The font measures a window of the text that doubles until the fitting part
+// ends inside it, never the whole rest, so cutting a long text into lines costs time in step with its
+// length rather than its square.
+std::size_t FittingBytes(TTF_Font* font, std::string_view s, int room) {
+    if (room <= 0 || s.empty()) return 0;
+    for (std::size_t window = 64;; window *= 2) {
+        const std::size_t bytes = utf8::PrefixBytes(s, window);
+        const std::string str(s.substr(0, bytes));
+        int extent = 0, count = 0;
+        if (TTF_MeasureUTF8(font, str.c_str(), room, &extent, &count) != 0) return 0;
+        if (bytes == s.size() || static_cast<std::size_t>(std::max(count, 0)) < window)
+            return CutBytes(s.substr(0, bytes), count);
+    }
 }
 
 bool OnlySpaces(const std::string& s) {
@@ -317,13 +340,8 @@ TextRenderer::Layout TextRenderer::Build(const Style& style, Vec2 rectPx, float 
         for (Piece& p : word) {
             std::string_view rest = p.text;
             while (!rest.empty()) {
-                const int room = maxW - cur.width;
-                int extent = 0, count = 0;
-                const std::string str(rest);
-                if (room > 0)
-                    TTF_MeasureUTF8(fonts[static_cast<std::size_t>(p.run)].font, str.c_str(), room, &extent,
-                                    &count);
-                std::size_t bytes = CutBytes(rest, count);
+                std::size_t bytes =
+                    FittingBytes(fonts[static_cast<std::size_t>(p.run)].font, rest, maxW - cur.width);
                 if (bytes == 0) {
                     if (!cur.pieces.empty()) {
                         finishLine(p.run);
@@ -413,16 +431,9 @@ TextRenderer::Layout TextRenderer::Build(const Style& style, Vec2 rectPx, float 
             const RunFont& rf = fonts[static_cast<std::size_t>(run)];
             std::string_view rest = text;
             while (!rest.empty()) {
-                std::size_t bytes = rest.size();
-                int w = widthOf(run, rest);
-                if (w > kMaxLineWidthPx) {
-                    int extent = 0, count = 0;
-                    const std::string str(rest);
-                    TTF_MeasureUTF8(rf.font, str.c_str(), kMaxLineWidthPx, &extent, &count);
-                    bytes = CutBytes(rest, count);
-                    if (bytes == 0) bytes = utf8::NextGrapheme(rest, 0);
-                    w = widthOf(run, rest.substr(0, bytes));
-                }
+                std::size_t bytes = FittingBytes(rf.font, rest, kMaxLineWidthPx);
+                if (bytes == 0) bytes = utf8::NextGrapheme(rest, 0);
+                const int w = widthOf(run, rest.substr(0, bytes));
                 Segment seg;
                 seg.text = std::string(rest.substr(0, bytes));
                 seg.px = rf.px;

@@ -1,5 +1,6 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -162,6 +163,26 @@ TEST_F(SdlMixerAudioTest, ABadClipIsLoggedOnceAndPlaysNothing) {
     missing->clip = "tone.wav";
     missing->Play();
     EXPECT_TRUE(missing->isPlaying());
+    SetAudioBackend(nullptr);
+}
+
+// A decoder reading a pipe would wait for a writer forever, and one reading /dev/zero would fill the
+// memory: both are refused at once, with a reason.
+TEST_F(SdlMixerAudioTest, AClipThatIsAPipeOrADeviceIsRefusedWithoutBeingRead) {
+    ASSERT_EQ(::mkfifo((root / "sounds" / "pipe.ogg").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", root / "sounds" / "zero.wav");
+    SdlMixerAudio mixer(root, log, /*dummyDevice=*/true);
+    ASSERT_TRUE(mixer.open());
+    SetAudioBackend(&mixer);
+    scene.EndBuild();
+    AudioSource* pipe = MakeSource("pipe", "pipe.ogg");
+    AudioSource* zero = MakeSource("zero", "zero.wav");
+    pipe->Play();
+    zero->Play();
+    EXPECT_FALSE(pipe->isPlaying());
+    EXPECT_FALSE(zero->isPlaying());
+    EXPECT_EQ(ErrorsMentioning("a pipe, not a regular file"), 1) << testing::PrintToString(log.Errors());
+    EXPECT_EQ(ErrorsMentioning("a device, not a regular file"), 1) << testing::PrintToString(log.Errors());
     SetAudioBackend(nullptr);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -15,6 +17,11 @@ namespace vx {
 namespace {
 
 using namespace rendertest;
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class TextRendererTest : public testing::Test {
 protected:
@@ -82,6 +89,28 @@ TEST_F(TextRendererTest, AWordWiderThanTheLineIsBrokenBetweenCharacters) {
         joined += s.text;
     }
     EXPECT_EQ(joined, text->text);
+}
+
+// A word far longer than any line (a pasted name, a damaged language file) in a shrink-to-fit label:
+// laid out whole at the smallest size, character after character, each line inside the label. (How
+// long this takes, against the word's length, is measured by bench_text_layout.)
+TEST_F(TextRendererTest, AHundredThousandLetterWordShrinksAndBreaksIntoLinesInsideTheLabel) {
+    std::string word;
+    for (int i = 0; i < 100000; ++i) word += static_cast<char>('a' + i % 26);
+    text->text = word;
+    text->fontSize = 48;
+    text->shrinkToFit = true;
+    text->minFontSize = 16;
+    auto l = At1({600, 200});
+    EXPECT_FALSE(l->fits);
+    std::string joined;
+    for (const auto& s : l->segments) {
+        EXPECT_EQ(s.px, 16);
+        EXPECT_LE(s.x + static_cast<float>(s.w), 600.5f);
+        joined += s.text;
+    }
+    EXPECT_EQ(joined, word);
+    EXPECT_GT(LineCount(*l), 1000);
 }
 
 TEST_F(TextRendererTest, AlignsLinesInTheRectangle) {
@@ -230,6 +259,20 @@ TEST(TextRendererFontsTest, MissingFontsAreReportedAndDrawNothing) {
         TextRenderer onlyRegular(ctx->renderer(), content.root() / "fonts", log);
         EXPECT_TRUE(log.Contains("DejaVu Sans stands in"));
         EXPECT_EQ(onlyRegular.LayoutFor(*text, {400, 100}, 1)->segments.size(), 1u);
+    }
+    {
+        // A damaged face (garbage, or the real file cut short) is not used: the other stands in.
+        const std::string regular = ReadAll(content.root() / "fonts" / "DejaVuSans.ttf");
+        for (const std::string& damaged : {std::string(5000, 'x'), regular.substr(0, 4096)}) {
+            log.Clear();
+            std::ofstream(content.root() / "fonts" / "DejaVuSans-Bold.ttf", std::ios::binary) << damaged;
+            TextRenderer patched(ctx->renderer(), content.root() / "fonts", log);
+            EXPECT_TRUE(log.Contains("DejaVuSans-Bold.ttf: damaged")) << testing::PrintToString(log.Errors());
+            EXPECT_TRUE(log.Contains("DejaVu Sans stands in"));
+            const auto l = patched.LayoutFor(*text, {400, 100}, 1);
+            ASSERT_EQ(l->segments.size(), 1u);
+            EXPECT_NE(patched.Texture(l->segments[0], 0).texture, nullptr);
+        }
     }
     {
         log.Clear();
