@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "app/lib/Host.h"
 #include "platform/audio/AudioSource.h"
@@ -99,16 +98,16 @@ int RunApp(int argc, const char* const* argv) {
         return 2;
     }
 
+    // A script is read and checked whole before the game starts: a bad line runs nothing.
+    const bool scripted = !options.script.empty();
     std::vector<ScriptCommand> script;
-    if (!options.script.empty()) {
-        std::ifstream f(options.script, std::ios::binary);
-        if (!f) {
-            log.Error("Cannot read the script " + options.script.string());
+    if (scripted) {
+        std::string text;
+        if (!ReadScriptFile(options.script, text, error)) {
+            log.Error(error);
             return 2;
         }
-        std::stringstream text;
-        text << f.rdbuf();
-        if (!ParseScript(text.str(), script, error)) {
+        if (!ParseScript(text, script, error)) {
             log.Error(error);
             return 1;
         }
@@ -147,16 +146,15 @@ int RunApp(int argc, const char* const* argv) {
     double frameCpuMs = 0;
 
     int exitCode = 0;
-    if (!script.empty()) {
+    if (scripted) {
         ScriptResult r = RunScript(script, *host);
         if (!r.ok) {
             log.Error(r.message);
-            std::fprintf(stderr, "%s\n", r.message.c_str());
             exitCode = 1;
         }
     }
-    // A scripted run goes on after its script only in a window, where the player can take over.
-    bool keepRunning = !engine.quit() && exitCode == 0 && (script.empty() || host->interactive());
+    // A scripted run ends with its script's last line, in every mode (an empty script at once).
+    bool keepRunning = !engine.quit() && !scripted;
     while (keepRunning && !engine.quit()) {
         if (options.frames >= 0 && frames >= options.frames) break;
         host->PumpEvents();

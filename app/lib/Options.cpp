@@ -3,103 +3,190 @@
 #include <charconv>
 #include <string_view>
 
+#include "platform/services/Log.h"
+
 namespace vxapp {
 
 namespace {
+
 template <class T>
 bool ParseNumber(std::string_view s, T& out) {
     if (s.empty()) return false;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
+
+// A folder or file given on the command line: an empty one ("") is a mistake, never "the default".
+bool SetPath(std::filesystem::path& field, std::string_view name, std::string_view v, std::string& error) {
+    if (v.empty()) {
+        error = std::string(name) + " needs a path, not an empty argument";
+        return false;
+    }
+    field = std::string(v);
+    return true;
+}
+
+// One command-line option. `value` names its argument in the usage text (empty for a flag, whose
+// `apply` gets an empty view); `help` empty keeps the option out of the usage text.
+struct OptionSpec {
+    std::string_view name;
+    std::string_view value;
+    std::string_view help;
+    bool (*apply)(Options& o, std::string_view v, std::string& error);
+};
+
+// Every option of the program, in the order the usage text lists them. To add one, add a line here
+// (and its field in Options).
+const OptionSpec kOptions[] = {
+    {"--offscreen", "", "render without a display (for screenshots)",
+     [](Options& o, std::string_view, std::string&) {
+         o.mode = Mode::Offscreen;
+         return true;
+     }},
+    {"--headless", "", "run without rendering at all",
+     [](Options& o, std::string_view, std::string&) {
+         o.mode = Mode::Headless;
+         return true;
+     }},
+    {"--window", "", "",
+     [](Options& o, std::string_view, std::string&) {
+         o.mode = Mode::Window;
+         return true;
+     }},
+    {"--data-dir", "DIR", "where the progress, log and analytics are kept",
+     [](Options& o, std::string_view v, std::string& e) { return SetPath(o.dataDir, "--data-dir", v, e); }},
+    {"--content-dir", "DIR", "where the game's content is (default: beside the program)",
+     [](Options& o, std::string_view v, std::string& e) {
+         return SetPath(o.contentDir, "--content-dir", v, e);
+     }},
+    {"--lang", "CODE", "the device language to use, e.g. de, ru_RU (default: the locale)",
+     [](Options& o, std::string_view v, std::string& e) {
+         if (v.empty()) {
+             e = "--lang needs a language code, not an empty argument";
+             return false;
+         }
+         o.lang = std::string(v);
+         return true;
+     }},
+    {"--seed", "N", "seed of the random generator (the same seed plays the same game)",
+     [](Options& o, std::string_view v, std::string& e) {
+         if (!ParseNumber(v, o.seed)) {
+             e = "--seed takes a whole number";
+             return false;
+         }
+         o.seedSet = true;
+         return true;
+     }},
+    {"--network", "MODE", "auto, online or offline",
+     [](Options& o, std::string_view v, std::string& e) {
+         if (v != "auto" && v != "online" && v != "offline") {
+             e = "--network takes auto, online or offline";
+             return false;
+         }
+         o.network = std::string(v);
+         return true;
+     }},
+    {"--ads", "MODE", "the local advert network: fill (adverts load), nofill (none ever loads) or fail",
+     [](Options& o, std::string_view v, std::string& e) {
+         if (v != "fill" && v != "nofill" && v != "fail") {
+             e = "--ads takes fill, nofill or fail";
+             return false;
+         }
+         o.ads = std::string(v);
+         return true;
+     }},
+    {"--debug", "", "show the debug panel: cheats and fixed drops for testing",
+     [](Options& o, std::string_view, std::string&) {
+         o.debug = true;
+         return true;
+     }},
+    {"--script", "FILE", "run an automation script; the run ends with it",
+     [](Options& o, std::string_view v, std::string& e) { return SetPath(o.script, "--script", v, e); }},
+    {"--size", "WxH", "window or offscreen size in pixels (default 540x960)",
+     [](Options& o, std::string_view v, std::string& e) {
+         size_t x = v.find('x');
+         int w = 0, h = 0;
+         if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), w) ||
+             !ParseNumber(v.substr(x + 1), h) || w < 90 || h < 160 || w > 8192 || h > 8192) {
+             e = "--size takes WIDTHxHEIGHT between 90x160 and 8192x8192";
+             return false;
+         }
+         o.width = w;
+         o.height = h;
+         return true;
+     }},
+    {"--frames", "N", "stop after N frames when no script runs",
+     [](Options& o, std::string_view v, std::string& e) {
+         if (!ParseNumber(v, o.frames) || o.frames < 0) {
+             e = "--frames takes a whole number of frames";
+             return false;
+         }
+         return true;
+     }},
+    {"--stats", "", "print start-up and frame timings at exit",
+     [](Options& o, std::string_view, std::string&) {
+         o.stats = true;
+         return true;
+     }},
+    {"--help", "", "",
+     [](Options& o, std::string_view, std::string&) {
+         o.help = true;
+         return true;
+     }},
+    {"-h", "", "",
+     [](Options& o, std::string_view, std::string&) {
+         o.help = true;
+         return true;
+     }},
+    {"--version", "", "",
+     [](Options& o, std::string_view, std::string&) {
+         o.version = true;
+         return true;
+     }},
+};
+
+std::string BuildUsage() {
+    std::string out = "Usage: vexabox [options]\n";
+    for (const OptionSpec& spec : kOptions) {
+        if (spec.help.empty()) continue;
+        std::string left = "  " + std::string(spec.name);
+        if (!spec.value.empty()) left += " " + std::string(spec.value);
+        if (left.size() < 25)
+            left.resize(25, ' ');
+        else
+            left += "  ";
+        out += left + std::string(spec.help) + "\n";
+    }
+    out += "  --help, --version\n";
+    return out;
+}
+
 }  // namespace
 
 const char* UsageText() {
-    return "Usage: vexabox [options]\n"
-           "  --offscreen            render without a display (for screenshots)\n"
-           "  --headless             run without rendering at all\n"
-           "  --data-dir DIR         where the progress, log and analytics are kept\n"
-           "  --content-dir DIR      where the game's content is (default: beside the program)\n"
-           "  --lang CODE            the device language to use, e.g. de, ru_RU (default: the locale)\n"
-           "  --seed N               seed of the random generator (the same seed plays the same game)\n"
-           "  --network MODE         auto, online or offline\n"
-           "  --debug                show the debug panel: cheats and fixed drops for testing\n"
-           "  --script FILE          run an automation script\n"
-           "  --size WxH             window or offscreen size in pixels (default 540x960)\n"
-           "  --frames N             stop after N frames when no script runs\n"
-           "  --stats                print start-up and frame timings at exit\n"
-           "  --help, --version\n";
+    static const std::string usage = BuildUsage();
+    return usage.c_str();
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
     for (int i = 1; i < argc; ++i) {
-        std::string_view a = argv[i];
-        auto value = [&](std::string_view& v) -> bool {
-            if (i + 1 >= argc) {
+        std::string_view a = argv[i] ? argv[i] : "";
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& s : kOptions)
+            if (s.name == a) spec = &s;
+        if (!spec) {
+            error = "unknown option " + vx::QuoteForLog(a) + " (try --help)";
+            return false;
+        }
+        std::string_view v;
+        if (!spec->value.empty()) {
+            if (i + 1 >= argc || !argv[i + 1]) {
                 error = std::string(a) + " needs a value";
                 return false;
             }
             v = argv[++i];
-            return true;
-        };
-        std::string_view v;
-        if (a == "--offscreen") {
-            out.mode = Mode::Offscreen;
-        } else if (a == "--headless") {
-            out.mode = Mode::Headless;
-        } else if (a == "--window") {
-            out.mode = Mode::Window;
-        } else if (a == "--data-dir") {
-            if (!value(v)) return false;
-            out.dataDir = std::string(v);
-        } else if (a == "--content-dir") {
-            if (!value(v)) return false;
-            out.contentDir = std::string(v);
-        } else if (a == "--script") {
-            if (!value(v)) return false;
-            out.script = std::string(v);
-        } else if (a == "--lang") {
-            if (!value(v)) return false;
-            out.lang = std::string(v);
-        } else if (a == "--network") {
-            if (!value(v)) return false;
-            if (v != "auto" && v != "online" && v != "offline") {
-                error = "--network takes auto, online or offline";
-                return false;
-            }
-            out.network = std::string(v);
-        } else if (a == "--seed") {
-            if (!value(v) || !ParseNumber(v, out.seed)) {
-                if (error.empty()) error = "--seed takes a whole number";
-                return false;
-            }
-            out.seedSet = true;
-        } else if (a == "--size") {
-            if (!value(v)) return false;
-            size_t x = v.find('x');
-            if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), out.width) ||
-                !ParseNumber(v.substr(x + 1), out.height) || out.width < 90 || out.height < 160 ||
-                out.width > 8192 || out.height > 8192) {
-                error = "--size takes WIDTHxHEIGHT between 90x160 and 8192x8192";
-                return false;
-            }
-        } else if (a == "--frames") {
-            if (!value(v) || !ParseNumber(v, out.frames) || out.frames < 0) {
-                error = "--frames takes a whole number of frames";
-                return false;
-            }
-        } else if (a == "--stats") {
-            out.stats = true;
-        } else if (a == "--debug") {
-            out.debug = true;
-        } else if (a == "--help" || a == "-h") {
-            out.help = true;
-        } else if (a == "--version") {
-            out.version = true;
-        } else {
-            error = "unknown option " + std::string(a) + " (try --help)";
-            return false;
         }
+        if (!spec->apply(out, v, error)) return false;
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The command line of the program.
+// The command line of the program. Every option is one line of the table in Options.cpp, which also
+// writes the usage text; a path option given as an empty argument ("") is an error, not its default.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -10,11 +11,12 @@ enum class Mode { Window, Offscreen, Headless };
 
 struct Options {
     Mode mode = Mode::Window;
-    std::filesystem::path dataDir;     // empty: the default data folder
-    std::filesystem::path contentDir;  // empty: "content" beside the program
-    std::filesystem::path script;      // an automation script to run
+    std::filesystem::path dataDir;     // not given: the default data folder
+    std::filesystem::path contentDir;  // not given: "content" beside the program
+    std::filesystem::path script;      // an automation script to run (the run ends with it)
     std::string lang;                  // the device language to pretend, e.g. "de", "ru_RU"
     std::string network = "auto";      // auto | online | offline
+    std::string ads = "fill";          // the local advert network: fill | nofill | fail
     uint64_t seed = 0;
     bool seedSet = false;
     int width = 540, height = 960;  // window or offscreen output size in pixels

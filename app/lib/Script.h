@@ -1,40 +1,54 @@
 #pragma once
-// The automation script: one command a line, '#' starts a comment.
-//   tap NAME|PATH            a tap at the centre of the object's on-screen rectangle, through normal input
-//   type TEXT                text into the focused field
-//   key NAME                 a key press (Escape, Return, Space, ...)
-//   wait SECONDS             advance the clock frame by frame (1/60 s a frame)
+// The automation script: one command a line. A word that starts with '#' outside quotes starts a
+// comment to the end of the line; "quoted text" is one word (\" and \\ inside it).
+//   tap NAME|PATH            a tap at the centre of the object, through normal input
+//   hold NAME|PATH SECONDS   a finger pressed on the object for SECONDS, then lifted (ends as a tap)
+//   drag NAME|PATH DX DY     a finger pressed on the object and moved DX, DY canvas units in 10 frames
+//   type TEXT                text into the focused field (the rest of the line, or one quoted text)
+//   key NAME                 a key press: Escape, Return, Space, Backspace, F11
+//   wait SECONDS             the game runs for SECONDS (60 frames a second)
 //   pause | resume           the application is paused or resumed
-//   quit                     the quit steps run and the run ends
+//   quit                     the quit steps run and the run ends (nothing may follow it)
 //   dump [FILE]              the scene as JSON (to stdout without FILE)
-//   expect NAME text "..."   the object's text must be exactly this
-//   expect NAME active | inactive
-//   expect NAME sprite "..." the object's image must show this sprite
-//   expect NAME playing | paused | silent    an audio source's state (silent: volume 0)
-//   expect NAME volume N     an audio source's volume (within 0.001)
 //   screenshot FILE.png      (window or offscreen only)
-// A failed expect or an unknown command stops the run with exit code 1 and names the script line.
+//   expect NAME CHECK [VALUE], where CHECK is one of
+//     text "..."  contains "..."  active  inactive  sprite "..."  tint "#RRGGBB[AA]"
+//     enabled  disabled (a button)  interactive  noninteractive  value N (a slider)
+//     playing  paused  silent  volume N (an audio source)
+//
+// Reading checks every line before anything runs: an unknown command or check, a wrong number of
+// words, a number that is not one (or out of range), an unknown key, an unclosed quote, a control
+// character or text that is not UTF-8 is a bad line, reported with its line number. A UTF-8 byte-order
+// mark at the start is skipped. Running stops at the first failure (a failed expect, a tap that cannot
+// reach its object, a screenshot not written) with a message naming the line; a script ends when its
+// last line has run. Messages show script text quoted, control bytes escaped (QuoteForLog).
+#include <cstddef>
 #include <filesystem>
-#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vx {
 class Engine;
-class GameObject;
-}  // namespace vx
+}
 
 namespace vxapp {
 
 struct ScriptCommand {
     int line = 0;
     std::string verb;
-    std::vector<std::string> args;  // quoted arguments unquoted (\" and \\ escapes)
+    std::vector<std::string> args;  // quoted words unquoted
 };
 
-// Splits a script into commands; false with a message naming the line for a malformed line or an
-// unknown command.
-bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error);
+// The largest script file read; anything larger is surely not a script.
+inline constexpr std::size_t kMaxScriptBytes = 4u << 20;
+
+// Reads a script file: false with a message when it is missing, not a regular file (a folder, a pipe,
+// a device), larger than kMaxScriptBytes or unreadable.
+bool ReadScriptFile(const std::filesystem::path& file, std::string& text, std::string& error);
+
+// Checks and splits a whole script; false with a message naming the first bad line (and `out` empty).
+bool ParseScript(std::string_view text, std::vector<ScriptCommand>& out, std::string& error);
 
 // What the script runs against.
 class ScriptHost {
@@ -42,16 +56,18 @@ public:
     virtual ~ScriptHost() = default;
     virtual vx::Engine& engine() = 0;
     virtual void Step() = 0;  // one frame of 1/60 s (rendered where there is a renderer)
+    // Writes the current picture as PNG to `file`; false with a message when it cannot.
     virtual bool Screenshot(const std::filesystem::path& file, std::string& error) = 0;
 };
 
 struct ScriptResult {
     bool ok = true;
-    bool quit = false;    // the script ran `quit`
+    bool quit = false;    // the game has quit (the script's `quit`, or the game's own quit steps)
     std::string message;  // the failure, naming the line
 };
 
-// File names in dump and screenshot are taken relative to the current folder.
+// Runs the commands in order. Files of dump and screenshot are relative to the current folder and
+// are written whole or not at all (to a temporary file beside the target, then renamed over it).
 ScriptResult RunScript(const std::vector<ScriptCommand>& commands, ScriptHost& host);
 
 }  // namespace vxapp

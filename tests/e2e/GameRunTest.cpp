@@ -46,13 +46,42 @@ TEST(GameRun, AFailedExpectOrAnUnknownCommandStopsWithTheScriptLine) {
         {"# first line\nexpect coinValue text \"1\"\n", "script line 2"},
         {"jump around\n", "script line 1"},
         {"tap no_such_object\n", "no object"},
-        {"wait soon\n", "wait takes"},
+        {"wait soon\n", "the time to wait must be a number"},
     };
     for (auto& c : cases) {
         auto dir = TempFolder("fail");
         auto run = RunGame(dir, c.script, "--headless --lang en");
         EXPECT_EQ(run.exitCode, 1) << c.script;
         EXPECT_NE(run.err.find(c.mustSay), std::string::npos) << c.script << " -> " << run.err;
+    }
+}
+
+TEST(GameRun, AScriptEndsWithItsLastLineAndABadScriptFileIsRefused) {
+    auto dir = TempFolder("scriptends");
+    // Nothing to run: the run ends at once (the kill is there so a regression fails instead of hanging).
+    for (const std::string script : {"", "# only a comment\n"}) {
+        auto run = RunGame(dir, script, "--headless --lang en", "timeout -s KILL 60");
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+    }
+    auto ends = RunGame(dir, "expect Main_menu active\n", "--offscreen --lang en", "timeout -s KILL 60");
+    EXPECT_EQ(ends.exitCode, 0) << ends.err;
+
+    struct Case {
+        std::string args, mustSay;
+    } refused[] = {
+        {"--script '" + dir.string() + "'", "is not a file"},
+        {"--script ''", "--script needs a path"},
+        {"--data-dir ''", "--data-dir needs a path"},
+        {"--content-dir ''", "--content-dir needs a path"},
+    };
+    for (const Case& c : refused) {
+        // The options come after RunGame's own, so they override its data folder and script.
+        std::string cmd = "'" + std::string(VX_BINARY_DIR) + "/vexabox' --headless --data-dir '" +
+                          (dir / "data").string() + "' " + c.args + " 2>'" + (dir / "err.txt").string() + "'";
+        int status = std::system(("timeout -s KILL 60 " + cmd).c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << c.args;
+        std::string err = e2e::ReadFile(dir / "err.txt");
+        EXPECT_NE(err.find(c.mustSay), std::string::npos) << c.args << " -> " << err;
     }
 }
 
@@ -167,7 +196,8 @@ TEST(GameRun, TheFirstRunLanguageChoiceIsKeptInTheStoreFile) {
 TEST(GameRun, ADamagedStoreIsSetAsideAndTheGameStartsFresh) {
     auto dir = TempFolder("corrupt");
     std::filesystem::create_directories(dir / "data");
-    std::ofstream(dir / "data" / "store.sqlite", std::ios::binary) << std::string(5000, '\x7f') << "not a store";
+    std::ofstream(dir / "data" / "store.sqlite", std::ios::binary)
+        << std::string(5000, '\x7f') << "not a store";
     auto run = RunGame(dir, "expect coinValue text \"12.5K\"\nquit\n", "--headless --lang en");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     bool setAside = false;

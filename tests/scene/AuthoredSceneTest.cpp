@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/lib/Tap.h"
 #include "core/GameManager.h"
 #include "core/GameMultiLang.h"
 #include "core/Player.h"
@@ -66,13 +67,10 @@ struct GameFixture {
         vx::GameObject* o = Find(name);
         return o && o->activeInHierarchy();
     }
+    // A tap as the script runner makes it: refused when a finger could not reach the object.
     void Tap(const std::string& name) {
-        vx::GameObject* o = Find(name);
-        ASSERT_NE(o, nullptr) << name;
-        ASSERT_TRUE(o->activeInHierarchy()) << name;
-        vx::Vec2 at = o->rect().canvasBounds.Center();
-        engine.Post(vx::PointerEvent{vx::PointerEvent::Down, at});
-        engine.Post(vx::PointerEvent{vx::PointerEvent::Up, at});
+        std::string why;
+        ASSERT_TRUE(vxapp::Tap(engine, name, why)) << why;
         Frames(1);
     }
     void Key(const std::string& key) {
