@@ -2,8 +2,9 @@
 # Set-up and build in one step on a Debian machine:
 #   ./dev.sh play   install what is missing, build, and start the game (extra arguments go to the game)
 #   ./dev.sh test   install what is missing, build with warnings as errors, and run every test twice:
-#                   in the normal build and under AddressSanitizer + UndefinedBehaviorSanitizer
+#                   in build/ci and under AddressSanitizer + UndefinedBehaviorSanitizer in build/sanitize
 #   ./dev.sh build  install what is missing and build the game only
+# play and build use build/release; test never touches it, so switching between them rebuilds nothing.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -25,10 +26,9 @@ install_missing() {
     fi
 }
 
-build() {  # preset, extra cmake arguments...
+build() {  # preset (each preset has its own folder and settings; see CMakePresets.json)
     local preset=$1
-    shift
-    cmake --preset "$preset" "$@" >/dev/null
+    cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$JOBS"
 }
 
@@ -46,9 +46,9 @@ case "$cmd" in
         ;;
     test)
         install_missing
-        build release -DVX_WERROR=ON
-        ctest --preset release -j "$JOBS"
-        build sanitize -DVX_WERROR=ON
+        build ci
+        ctest --preset ci -j "$JOBS"
+        build sanitize
         ctest --preset sanitize -j "$JOBS"
         ;;
     *)
