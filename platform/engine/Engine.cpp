@@ -109,6 +109,7 @@ void Engine::Frame(float dt) {
     if (shutDown_ || quit_) return;
     if (!scene_) Load();
     gCurrent = this;
+    if (quitAsked_.exchange(false, std::memory_order_relaxed)) events_.push_back(AppEvent{AppEvent::Quit});
     // While the application is paused the game stands still: only events (a resume, a quit) are taken.
     if (paused_ && events_.empty()) return;
     scene_->BeginFrame(paused_ ? 0.0f : dt);

@@ -9,6 +9,7 @@
 // (its pending Starts, the destructions they ask for, a layout) before Frame returns, so whatever the
 // caller draws next is the new scene complete: never raw caption keys or counters not yet filled in.
 // While the application is paused, frames take events only; posted tasks wait for the resume.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +58,9 @@ public:
     // Work for the main thread from any thread; drained in step 1 (see TaskQueue.h). Services take
     // tasks().poster(), which stays safe to call after the engine is gone.
     TaskQueue& tasks() { return tasks_; }
+    // From any thread, a signal handler included (it only sets a lock-free atomic flag): the
+    // application quits at the next frame, paused or not, and its quit steps run.
+    void RequestQuit() noexcept { quitAsked_.store(true, std::memory_order_relaxed); }
     int loads() const { return loads_; }  // how many times the scene was built
     static Engine* Current();             // the engine whose frame is running (or the last created)
 
@@ -72,6 +76,8 @@ private:
     std::unique_ptr<EventSystem> input_;
     std::vector<InputEvent> events_;
     TaskQueue tasks_;
+    std::atomic<bool> quitAsked_{false};
+    static_assert(std::atomic<bool>::is_always_lock_free, "RequestQuit must be safe in a signal handler");
     bool quit_ = false;
     bool paused_ = false;
     bool shutDown_ = false;

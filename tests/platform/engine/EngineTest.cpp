@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/Application.h"
@@ -138,6 +139,26 @@ TEST_F(EngineTest, TasksWaitWhilePausedAndAreDroppedAtShutdown) {
     engine.Frame(1 / 60.f);
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(engine.tasks().pending(), 0u);
+}
+
+// A quit asked from another thread (a signal, say) lands at the next frame even while the game is
+// paused, and runs the quit steps.
+TEST_F(EngineTest, AQuitAskedFromAnotherThreadRunsTheQuitStepsEvenWhenPaused) {
+    struct QuitProbe : Component {
+        int* quits = nullptr;
+        void OnApplicationQuit() override { ++*quits; }
+    };
+    int quits = 0;
+    Engine engine([&quits](Scene& s) { s.Create("a")->Add<QuitProbe>()->quits = &quits; });
+    engine.Load();
+    engine.Frame(1 / 60.f);
+    engine.Post(AppEvent{AppEvent::Pause});
+    engine.Frame(1 / 60.f);
+    std::thread([&engine] { engine.RequestQuit(); }).join();
+    EXPECT_FALSE(engine.quit()) << "nothing happens until the next frame";
+    engine.Frame(1 / 60.f);
+    EXPECT_TRUE(engine.quit());
+    EXPECT_EQ(quits, 1);
 }
 
 }  // namespace
