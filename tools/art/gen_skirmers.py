@@ -1402,11 +1402,12 @@ def sprite_portrait(entry):
     f = figure_for(entry)
     s = Svg(512, 512)
     hat = f.look.get("hat")
-    tall = hat in ("wizard", "tophat", "halo", "crown") or f.look.get("hair") in ("flame", "mohawk")
+    tall = hat in ("wizard", "tophat", "halo", "crown", "animal", "knight", "antenna") or \
+        f.look.get("hair") in ("flame", "mohawk", "leaf")
     # wide headgear and tall tools would reach past the tile's rounded top corners: frame those a little wider
     wide = hat in ("horned", "feelers") or f.look.get("tool") == "umbrella"
-    k = 1.3 if wide else 1.45
-    cy = 262 if tall else (246 if wide else 236)
+    k = 1.3 if wide else (1.38 if tall else 1.45)
+    cy = 268 if tall else (246 if wide else 236)
     s.open("translate(%s %s) scale(%s)" % (num(256 - k * HX), num(cy - k * HY), num(k)))
     draw_figure(s, f, ground=False)
     s.close()
