@@ -90,6 +90,8 @@ void GameMultiLang::Awake() {
     } else {
         const std::string device = vx::Svc().device ? vx::Svc().device->UiLanguage() : std::string();
         const Choice choice = ChoiceForDevice(device);
+        // Kept in memory too: a store that refuses the writes must not leave the game without texts.
+        defaultLang = choice.language;
         store->SetInt("_language_index", choice.index);
         store->SetString("_language", choice.language);
         store->SetString("langReference", choice.reference);

@@ -180,6 +180,19 @@ TEST(LanguageChoice, ASaveWithoutAStoredLanguageFindsNoFileAndShowsKeys) {
     EXPECT_EQ(GameMultiLang::GetTraduction("hello"), "hello");
 }
 
+TEST(LanguageChoice, AFirstRunOnAStoreThatRefusesWritesStillShowsTheChosenLanguage) {
+    vx::TestServices services;
+    services.device = vx::FixedDeviceInfo("ru");
+    services.resources.Set("Languages/ru", "hello=Привет");
+    services.store.failWrites = true;
+
+    LoadLanguageScene();
+
+    EXPECT_FALSE(services.store.HasKey("_language"));
+    EXPECT_EQ(GameMultiLang::GetTraduction("hello"), "Привет");
+    GameMultiLang::Fields.clear();
+}
+
 // The game's own language files.
 Table LoadRealFile(const std::string& code, vx::CaptureLog& log) {
     vx::FileResources files(std::string(VX_SOURCE_DIR) + "/content", &log);
