@@ -3,6 +3,9 @@
 #include "core/GameManager.h"
 #include "core/GameMultiLang.h"
 #include "core/Player.h"
+#include "economy/AdsManager.h"
+#include "economy/shop.h"
+#include "scene/Adverts.h"
 #include "scene/Backdrop.h"
 #include "scene/Inventory.h"
 #include "scene/Kit.h"
@@ -41,6 +44,7 @@ void BuildGameScene(vx::Scene& scene) {
     r.gameManager = scene.Create("GameManager", game)->Add<GameManager>();
     r.viewManager = scene.Create("ViewManager", game)->Add<ViewManager>();
     r.sfx = BuildSound(r).manager;
+    AdsManager* ads = scene.Create("AdsManager", game)->Add<AdsManager>();
 
     r.canvas = scene.Create("Canvas");
     r.canvas->rect().Stretch();
@@ -61,7 +65,15 @@ void BuildGameScene(vx::Scene& scene) {
     const TopBarView topBar = BuildTopBar(r);
     const SideMenuView sideMenu = BuildSideMenu(r);
     const ConfirmWindows windows = BuildWindows(r);
+    const AdvertWaiting advertWaiting = BuildAdvertWaiting(r);
     const ToastView toast = BuildToast(r);
+    // The advert network's own full-screen view lies over everything.
+    BuildAdvertLayer(r);
+
+    // The advert manager's waiting panel and notice; the shop lists the bonus buttons for the save record.
+    ads->AdsInitializePanel = advertWaiting.panel;
+    ads->ToastADS = advertWaiting.notice;
+    shop.shop->btnBonus = settings.bonusButtons;
 
     // The game manager: the wallet and the top bar, the toast, the shared background, the side menu.
     GameManager* gm = r.gameManager;

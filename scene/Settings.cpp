@@ -3,6 +3,7 @@
 #include "core/LangDropDown.h"
 #include "core/TextTranslator.h"
 #include "platform/ui/InputField.h"
+#include "scene/Bonuses.h"
 #include "scene/Kit.h"
 #include "scene/Screen.h"
 #include "ui/Settings.h"
@@ -132,7 +133,7 @@ SettingsScreen BuildSettings(const Refs& r) {
     vx::GameObject* bonuses = Page(body, "Bonuses", "title_bonuses");
     SetBackground(bonuses, "bg_bonuses", "particle_gem", 0.8f);
     vx::GameObject* bonusContent = Fill(bonuses, "BonusesContent", 0, 200, 0, 0);
-    EmptyState(bonusContent, "icon_bonuses", "bonuses_soon", -110);
+    made.bonusButtons = BuildBonusList(bonusContent);
     bonuses->SetActive(false);
     made.bonusesPage = bonuses;
 

@@ -19,6 +19,7 @@ struct SettingsScreen {
     SettingsTabs* tabs = nullptr;      // shows one page or the other
     LangDropDown* language = nullptr;  // the language selector
     vx::GameObject* bonusesPage = nullptr;
+    std::vector<vx::GameObject*> bonusButtons;  // the bonus link buttons, in the save record's order
     // The group the navigator starts with as switched on (ViewManager::panelON): the settings page's
     // content and its tab mark.
     std::vector<vx::GameObject*> startGroup;

@@ -7,15 +7,19 @@
 #include "app/lib/Host.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/AdvertService.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/services/Log.h"
+#include "platform/services/LocalAdvertService.h"
 #include "platform/services/Random.h"
+#include "platform/services/Reachability.h"
 #include "platform/services/Resources.h"
 #include "platform/services/Services.h"
 #include "platform/services/SqliteStore.h"
 #include "platform/services/UrlOpener.h"
+#include "economy/ShopCatalogue.h"
 #include "scene/GameScene.h"
 
 namespace vxapp {
@@ -122,10 +126,30 @@ int RunApp(int argc, const char* const* argv) {
     vx::SystemDeviceInfo device(options.lang);
     vx::FileAnalytics analytics(data / "analytics.jsonl", log);
     vx::SystemUrlOpener urls(log);
+    // The shop's offers and bonus links are checked before anything starts: a fault ends the run with its lines.
+    {
+        std::vector<shopElement_Scriptableobj> offers;
+        std::vector<BonusDefinition> bonuses;
+        std::vector<std::string> problems;
+        if (!ShopCatalogue::Load(resources, offers, bonuses, problems)) {
+            for (const std::string& problem : problems) log.Error(problem);
+            return 2;
+        }
+    }
     vx::Services services{&log, store.get(), &random, &resources, &device, &analytics, &urls, options.debug};
     vx::ScopedServices installed(services);
 
     vx::Engine engine(BuildGameScene);
+    // The local advert network and the reachability checker (--ads, --network); the checker's answers reach
+    // the main thread through the engine's task queue.
+    vx::AdvertFill fill = vx::AdvertFill::Fill;
+    vx::ParseAdvertFill(options.ads, fill);
+    vx::NetworkMode network = vx::NetworkMode::Auto;
+    vx::ParseNetworkMode(options.network, network);
+    vx::LocalAdvertService adverts(fill, log);
+    vx::SystemReachability reachability(network, engine.tasks().poster(), log);
+    vx::Svc().adverts = &adverts;
+    vx::Svc().reachability = &reachability;
     std::unique_ptr<Host> host;
     if (options.mode == Mode::Headless) {
         host = std::make_unique<HeadlessHost>(engine, content, log);

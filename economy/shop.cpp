@@ -1,0 +1,85 @@
+#include "economy/shop.h"
+
+#include <limits>
+
+#include "core/Amounts.h"
+#include "core/GameLog.h"
+#include "core/GameManager.h"
+#include "core/SaveGame.h"
+#include "economy/AdsManager.h"
+#include "ui/SfxManager.h"
+
+namespace {
+
+void Pop(const char* key) {
+    GameManager* gm = GameManager::SGameManager;
+    if (gm && gm->toast) {
+        gm->toast->Pop(key);
+    } else {
+        GameLogError(std::string("shop: no toast to say ") + key);
+    }
+}
+
+// True when `amount` more still fits in a wallet holding `balance`.
+bool Fits(int balance, int amount) {
+    return amount <= 0 || balance <= std::numeric_limits<int>::max() - amount;
+}
+
+}  // namespace
+
+void shop::Start() {
+    if (GameManager* gm = GameManager::SGameManager) player = gm->player;
+    if (!player) GameLogError("shop: no wallet (the game manager has no player); trades do nothing");
+}
+
+void shop::Exchanger(const shopElement_Scriptableobj& item) {
+    SfxManager::PlaySlot(&SfxManager::ButtonSound, "ButtonSound");
+    Item = item;
+    if (!player) {
+        GameLogError("shop.Exchanger: no wallet; nothing is traded");
+        return;
+    }
+    if (Item.costType == cost_Type::coin) {
+        if (player->gems < Item.give) {
+            Pop("insufficient_gems");
+        } else if (!Fits(player->coins, Item.get)) {
+            Pop("wallet_full");
+        } else {
+            player->gems = SubAmount(player->gems, Item.give);
+            player->coins = AddAmount(player->coins, Item.get);
+            SfxManager::PlaySlot(&SfxManager::CoinsSound, "CoinsSound");
+            SaveGame::MarkDirty();
+        }
+    } else {
+        if (player->coins < Item.give) {
+            Pop("insufficient_coins");
+        } else if (!Fits(player->gems, Item.get)) {
+            Pop("wallet_full");
+        } else {
+            player->coins = SubAmount(player->coins, Item.give);
+            player->gems = AddAmount(player->gems, Item.get);
+            SfxManager::PlaySlot(&SfxManager::ButtonSound, "ButtonSound");
+            SfxManager::PlaySlot(&SfxManager::GemsSound, "GemsSound");
+            SaveGame::MarkDirty();
+        }
+    }
+    if (GameManager* gm = GameManager::SGameManager) gm->RefreshGameValue();
+}
+
+void shop::ADSExchanger(const shopElement_Scriptableobj& item) {
+    Item = item;
+    AdsManager* ads = AdsManager::SAdsManager;
+    if (ads) ads->CheckConnection();
+    SfxManager::PlaySlot(&SfxManager::ButtonSound, "ButtonSound");
+    if (!ads) {
+        GameLogError("shop.ADSExchanger: no advert manager; no video is requested");
+        Pop("ads_not_available");
+        return;
+    }
+    if (!ads->InternetWork) {
+        Pop("internet_not_working");
+        return;
+    }
+    ads->GetParametr(Item.costType == cost_Type::coin ? "CoinADS" : "GemADS", Item.get, nullptr);
+    ads->StartCoroutine("IEShowRewardedVideoTimer");
+}
