@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "characters/SkirmPanelManager.h"
 #include "characters/SkirmerSlot.h"
 #include "characters/SkirmersScriptableObjects.h"
+#include "core/Amounts.h"
 #include "core/GameLog.h"
 #include "core/SaveGame.h"
 #include "core/TextTranslator.h"
@@ -206,4 +208,17 @@ void InventoryManager::UpdateSkirmerStatisticINinvenory(int num_InSkirmerList) {
     }
     slot->skirmer = record;
     slot->Initialize();
+}
+
+void InventoryManager::GivePowerPoints(int num, int amount) {
+    Skirmer* record = At(num);
+    if (!record) {
+        GameLogError("InventoryManager.GivePowerPoints: no skirmer " + std::to_string(num));
+        return;
+    }
+    record->Points = AddAmount(record->Points, amount);
+    if (SkirmerSlot* slot = record->skirmerSlot.get()) slot->Initialize();
+    SkirmPanelManager* panel = SkirmPanelManager::SskirmPanelManager;
+    if (panel && panel->get_Skirmer == record) panel->refresh_ProgressBar();
+    SaveGame::MarkDirty();
 }

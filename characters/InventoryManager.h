@@ -50,6 +50,9 @@ public:
     void deleteInList();
     void ClearList();
     void UpdateSkirmerStatisticINinvenory(int num_InSkirmerList);
+    // Credits power points to the skirmer at a catalogue index (held at the 32-bit limit), brings its
+    // tile and, when it is the skirmer shown, the info panel up to date. The debug panel's gift.
+    void GivePowerPoints(int num, int amount);
 
     // The record at a catalogue index, or null when the index is outside the catalogue.
     Skirmer* At(int index);

@@ -1,8 +1,10 @@
 #include "scene/Login.h"
 
+#include "core/TextTranslator.h"
+#include "platform/ui/InputField.h"
 #include "scene/Kit.h"
 #include "scene/Screen.h"
-#include "ui/ViewManager.h"
+#include "ui/Login.h"
 
 using namespace kit;
 
@@ -13,10 +15,63 @@ LoginScreen BuildLogin(const Refs& r) {
     made.panel = NewPanel(r, "Login");
     SetBackground(made.panel, "bg_login", "particle_star", 1.0f);
     PanelChrome chrome = BuildPanelChrome(r, made.panel, "title_login");
-    EmptyState(chrome.body, "icon_user", "login_soon");
-    // Back from the name screen leads to the main menu (the navigator's own rule stops at hiding it).
-    ViewManager* vm = r.viewManager;
-    OnClick(chrome.back, [vm] { vm->show_panel("Main_menu"); });
+    made.back = chrome.back;
+    chrome.home->gameObject()->SetActive(false);  // Back already leads home
+    vx::GameObject* body = chrome.body;
+
+    vx::GameObject* avatar = Place(body, "avatar", Top, {0, 70}, {240, 240});
+    Picture(avatar, "white_panel", {1, 1, 1, 0.1f});
+    Picture(Place(avatar, "glyph", Center, {0, 0}, {170, 170}), "icon_user");
+    Translated(Place(body, "prompt", Top, {0, 350}, {860, 80}), "login_prompt", kButton);
+
+    // The name field.
+    vx::GameObject* fieldObj = Place(body, "inputField", Top, {0, 460}, {780, 140});
+    Picture(fieldObj, "dropdown_item", kWhite, true);
+    auto* field = fieldObj->Add<vx::InputField>();
+    field->characterLimit = static_cast<int>(Login::kMaxNameCharacters);
+    vx::GameObject* typed = Fill(fieldObj, "text", 40, 16, 40, 20);
+    field->textComponent = Caption(typed, "", kButton, true);
+    field->textComponent->richText = false;  // the player's own text, shown as typed
+    vx::GameObject* hint = Fill(fieldObj, "placeholder", 40, 16, 40, 20);
+    field->placeholder =
+        Translated(hint, "login_name_hint", kButton, false, {1, 1, 1, 0.45f})->gameObject()->Get<vx::Text>();
+    Translated(Place(body, "limit", Top, {0, 612}, {780, 44}), "login_name_rule", kSmall, false, kSoft);
+
+    // The agreement box and its label.
+    vx::GameObject* agreement = Place(body, "agreement", Top, {0, 720}, {780, 120});
+    vx::Button* box = MakeButton(agreement, {.name = "agreement_box",
+                                             .sprite = "checkbox_off",
+                                             .anchor = Left,
+                                             .pos = {0, 0},
+                                             .size = {110, 110}});
+    vx::GameObject* checkmark = Fill(box->gameObject(), "checkmark");
+    Picture(checkmark, "checkbox_on");
+    checkmark->SetActive(false);
+    vx::GameObject* label = Place(agreement, "agreement_label", Left, {136, 0}, {644, 110});
+    Translated(label, "login_agree", kBody, false, kWhite, vx::HAlign::Left);
+    label->Get<vx::Text>()->shrinkToFit = true;
+    // The label ticks the box too.
+    vx::Button* labelTap = label->Add<vx::Button>();
+    label->Get<vx::Text>()->raycastTarget = true;
+
+    // Done: grey and disabled until the box is ticked.
+    made.done = MakeButton(body, {.name = "btn_done",
+                                  .sprite = "btn_grey",
+                                  .anchor = Top,
+                                  .pos = {0, 900},
+                                  .size = {520, 160},
+                                  .captionKey = "login_done",
+                                  .icon = "icon_check"});
+    made.done->interactable = false;
+
+    Login* login = made.login = fieldObj->Add<Login>();
+    login->checkmark = checkmark;
+    login->SetDoneButton(made.done, {"btn_grey", "btn_green"});
+    OnClick(box, [login] { login->IRead(); });
+    OnClick(labelTap, [login] { login->IRead(); });
+    OnClick(made.done, [login] { login->Click_btnDone(); });
+
+    Translated(Place(body, "later", Bottom, {0, -40}, {860, 90}), "login_change_hint", kSmall, false, kSoft);
     return made;
 }
 

@@ -1,12 +1,20 @@
 #pragma once
-// The name screen (the navigator's Login entry, "Login"). For now it says that choosing a name comes in
-// a later update; its Back leads to the main menu.
+// The name screen (the navigator's Login entry, "Login"): the name field (focused at once), the
+// agreement box with its label, and Done, whose picture and enabled state follow the box. Done takes
+// the name (Login::Click_btnDone); the game scene adds the bindings that then leave for the main menu
+// with the top bar shown. Back leads to the main menu as well, keeping the name as it was.
+#include "platform/ui/Button.h"
 #include "scene/Refs.h"
+
+class Login;
 
 namespace authored {
 
 struct LoginScreen {
     vx::GameObject* panel = nullptr;
+    Login* login = nullptr;      // on "inputField"
+    vx::Button* done = nullptr;  // "btn_done"
+    vx::Button* back = nullptr;  // "btn_back"
 };
 
 LoginScreen BuildLogin(const Refs& r);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/lib/Host.h"
+#include "characters/SkirmerCatalogue.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/AdvertService.h"
@@ -135,6 +136,16 @@ int RunApp(int argc, const char* const* argv) {
             for (const std::string& problem : problems) log.Error(problem);
             return 2;
         }
+    }
+    // So are the skirmers and the level-up prices; the catalogue read here is the one every scene load
+    // shares.
+    {
+        SkirmerCatalogue skirmers = SkirmerCatalogue::Load(resources);
+        if (!skirmers.ok()) {
+            for (const std::string& problem : skirmers.problems) log.Error(problem);
+            return 2;
+        }
+        SkirmerCatalogue::Install(std::move(skirmers));
     }
     vx::Services services{&log, store.get(), &random, &resources, &device, &analytics, &urls, options.debug};
     vx::ScopedServices installed(services);
