@@ -1,12 +1,20 @@
 #include "scene/GameScene.h"
 
+#include "characters/InventoryManager.h"
+#include "characters/InventoryView.h"
+#include "characters/SkirmPanelManager.h"
+#include "characters/SkirmerCatalogue.h"
+#include "characters/SkirmerInfoLook.h"
+#include "core/Amounts.h"
 #include "core/GameManager.h"
 #include "core/GameMultiLang.h"
 #include "core/Player.h"
+#include "core/SaveGame.h"
 #include "economy/AdsManager.h"
 #include "economy/shop.h"
 #include "scene/Adverts.h"
 #include "scene/Backdrop.h"
+#include "scene/Debug.h"
 #include "scene/Inventory.h"
 #include "scene/Kit.h"
 #include "scene/Login.h"
@@ -19,6 +27,8 @@
 #include "scene/SkirmerInfo.h"
 #include "scene/Sound.h"
 #include "scene/TopBar.h"
+#include "ui/Login.h"
+#include "ui/Settings.h"
 #include "ui/SettingsTabs.h"
 #include "ui/ViewManager.h"
 #include "ui/menu_btn.h"
@@ -43,6 +53,13 @@ void BuildGameScene(vx::Scene& scene) {
     r.player->gems = 340;
     r.gameManager = scene.Create("GameManager", game)->Add<GameManager>();
     r.viewManager = scene.Create("ViewManager", game)->Add<ViewManager>();
+    // The collection before the save controller (its load fills the catalogue's records), and the save
+    // controller before the sound (its first frame hands over the stored switches).
+    const SkirmerCatalogue& catalogue = SkirmerCatalogue::Shared();
+    InventoryManager* inv = scene.Create("InventoryManager", game)->Add<InventoryManager>();
+    for (const SkirmersScriptableObjects& definition : catalogue.skirmers) inv->SkirmersList.push_back({.skirmer = &definition});
+    SaveGame* saver = scene.Create("SaveGame", game)->Add<SaveGame>();
+    SkirmPanelManager* infoManager = scene.Create("SkirmPanelManager", game)->Add<SkirmPanelManager>();
     r.sfx = BuildSound(r).manager;
     AdsManager* ads = scene.Create("AdsManager", game)->Add<AdsManager>();
 
@@ -67,6 +84,7 @@ void BuildGameScene(vx::Scene& scene) {
     const ConfirmWindows windows = BuildWindows(r);
     const AdvertWaiting advertWaiting = BuildAdvertWaiting(r);
     const ToastView toast = BuildToast(r);
+    const DebugView debug = BuildDebug(r);
     // The advert network's own full-screen view lies over everything.
     BuildAdvertLayer(r);
 
@@ -74,6 +92,60 @@ void BuildGameScene(vx::Scene& scene) {
     ads->AdsInitializePanel = advertWaiting.panel;
     ads->ToastADS = advertWaiting.notice;
     shop.shop->btnBonus = settings.bonusButtons;
+
+    // The collection: its grids and tile templates, the info panel's widgets and the price table.
+    inv->panel_unlocked = inventory.unlockedGrid;
+    inv->panel_locked = inventory.lockedGrid;
+    inv->full_skirmers = inventory.lockedSection;
+    inv->prefab_unlocked = inventory.unlockedTile;
+    inv->prefab_locked = inventory.lockedTile;
+    inv->skirmer_count = inventory.title;
+    auto* view = inventory.panel->Add<InventoryView>();
+    view->inventory = inv;
+    view->content = inventory.content;
+    skirmerInfo.look->below = inventory.panel;
+    infoManager->Skirmer_panel = skirmerInfo.panel;
+    infoManager->Sprite_chromaticPanelRarity = "rarity_chromatic";
+    infoManager->upgradeCost_List = catalogue.upgradeCosts;
+    infoManager->SetWidgets(skirmerInfo.widgets);
+    OnClick(skirmerInfo.upgrade, [infoManager] { infoManager->UpgradeSkirmer(); });
+
+    // The save controller and its authored record: the first run's sound switches (both on) and one
+    // entry for every skirmer, toggle and bonus button, the starter owned.
+    saver->Player = r.player;
+    saver->settings = settings.settings;
+    saver->shop = shop.shop;
+    saver->sv.SkirmersList_Data.assign(inv->SkirmersList.size(), saveSkirmer{});
+    if (!saver->sv.SkirmersList_Data.empty()) saver->sv.SkirmersList_Data[0].Unlocked = true;
+    saver->sv.btnSettings_Data.assign(settings.settings->settingsBtn.size(), saveBtn{true});
+    saver->sv.btnBonusShop_Data.assign(settings.bonusButtons.size(), saveBtn{false});
+    // The save controller shows the name screen or the main menu with the top bar on its first frame.
+    mainMenu.panel->SetActive(false);
+    topBar.bar->SetActive(false);
+
+    // The name screen: Done takes the name, then leaves for the main menu with the top bar; Back leaves
+    // the same way without a new name.
+    login.login->sv = saver;
+    ViewManager* vmLogin = r.viewManager;
+    vx::GameObject* loginPanel = login.panel;
+    vx::GameObject* bar = topBar.bar;
+    auto leaveLogin = [vmLogin, loginPanel, bar] {
+        vmLogin->onClosePanel(loginPanel);
+        vmLogin->onOpenPanel(bar);
+        vmLogin->show_panel("Main_menu");
+    };
+    OnClick(login.done, leaveLogin);
+    OnClick(login.back, leaveLogin);
+
+    // The debug panel's gifts.
+    Player* wallet = r.player;
+    GameManager* gmDebug = r.gameManager;
+    OnClick(debug.unlockAll, [inv] { inv->KnopkaChit(); });
+    OnClick(debug.coins, [wallet, gmDebug] {
+        wallet->coins = AddAmount(wallet->coins, 1000);
+        gmDebug->RefreshGameValue();
+    });
+    OnClick(debug.powerPoints, [inv] { inv->GivePowerPoints(0, 50); });
 
     // The game manager: the wallet and the top bar, the toast, the shared background, the side menu.
     GameManager* gm = r.gameManager;
