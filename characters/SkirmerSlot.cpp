@@ -1,5 +1,7 @@
 #include "characters/SkirmerSlot.h"
 
+#include "boxes/BoxOpen.h"
+#include "boxes/powerPointsDropObj.h"
 #include "characters/InventoryManager.h"
 #include "characters/SkirmPanelManager.h"
 #include "characters/Skirmer.h"
@@ -70,6 +72,22 @@ void SkirmerSlot::openSkirmerPanelWithInformation() {
 
 void SkirmerSlot::GetPW(int powerPointCount, int numSkirmerInList) {
     SfxManager::PlaySlot(&SfxManager::ButtonSound, "ButtonSound");
-    GameLogError("SkirmerSlot.GetPW: " + std::to_string(powerPointCount) + " points for skirmer " +
-                 std::to_string(numSkirmerInList) + ": the box opening is not part of this build");
+    BoxOpen* opening = BoxOpen::SBoxOpen;
+    powerPointsDropObj* presenter = opening ? opening->powerPointsDrop : nullptr;
+    if (!presenter) {
+        GameLogError("SkirmerSlot.GetPW: no box opening with a power-point presenter; nothing is credited");
+        return;
+    }
+    InventoryManager* inventory = InventoryManager::InventoryData;
+    Skirmer* receiver = inventory ? inventory->At(numSkirmerInList) : nullptr;
+    if (!receiver) {
+        GameLogError("SkirmerSlot.GetPW: " + std::to_string(numSkirmerInList) +
+                     " is not a skirmer of the catalogue; nothing is credited");
+        return;
+    }
+    // The chooser's tiles (this one among them) are destroyed at the end of the frame, so the fields
+    // read below stay valid for this call.
+    presenter->powerPointsDropGenerator(powerPointCount, receiver);
+    opening->ClearFinalParent(presenter->GETPower_pointParent);
+    if (presenter->GETPower_point) presenter->GETPower_point->SetActive(false);
 }
