@@ -101,6 +101,7 @@ void BoxOpen::OnEnableFake() {
     summaryDropCount = itemsCount + bonusCount;
     reveals_.clear();
     if (resumed_obj) resumed_obj->SetActive(false);
+    if (wallet_obj) wallet_obj->SetActive(true);
 
     SfxManager::PlaySlot(&SfxManager::BoxSound, "BoxSound");
     if (SfxManager* sfx = SfxManager::SSfxManager) {
@@ -145,6 +146,7 @@ void BoxOpen::RevealEntry(const std::string& entry) {
     const BoxRoll::Drop kind = BoxRoll::DropFromName(entry);
     if (kind == BoxRoll::Drop::Box) {
         if (Box_image && def) Box_image->sprite = def->Icon;
+        if (box_title && def) box_title->Translate("box_" + def->name);
         if (box_obj) box_obj->SetActive(true);
         return;
     }
@@ -313,6 +315,7 @@ void BoxOpen::CloseBox() {
     boxOpeningBool = false;
     reveals_.clear();
     if (resumed_obj) resumed_obj->SetActive(false);
+    if (wallet_obj) wallet_obj->SetActive(false);
 }
 
 void BoxOpen::ClearFinalParent(vx::GameObject* parent) {
@@ -435,6 +438,7 @@ bool BoxOpen::Resume(const BoxOpeningRecord& record) {
         ItemsRemaining(false);
     } else {
         if (Box_image && box->scbox) Box_image->sprite = box->scbox->Icon;
+        if (box_title && box->scbox) box_title->Translate("box_" + box->scbox->name);
         if (box_obj) box_obj->SetActive(true);
         if (resumed_obj) resumed_obj->SetActive(true);
         if (num >= 1) {
@@ -444,6 +448,7 @@ bool BoxOpen::Resume(const BoxOpeningRecord& record) {
         }
     }
     if (skip_obj) skip_obj->SetActive(num < summaryDropCount);
+    if (wallet_obj) wallet_obj->SetActive(true);
     RefreshWallet();
     if (viewManager) viewManager->show_panel("BoxOpen");
     GameLogInfo("BoxOpen: the unfinished opening of " + record.box + " resumes at step " +

@@ -72,12 +72,14 @@ public:
     int summaryDropCount = 0;
     int boxOpenCountForAds = 0;
 
-    // Besides the reference: every box button (to resume an opening by its box's name), the Skip button,
-    // the line on the closed box that says an opening was resumed, and the view's own wallet readouts
-    // (the view covers the top bar).
+    // Also wired by the scene: every box button (to resume an opening by its box's name), the box's name
+    // on the closed box, the Skip button, the line on the closed box that says an opening was resumed,
+    // and the view's own wallet readouts (the view covers the top bar).
     std::vector<Box*> boxes;
+    TextTranslator* box_title = nullptr;  // the box's name on the closed-box view
     vx::GameObject* skip_obj = nullptr;
     vx::GameObject* resumed_obj = nullptr;
+    vx::GameObject* wallet_obj = nullptr;  // shown while a box is open
     vx::Text* coins_text = nullptr;
     vx::Text* gems_text = nullptr;
 

@@ -27,10 +27,6 @@ BoxRoll::Drop BoxRoll::DropFromName(std::string_view name) {
 std::vector<std::string> BoxRoll::PaidList(const Counts& c) {
     std::vector<std::string> list;
     list.reserve(static_cast<size_t>(c.itemsCount()) + static_cast<size_t>(c.gem > 0 ? c.gem : 0));
-    list.emplace_back("Box");
-    list.insert(list.end(), static_cast<size_t>(c.coin > 0 ? c.coin : 0), "Coin");
-    list.insert(list.end(), static_cast<size_t>(c.powerPoints > 0 ? c.powerPoints : 0), "PowerPoints");
-    list.insert(list.end(), static_cast<size_t>(c.newSkirmer > 0 ? c.newSkirmer : 0), "NewSkirmer");
-    list.insert(list.end(), static_cast<size_t>(c.gem > 0 ? c.gem : 0), "Gem");
+    ForEachPaidDrop(c, [&list](Drop drop) { list.emplace_back(DropName(drop)); });
     return list;
 }

@@ -78,6 +78,16 @@ public:
     }
     // The drop list of a paid roll.
     static std::vector<std::string> PaidList(const Counts& c);
+    // Calls f(drop) for each entry of that list, in its order, without building it (the balancing
+    // tools open millions of boxes).
+    template <class F>
+    static void ForEachPaidDrop(const Counts& c, F&& f) {
+        f(Drop::Box);
+        for (int i = 0; i < c.coin; ++i) f(Drop::Coin);
+        for (int i = 0; i < c.powerPoints; ++i) f(Drop::PowerPoints);
+        for (int i = 0; i < c.newSkirmer; ++i) f(Drop::NewSkirmer);
+        for (int i = 0; i < c.gem; ++i) f(Drop::Gem);
+    }
 
     // The VexaBox's one pick, uniform among Coin, Gem, PowerPoints and NewSkirmer (in that order), whether
     // or not a skirmer can receive it (the reveal falls back to coins then, see BoxReveal.h).

@@ -1,5 +1,7 @@
 #include "scene/GameScene.h"
 
+#include "boxes/BoxOddsCard.h"
+#include "boxes/BoxOpen.h"
 #include "characters/InventoryManager.h"
 #include "characters/InventoryView.h"
 #include "characters/SkirmPanelManager.h"
@@ -14,6 +16,7 @@
 #include "economy/shop.h"
 #include "scene/Adverts.h"
 #include "scene/Backdrop.h"
+#include "scene/BoxOpen.h"
 #include "scene/Debug.h"
 #include "scene/Inventory.h"
 #include "scene/Kit.h"
@@ -73,13 +76,13 @@ void BuildGameScene(vx::Scene& scene) {
     const ShopScreen shop = BuildShop(r);
     const InventoryScreen inventory = BuildInventory(r);
     const SkirmerInfoScreen skirmerInfo = BuildSkirmerInfo(r);
-    vx::GameObject* boxOpen = BuildEmptyPanel(r, "BoxOpen");
     vx::GameObject* adsPanel = BuildEmptyPanel(r, "AdsPanel");
     const SettingsScreen settings = BuildSettings(r);
     vx::GameObject* reserved = BuildEmptyPanel(r, "Reserved");
 
     r.overlayRoot = Fill(r.canvas, "Overlay");
     const TopBarView topBar = BuildTopBar(r);
+    const BoxOpenView boxOpen = BuildBoxOpen(r);
     const SideMenuView sideMenu = BuildSideMenu(r);
     const ConfirmWindows windows = BuildWindows(r);
     const AdvertWaiting advertWaiting = BuildAdvertWaiting(r);
@@ -158,7 +161,7 @@ void BuildGameScene(vx::Scene& scene) {
     gm->particle_bg = backdrop.particles;
     gm->Menu_btn = topBar.menuButton;
     gm->panels = {login.panel, mainMenu.panel, sideMenu.menu, topBar.bar};
-    gm->OpenBoxPanel = boxOpen;
+    gm->OpenBoxPanel = boxOpen.root;
 
     // The navigator's table and its authored starting state: the main menu is showing, with the
     // settings tab's group as the one switched on.
@@ -169,7 +172,7 @@ void BuildGameScene(vx::Scene& scene) {
         {PanelEntry::Shop, shop.panel},
         {PanelEntry::Inventory, inventory.panel},
         {PanelEntry::SkirmerInfo, skirmerInfo.panel},
-        {PanelEntry::BoxOpen, boxOpen},
+        {PanelEntry::BoxOpen, boxOpen.root},
         {PanelEntry::AdsPanel, adsPanel},
         {PanelEntry::SettingsPanel, settings.panel},
         {PanelEntry::Reserved, reserved},
@@ -181,9 +184,14 @@ void BuildGameScene(vx::Scene& scene) {
     vm->panelON = settings.startGroup;
     vm->quitConfirm = windows.quit;
 
-    // The featured box is not for sale yet: it says so.
-    Toast* t = toast.toast;
-    OnClick(mainMenu.featuredBox, [t] { t->Pop("box_soon"); });
+    // The boxes: the opening knows every box (to resume one that a kill interrupted), and each info
+    // button opens its box's odds card.
+    for (const MainMenuScreen::BoxButton& b : mainMenu.boxes) {
+        boxOpen.controller->boxes.push_back(b.box);
+        BoxOddsCard* card = boxOpen.odds;
+        const BoxScriptableObjects* definition = b.definition;
+        OnClick(b.odds, [card, definition] { card->Show(*definition); });
+    }
 
     // The side menu: a tap beside it closes it; its buttons open the settings screen on either tab and
     // ask before quitting.

@@ -62,12 +62,23 @@ TEST_F(BuyTest, AShortBalancePopsItsToastAndChangesNothing) {
     EXPECT_TRUE(services.services.analytics.events().empty());
 }
 
-TEST_F(BuyTest, AVexaBoxWithoutAdvertsSaysSoAndTheDebugStandInOpensItFree) {
+TEST_F(BuyTest, AVexaBoxAsksTheAdvertManagerAndChargesNothing) {
     world.Load();
     Box* vexa = world.BoxNamed("VexaBox");
     vexa->BuyBox();
     EXPECT_EQ(world.ads->RewardedName, "VexaBox");
+    EXPECT_EQ(world.ads->Value, 0);
     EXPECT_EQ(world.ads->box, vexa);
+    EXPECT_FALSE(world.open->boxOpeningBool);
+    EXPECT_EQ(world.player->coins, 1000);
+    EXPECT_EQ(world.player->gems, 100);
+}
+
+TEST_F(BuyTest, WithoutAdvertsAVexaBoxSaysSoAndTheDebugStandInOpensItFree) {
+    world.withAds = false;
+    world.Load();
+    Box* vexa = world.BoxNamed("VexaBox");
+    vexa->BuyBox();
     EXPECT_EQ(world.toastText->text, "Adverts are not available yet");
     EXPECT_FALSE(world.open->boxOpeningBool);
 
@@ -81,6 +92,7 @@ TEST_F(BuyTest, AVexaBoxWithoutAdvertsSaysSoAndTheDebugStandInOpensItFree) {
     EXPECT_EQ(vexa->bonusCount, 0);
     EXPECT_EQ(world.player->coins, 1000);
     EXPECT_EQ(world.player->gems, 100);
+    EXPECT_EQ(services.services.analytics.events(), (std::vector<std::string>{"VexaBox"}));
 }
 
 TEST_F(BuyTest, ABoxIsNeverChargedWhileAnotherOpeningRuns) {

@@ -95,6 +95,7 @@ struct BoxWorld {
     std::vector<BoxScriptableObjects> definitions;
     std::vector<SkirmersScriptableObjects> skirmers;
     bool withSaveGame = false;
+    bool withAds = true;
     int coins = 1000, gems = 100;
 
     // Built.
@@ -219,7 +220,7 @@ private:
             SaveGame* save = s.Create("SaveGame", game)->Add<SaveGame>();
             save->Player = player;
         }
-        ads = s.Create("AdsManager", game)->Add<AdsManager>();
+        ads = withAds ? s.Create("AdsManager", game)->Add<AdsManager>() : nullptr;
         BuildOpening(s, panels[5]);
         for (const BoxScriptableObjects& d : definitions) {
             vx::GameObject* b = s.Create("box_" + d.name, panels[1]);

@@ -58,6 +58,13 @@ struct GameFixture {
         services.device = vx::FixedDeviceInfo(deviceLanguage);
         engine.Load();
         Frames(2);
+        // A first run asks for a name: the player gives one and goes on to the main menu.
+        if (Active("Login")) {
+            engine.Post(vx::TextEvent{"Tester"});
+            Frames(1);
+            Tap("agreement_box");
+            Tap("btn_done");
+        }
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Frame(1.f / 60.f);
@@ -300,14 +307,16 @@ TEST(AuthoredScene, ButtonsLeadWhereTheySay) {
     }
 }
 
-TEST(AuthoredScene, TheFeaturedBoxSaysItIsComingSoon) {
+TEST(AuthoredScene, TheFeaturedVexaBoxAsksForAnAdvertAndChargesNothing) {
     GameFixture game;
-    game.Tap("btn_featured_box");
+    game.Tap("box_vexabox");
     game.Frames(10);
     vx::GameObject* message = game.Find("/Canvas/Overlay/toast/content/message");
     ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->Get<vx::Text>()->text, GameMultiLang::GetTraduction("box_soon"));
+    EXPECT_EQ(message->Get<vx::Text>()->text,
+              GameMultiLang::GetTraduction("you do not have an internet connection!"));
     EXPECT_EQ(game.audio.PlayCount("ToastSound"), 1);
+    EXPECT_FALSE(game.Active("box_obj"));
 }
 
 }  // namespace

@@ -1,0 +1,146 @@
+#include "boxes/BoxOddsCard.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "boxes/BoxScriptableObjects.h"
+#include "boxes/BoxWiring.h"
+#include "characters/InventoryManager.h"
+#include "core/GameMultiLang.h"
+#include "ui/SfxManager.h"
+
+void BoxOddsCard::Awake() {
+    CheckWired("BoxOddsCard", {{"window", window != nullptr},
+                               {"title", title != nullptr},
+                               {"subtitle", subtitle != nullptr},
+                               {"icon", icon != nullptr},
+                               {"rows", rows[0].chance && rows[3].cap}});
+}
+
+std::string BoxOddsCard::Fill(const std::string& key, std::initializer_list<std::string> args) {
+    std::string text = GameMultiLang::GetTraduction(key);
+    size_t i = 0;
+    for (const std::string& arg : args) {
+        const std::string mark = "{" + std::to_string(i++) + "}";
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + arg.size()))
+            text.replace(at, mark.size(), arg);
+    }
+    return text;
+}
+
+std::string BoxOddsCard::Number(double value, int decimals) {
+    if (!std::isfinite(value)) value = 0;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    std::string s = buf;
+    if (s.find('.') != std::string::npos) {
+        while (!s.empty() && s.back() == '0') s.pop_back();
+        if (!s.empty() && s.back() == '.') s.pop_back();
+    }
+    if (s == "-0") s = "0";
+    const std::string point = GameMultiLang::Fields.count("odds_decimal_point")
+                                  ? GameMultiLang::Fields.at("odds_decimal_point")
+                                  : std::string(".");
+    if (const size_t dot = s.find('.'); dot != std::string::npos) s.replace(dot, 1, point);
+    return s;
+}
+
+std::string BoxOddsCard::Percent(double chance) {
+    const double p = chance * 100.0;
+    if (p >= 99.95) return "100%";
+    if (p <= 0) return "0%";
+    return Number(p, p >= 10 ? 1 : 2) + "%";
+}
+
+namespace {
+
+// An expected number of drops: two decimals at most.
+std::string Count(double value) {
+    return BoxOddsCard::Number(value, 2);
+}
+
+// An expected amount: whole from 100 up, one decimal below.
+std::string Amount(double value) {
+    return BoxOddsCard::Number(value, value >= 100 ? 0 : 1);
+}
+
+std::string Range(const std::array<int, 2>& r) {
+    return r[0] == r[1] ? std::to_string(r[0]) : std::to_string(r[0]) + "\xE2\x80\x93" + std::to_string(r[1]);
+}
+
+}  // namespace
+
+BoxOddsCard::Texts BoxOddsCard::Describe(const BoxOdds& odds) {
+    Texts t;
+    const BoxOdds::Kind* kinds[4] = {&odds.coin, &odds.powerPoints, &odds.gem, &odds.newSkirmer};
+    const char* amountKeys[3] = {"odds_expected_coins", "odds_expected_points", "odds_expected_gems"};
+    for (int i = 0; i < 4; ++i) {
+        const BoxOdds::Kind& k = *kinds[i];
+        auto& row = t.rows[static_cast<size_t>(i)];
+        if (odds.vexaBox) {
+            row[0] = Fill("odds_pick_chance", {Percent(k.perAttempt)});
+        } else {
+            row[0] = Fill(k.attempts == 1 ? "odds_try_one" : "odds_tries",
+                          {Percent(k.perAttempt), std::to_string(k.attempts)});
+        }
+        if (i < 3) {
+            row[1] = Fill(amountKeys[i], {Count(k.expected), Amount(k.expectedAmount), Range(k.range)});
+        } else {
+            row[1] = Fill("odds_expected_skirmers", {Count(k.expected), Percent(k.atLeastOne)});
+        }
+    }
+    // What caps each kind, in one line.
+    if (odds.vexaBox) {
+        t.subtitle = GameMultiLang::GetTraduction("odds_vexa_subtitle");
+        t.rows[0][2] = GameMultiLang::GetTraduction(
+            odds.eligible == 0 || odds.locked == 0 ? "odds_vexa_coin_fallback" : "odds_cap_none");
+        t.rows[1][2] = odds.eligible == 0 ? GameMultiLang::GetTraduction("odds_vexa_no_eligible")
+                                          : Fill("odds_vexa_eligible", {std::to_string(odds.eligible)});
+        t.rows[2][2] = GameMultiLang::GetTraduction("odds_cap_none");
+        t.rows[3][2] = odds.locked == 0 ? GameMultiLang::GetTraduction("odds_vexa_none_locked")
+                                        : Fill("odds_vexa_locked", {std::to_string(odds.locked)});
+        return t;
+    }
+    t.subtitle = GameMultiLang::GetTraduction("odds_paid_subtitle");
+    t.rows[0][2] = GameMultiLang::GetTraduction("odds_cap_none");
+    t.rows[2][2] = GameMultiLang::GetTraduction("odds_cap_none");
+    const BoxOdds::Kind& pp = odds.powerPoints;
+    if (pp.attempts == 0)
+        t.rows[1][2] = GameMultiLang::GetTraduction("odds_no_tries");
+    else if (odds.eligible == 0)
+        t.rows[1][2] = GameMultiLang::GetTraduction("odds_cap_points_none");
+    else if (pp.counted < pp.attempts)
+        t.rows[1][2] = Fill("odds_cap_points", {std::to_string(pp.counted), std::to_string(pp.attempts)});
+    else
+        t.rows[1][2] = GameMultiLang::GetTraduction("odds_cap_points_once");
+    const BoxOdds::Kind& ns = odds.newSkirmer;
+    if (ns.attempts == 0)
+        t.rows[3][2] = GameMultiLang::GetTraduction("odds_no_tries");
+    else if (odds.locked == 0)
+        t.rows[3][2] = GameMultiLang::GetTraduction("odds_cap_skirmers_none");
+    else if (ns.counted < ns.attempts)
+        t.rows[3][2] = Fill("odds_cap_skirmers", {std::to_string(ns.counted), std::to_string(ns.attempts)});
+    else
+        t.rows[3][2] = Fill("odds_cap_skirmers_left", {std::to_string(odds.locked)});
+    return t;
+}
+
+void BoxOddsCard::Show(const BoxScriptableObjects& def) {
+    int eligible = 0, locked = 0;
+    if (InventoryManager* inv = InventoryManager::InventoryData) {
+        for (int index : inv->UnlockedPrefab)
+            if (const Skirmer* s = inv->At(index); s && s->Power_lvl <= 8) ++eligible;
+        locked = static_cast<int>(inv->LockedPrefab.size());
+    }
+    const Texts texts = Describe(BoxOdds::Compute(def, eligible, locked));
+    SfxManager::PlaySlot(&SfxManager::ButtonSound, "ButtonSound");
+    if (title) title->text = GameMultiLang::GetTraduction("box_" + def.name);
+    if (subtitle) subtitle->text = texts.subtitle;
+    if (icon) icon->sprite = def.Icon;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        vx::Text* lines[3] = {rows[i].chance, rows[i].expected, rows[i].cap};
+        for (size_t j = 0; j < 3; ++j)
+            if (lines[j]) lines[j]->text = texts.rows[i][j];
+    }
+    if (window) window->SetActive(true);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The odds card of a box: opened by the box's info button, it shows what one opening gives, computed
+// exactly (BoxOdds) from the box's definition and the player's collection at that moment. For each kind
+// of drop: the chance of one try and the number of tries, the expected number and amount, the range of
+// one drop, and one line on what caps it.
+//
+//   Coins            50.5% a try · 2 tries
+//                    Expected 1.01 drops, 121 coins in all · 60-180 a drop
+//                    Every try counts
+//
+// Texts come from the language table; "{0}", "{1}" ... in them are filled in, and numbers use the
+// language's decimal point (the key "odds_decimal_point").
+#include <array>
+#include <string>
+
+#include "boxes/BoxOdds.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
+
+class BoxScriptableObjects;
+
+class BoxOddsCard : public vx::Component {
+public:
+    // The four rows, in the order coins, power points, gems, new skirmer.
+    struct Row {
+        vx::Text* chance = nullptr;
+        vx::Text* expected = nullptr;
+        vx::Text* cap = nullptr;
+    };
+    vx::GameObject* window = nullptr;  // switched on by Show
+    vx::Text* title = nullptr;
+    vx::Text* subtitle = nullptr;
+    vx::Image* icon = nullptr;
+    std::array<Row, 4> rows;
+
+    // Fills the card for `def` with the collection as it is now and shows it.
+    void Show(const BoxScriptableObjects& def);
+
+    // The texts of the card for given odds: 4 rows of (chance, expected, cap), then the subtitle.
+    struct Texts {
+        std::array<std::array<std::string, 3>, 4> rows;
+        std::string subtitle;
+    };
+    static Texts Describe(const BoxOdds& odds);
+
+    // "{0}" ... "{n}" of a translated text replaced by the arguments.
+    static std::string Fill(const std::string& key, std::initializer_list<std::string> args);
+    // A chance 0..1 as a percentage: 3 significant digits at most ("0.99%", "50.5%", "100%").
+    static std::string Percent(double chance);
+    // A number with up to `decimals` decimals, trailing zeros left out.
+    static std::string Number(double value, int decimals);
+
+protected:
+    void Awake() override;
+};

@@ -1,0 +1,16 @@
+#include "boxes/RevealPopIn.h"
+
+#include "platform/scene/Scene.h"
+
+void RevealPopIn::OnEnable() {
+    if (!target) return;
+    if (tween_) scene().tweens().Kill(tween_);
+    target->rect().localScale = {from, from, 1};
+    tween_ = scene()
+                 .tweens()
+                 .Scale(target, {1, 1, 1}, duration)
+                 .SetDelay(delay)
+                 .SetEase(vx::Ease::OutBack)
+                 .OnComplete([this] { tween_ = 0; })
+                 .id();
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The springy entrance of a reveal: each time its object is shown, `target` (the reveal's content)
+// grows from `from` of its size to full size with an OutBack overshoot, after `delay`.
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/tween/Tween.h"
+
+class RevealPopIn : public vx::Component {
+public:
+    vx::GameObject* target = nullptr;
+    float from = 0.55f;
+    float duration = 0.25f;  // ART.md: pop-ins take 0.1 to 0.3 s
+    float delay = 0;
+
+protected:
+    void OnEnable() override;
+
+private:
+    vx::TweenId tween_ = 0;
+};
