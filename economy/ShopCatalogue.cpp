@@ -142,6 +142,8 @@ bool ParseJson(std::string_view text, Json& out, Report& report) {
         return true;
     } catch (const Json::parse_error& e) {
         report.Add("", "not valid JSON (near byte " + std::to_string(e.byte) + ")");
+    } catch (const Json::exception& e) {  // a number too large for any type, say
+        report.Add("", std::string("not valid JSON (") + e.what() + ")");
     }
     return false;
 }

@@ -1,0 +1,30 @@
+// The bonus link buttons file: any text reads without a fault, and every bonus kept opens only web links.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "economy/ShopCatalogue.h"
+#include "fuzz/FuzzCheck.h"
+
+namespace {
+
+bool WebLinkOrEmpty(const std::string& url, bool mayBeEmpty) {
+    if (url.empty()) return mayBeEmpty;
+    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::vector<BonusDefinition> bonuses;
+    std::vector<std::string> problems;
+    const bool clean = ShopCatalogue::ParseBonuses(text, "Shop/bonuses.json", bonuses, problems);
+    FUZZ_CHECK(clean == problems.empty());
+    for (const auto& bonus : bonuses) {
+        FUZZ_CHECK(WebLinkOrEmpty(bonus.url, false) && bonus.gem_value >= 0);
+        FUZZ_CHECK(WebLinkOrEmpty(bonus.url_rus, true) && WebLinkOrEmpty(bonus.url_eng, true));
+    }
+    return 0;
+}
