@@ -1,0 +1,171 @@
+// An opening interrupted by a kill: what was paid and revealed is in the store with the opening's own
+// record, and the next start resumes it where it stopped; a stored opening that cannot be resumed is
+// set aside and the game starts as usual.
+#include <gtest/gtest.h>
+
+#include "boxes/BoxOpeningRecord.h"
+#include "tests/boxes/BoxWorld.h"
+
+namespace {
+
+using boxtest::BoxServices;
+using boxtest::BoxWorld;
+using boxtest::MakeBox;
+using Price = BoxScriptableObjects::PriceTypes;
+using Rarity = SkirmersScriptableObjects::rarity;
+
+struct ResumeTest : ::testing::Test {
+    BoxServices services;
+    std::unique_ptr<BoxWorld> world;
+
+    void Start() {
+        world = std::make_unique<BoxWorld>();
+        world->definitions = {
+            MakeBox("sure", Price::Gem, 50, 100, 2, 100, 2, 100, 1, 100, 2, {1, 1000}, {1, 50}, {1, 30})};
+        world->skirmers =
+            boxtest::MakeSkirmers({Rarity::Common, Rarity::Rare, Rarity::Epic, Rarity::Legendary});
+        world->withSaveGame = true;
+        world->gems = 500;
+        world->Load();
+    }
+    // The game is killed: nothing of its quit steps reaches the store.
+    void Kill() {
+        const std::string save = services.services.store.GetString(SaveGame::kKey);
+        const std::string opening = services.services.store.GetString(BoxOpeningRecord::kKey);
+        world.reset();
+        services.services.store.SetMany({{SaveGame::kKey, save}, {BoxOpeningRecord::kKey, opening}});
+    }
+    int TotalPoints() {
+        int sum = 0;
+        for (const Skirmer& s : world->inv->SkirmersList) sum += s.Points;
+        return sum;
+    }
+};
+
+TEST_F(ResumeTest, AKilledOpeningResumesWhereItStoppedAndPaysOnlyOnce) {
+    Start();
+    world->Own({1});
+    world->BoxNamed("sure")->BuyBox();
+    ASSERT_EQ(world->open->summaryDropCount, 8);  // Box, 2 coins, 2 power points, 1 new skirmer, 2 gems
+    for (int i = 0; i < 2; ++i) {                 // the box, then a coin
+        ASSERT_TRUE(world->TapOverlay());
+        world->Frames(1);
+    }
+    // Power points, and a kill at once: the credit and the step reached the store in one write, before
+    // the frame could end.
+    ASSERT_TRUE(world->TapOverlay());
+    const int coins = world->player->coins, gems = world->player->gems, points = TotalPoints();
+    const std::vector<BoxReveal::Reveal> before = world->open->reveals();
+    ASSERT_EQ(before.size(), 3u);
+    Kill();
+
+    Start();
+    BoxOpen* o = world->open;
+    ASSERT_TRUE(o->boxOpeningBool) << "resumed";
+    EXPECT_EQ(o->num, 3);
+    EXPECT_TRUE(o->box_obj->activeSelf());
+    EXPECT_TRUE(o->resumed_obj->activeSelf());
+    EXPECT_TRUE(o->chanceNum_obj->activeSelf());
+    EXPECT_EQ(o->chanceNum_Text->text, "2");
+    EXPECT_EQ(o->reveals(), before);
+    EXPECT_EQ(o->you_GotParent->childCount(), 3u) << "the revealed entries are in the summary";
+    EXPECT_EQ(world->player->coins, coins) << "what was revealed was credited and saved";
+    EXPECT_EQ(world->player->gems, gems) << "the price was paid once";
+    EXPECT_EQ(TotalPoints(), points);
+    EXPECT_FLOAT_EQ(world->sfx->BackgroundMusic->volume(), 0.3f);
+
+    // The rest is revealed as usual: the other power-point drop goes to the other skirmer.
+    ASSERT_TRUE(world->TapToClose());
+    EXPECT_GT(world->player->gems, gems) << "the bonus gems came after the resume";
+    EXPECT_EQ(services.services.store.GetString(BoxOpeningRecord::kKey), "") << "cleared at the close";
+    EXPECT_TRUE(world->BoxNamed("sure")->click_string.empty());
+    EXPECT_EQ(world->inv->LockedPrefab.size(), 1u) << "the new skirmer was won";
+    EXPECT_GT(world->inv->SkirmersList[0].Points, 0);
+    EXPECT_GT(world->inv->SkirmersList[1].Points, 0);
+
+    // And the next start is an ordinary one.
+    Kill();
+    Start();
+    EXPECT_FALSE(world->open->boxOpeningBool);
+    EXPECT_FALSE(world->open->box_obj->activeSelf());
+}
+
+TEST_F(ResumeTest, AKillOnTheSummaryResumesOnTheSummary) {
+    Start();
+    world->BoxNamed("sure")->BuyBox();
+    world->open->Skip();
+    world->Frames(1);
+    const int coins = world->player->coins;
+    Kill();
+    Start();
+    ASSERT_TRUE(world->open->boxOpeningBool);
+    EXPECT_TRUE(world->open->final_obj->activeSelf());
+    EXPECT_FALSE(world->open->skip_obj->activeSelf());
+    EXPECT_EQ(world->open->you_GotParent->childCount(), 4u);  // 2 coins, power points (1 owned), 1 skirmer
+    EXPECT_EQ(world->open->bonus_itemsParent->childCount(), 2u);
+    ASSERT_TRUE(world->TapToClose());
+    EXPECT_EQ(world->player->coins, coins);
+}
+
+TEST_F(ResumeTest, AStoredOpeningThatCannotBeResumedIsSetAside) {
+    const std::string unknownBox =
+        R"({"box":"gone","list":["Box","Coin"],"itemsCount":2,"bonusCount":0,"num":1,"drop_count":0,)"
+        R"("eligible":[],"reveals":[]})";
+    for (const std::string& text : {std::string("{not json"), unknownBox}) {
+        services.services.store.SetString(BoxOpeningRecord::kKey, text);
+        Start();
+        EXPECT_FALSE(world->open->boxOpeningBool) << text;
+        EXPECT_EQ(services.services.store.GetString(BoxOpeningRecord::kUnreadableKey), text);
+        EXPECT_EQ(services.services.store.GetString(BoxOpeningRecord::kKey), "");
+        world->BoxNamed("sure")->BuyBox();
+        EXPECT_TRUE(world->open->boxOpeningBool) << "the game plays on";
+        world.reset();
+    }
+}
+
+TEST(BoxOpeningRecord, RoundTripsAndRefusesRecordsThatBreakItsRules) {
+    BoxOpeningRecord r;
+    r.box = "coin_chest";
+    r.list = {"Box", "Coin", "PowerPoints", "Gem"};
+    r.itemsCount = 3;
+    r.bonusCount = 1;
+    r.num = 2;
+    r.drop_count = 1;
+    r.eligible = {0, 4};
+    r.reveals = {{BoxRoll::Drop::Coin, 25, -1}, {BoxRoll::Drop::PowerPoints, 9, 3}};
+    BoxOpeningRecord back;
+    std::string error;
+    ASSERT_TRUE(BoxOpeningRecord::FromJson(r.ToJson(), back, error)) << error;
+    EXPECT_EQ(back.ToJson(), r.ToJson());
+
+    auto with = [&](const std::string& field, const std::string& value) {
+        std::string text = r.ToJson();
+        const std::string key = "\"" + field + "\":";
+        const size_t at = text.find(key) + key.size();
+        size_t end = at;
+        for (int depth = 0; end < text.size(); ++end) {
+            const char c = text[end];
+            if (c == '[' || c == '{') ++depth;
+            if (c == ']' || c == '}') --depth;
+            if ((c == ',' && depth == 0) || depth < 0) break;
+        }
+        return text.substr(0, at) + value + text.substr(end);
+    };
+    const std::pair<std::string, std::string> bad[] = {
+        {"list", "[\"Coin\",\"Box\",\"Gem\",\"Gem\"]"},  // not starting with the box
+        {"itemsCount", "2"},                             // counters that disagree with the list
+        {"num", "5"},                                    // past the summary
+        {"num", "-1"},
+        {"num", "1"},  // fewer steps than reveals
+        {"eligible", "[-3]"},
+        {"reveals", "[{\"kind\":\"Crown\",\"amount\":1,\"skirmer\":-1}]"},
+        {"drop_count", "\"x\""},
+        {"bonusCount", "99999999999"},
+    };
+    for (const auto& [field, value] : bad) {
+        const std::string text = with(field, value);
+        EXPECT_FALSE(BoxOpeningRecord::FromJson(text, back, error)) << text;
+    }
+}
+
+}  // namespace
