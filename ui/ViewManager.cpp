@@ -146,6 +146,8 @@ void ViewManager::OnKey(const std::string& key) {
 }
 
 void ViewManager::OnBackKey() {
+    // A full-screen advert takes the back key itself.
+    if (vx::Svc().adverts && vx::Svc().adverts->IsShowing()) return;
     // An open option list closes first, as a tap beside it would.
     for (vx::GameObject* obj : scene().AllObjects()) {
         auto* dropdown = obj->Get<vx::Dropdown>();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Ease.h"
@@ -241,6 +242,15 @@ void AdvertOverlay::Awake() {
         service_->AttachScreen(this);
         attached_ = true;
     }
+    // The back key closes the advert when its close button would; it acts at the next frame, so that
+    // every other listener of this key still sees the advert covering the game.
+    if (Engine* engine = Engine::Current()) {
+        engine->events().onKey.AddListener(
+            [this](const std::string& key) {
+                if (key == "Escape" && service_ && service_->IsShowing()) backPressed_ = true;
+            },
+            gameObject());
+    }
 }
 
 void AdvertOverlay::OnDestroy() {
@@ -270,6 +280,8 @@ void AdvertOverlay::EndAdvert() {
 
 void AdvertOverlay::FrameUpdate(float dt) {
     if (!service_) return;
+    if (backPressed_) service_->Close();
+    backPressed_ = false;
     service_->Advance(dt);
     if (service_->IsShowing() && view_ && view_->activeSelf()) Animate(service_->elapsed(), dt);
 }

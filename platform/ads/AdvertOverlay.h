@@ -2,7 +2,8 @@
 // The full-screen view of the local advert network (platform/services/LocalAdvertService): a fifteen-
 // second animated advert for the game itself, made of the game's own sprites and sounds, with a
 // countdown (`ad_countdown`), a close button (`ad_close`: available at once for a rewarded video, after
-// five seconds for an interstitial), a progress bar and a call to action (`ad_play`).
+// five seconds for an interstitial; the back key does the same), a progress bar and a call to action
+// (`ad_play`).
 //
 //   AdvertArt       the sprites and sounds the advert is made of (the scene names the game's own)
 //   AdvertOverlay   the component: builds the view, drives the service's clock, animates the story
@@ -107,6 +108,7 @@ private:
     AdvertArt art_;
     AdvertCaptions captions_;
     bool attached_ = false;
+    bool backPressed_ = false;
     float lastT_ = 0;
 
     GameObject* view_ = nullptr;
