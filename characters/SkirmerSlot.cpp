@@ -64,8 +64,10 @@ void SkirmerSlot::openSkirmerPanelWithInformation() {
     if (panel->Skirmer_panel) panel->Skirmer_panel->SetActive(true);
     panel->get_Skirmer = skirmer;
     panel->standart_skirmerInfo();
+    // The collection closes while the info panel shows (Back opens it again), so nothing it covers is
+    // left showing under another screen that Home or the side menu opens.
     if (ViewManager* vm = ViewManager::SViewManager)
-        vm->show_panel("Skirmer_infoPanel");
+        vm->SwitchPanel("Skirmer_infoPanel");
     else
         GameLogError("SkirmerSlot: no panel navigator; the info panel is filled but not shown");
 }

@@ -70,6 +70,7 @@ void SaveGame::Awake() {
     } else {
         FirstRunDefaults();
     }
+    ShowFirstPanel();
 }
 
 void SaveGame::FirstRunDefaults() {
@@ -147,6 +148,13 @@ void SaveGame::Start() {
     } else {
         GameLogError("SaveGame: no sound manager; the stored sound switches are not applied");
     }
+    // What is in the store now (or, on a first run, what the game starts from): a later frame writes
+    // only when the record differs from it.
+    lastWritten_ = RecordText();
+    dirty_ = false;
+}
+
+void SaveGame::ShowFirstPanel() {
     ViewManager* vm = ViewManager::SViewManager;
     if (!vm) {
         GameLogError("SaveGame: no panel navigator; neither the name screen nor the main menu is shown");
@@ -159,10 +167,6 @@ void SaveGame::Start() {
             GameLogError("SaveGame: the navigator has no panel entry 9 (the top bar) to show");
         vm->show_panel("Main_menu");
     }
-    // What is in the store now (or, on a first run, what the game starts from): a later frame writes
-    // only when the record differs from it.
-    lastWritten_ = RecordText();
-    dirty_ = false;
 }
 
 std::string SaveGame::RecordText() {

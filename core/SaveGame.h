@@ -3,9 +3,10 @@
 //
 // When created it loads the record into the live objects that own the values (the wallet, the skirmer
 // catalogue, the settings toggles, the bonus buttons), or, with no record, gives the catalogue its
-// first-run values (every skirmer at level 1 needing 20 points, the first one owned). On its first
-// frame it hands the stored sound switches to the sound manager and shows the name screen ("Login",
-// no name yet) or the main menu with the top bar (panel entry 9).
+// first-run values (every skirmer at level 1 needing 20 points, the first one owned), and shows the
+// name screen ("Login", no name yet) or the main menu with the top bar (panel entry 9): shown while
+// the scene is created, their texts are filled in by the first frame, so the first picture drawn never
+// shows a caption's key. On its first frame it hands the stored sound switches to the sound manager.
 //
 // The record is written whole, one store transaction a write: when the application is paused, when it
 // is resumed, when it quits, when the language selector applies a language (with the language in the
@@ -22,8 +23,9 @@
 //     after it when that one is taken), and the game starts as on a first run;
 //   - a missing or mistyped field takes the authored record's value (logged).
 //
-// Start-up order: the inventory manager is created before this controller (the load reads
-// InventoryManager::InventoryData), and this controller's first frame comes before the sound manager's.
+// Start-up order: the inventory manager, the game manager and the panel navigator are created before
+// this controller (the load reads InventoryManager::InventoryData and shows a panel), and this
+// controller's first frame comes before the sound manager's.
 #include <string>
 
 #include "core/save.h"
@@ -72,6 +74,7 @@ private:
     void FirstRunDefaults();
     void KeepUnreadable(const std::string& text);
     void Write(const std::string& text);
+    void ShowFirstPanel();
 
     std::string lastWritten_;  // the record as last written, or as it stood when the game started
     static bool dirty_;

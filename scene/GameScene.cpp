@@ -4,9 +4,9 @@
 #include "boxes/BoxOpen.h"
 #include "characters/InventoryManager.h"
 #include "characters/InventoryView.h"
+#include "characters/SkirmerInfoClosed.h"
 #include "characters/SkirmPanelManager.h"
 #include "characters/SkirmerCatalogue.h"
-#include "characters/SkirmerInfoLook.h"
 #include "core/Amounts.h"
 #include "core/GameManager.h"
 #include "core/GameMultiLang.h"
@@ -106,7 +106,7 @@ void BuildGameScene(vx::Scene& scene) {
     auto* view = inventory.panel->Add<InventoryView>();
     view->inventory = inv;
     view->content = inventory.content;
-    skirmerInfo.look->below = inventory.panel;
+    view->info = skirmerInfo.closed;
     infoManager->Skirmer_panel = skirmerInfo.panel;
     infoManager->Sprite_chromaticPanelRarity = "rarity_chromatic";
     infoManager->upgradeCost_List = catalogue.upgradeCosts;
@@ -126,8 +126,8 @@ void BuildGameScene(vx::Scene& scene) {
     mainMenu.panel->SetActive(false);
     topBar.bar->SetActive(false);
 
-    // The name screen: Done takes the name, then leaves for the main menu with the top bar; Back leaves
-    // the same way without a new name.
+    // The name screen: Done takes the name, then leaves for the main menu with the top bar; Back and
+    // Home leave the same way without a new name.
     login.login->sv = saver;
     ViewManager* vmLogin = r.viewManager;
     vx::GameObject* loginPanel = login.panel;
@@ -139,6 +139,7 @@ void BuildGameScene(vx::Scene& scene) {
     };
     OnClick(login.done, leaveLogin);
     OnClick(login.back, leaveLogin);
+    OnClick(login.home, leaveLogin);
 
     // The debug panel's gifts.
     Player* wallet = r.player;

@@ -16,7 +16,7 @@ LoginScreen BuildLogin(const Refs& r) {
     SetBackground(made.panel, "bg_login", "particle_star", 1.0f);
     PanelChrome chrome = BuildPanelChrome(r, made.panel, "title_login");
     made.back = chrome.back;
-    chrome.home->gameObject()->SetActive(false);  // Back already leads home
+    made.home = chrome.home;
     vx::GameObject* body = chrome.body;
 
     vx::GameObject* avatar = Place(body, "avatar", Top, {0, 70}, {240, 240});

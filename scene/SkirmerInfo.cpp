@@ -1,6 +1,6 @@
 #include "scene/SkirmerInfo.h"
 
-#include "characters/SkirmerInfoLook.h"
+#include "characters/SkirmerInfoClosed.h"
 #include "characters/Skirmer_infoPanRefresher.h"
 #include "core/TextTranslator.h"
 #include "scene/Kit.h"
@@ -44,7 +44,7 @@ SkirmerInfoScreen BuildSkirmerInfo(const Refs& r) {
     vx::GameObject* panel = made.panel = NewPanel(r, "Skirmer_infoPanel");
     SetBackground(panel, "bg_info", "particle_dot", 1.2f);
     panel->Add<Skirmer_infoPanRefresher>();
-    made.look = panel->Add<SkirmerInfoLook>();
+    made.closed = panel->Add<SkirmerInfoClosed>();
     PanelChrome chrome = BuildPanelChrome(r, panel, "title_info");
     vx::GameObject* body = chrome.body;
     SkirmPanelManager::Widgets& w = made.widgets;

@@ -8,15 +8,15 @@
 #include "platform/ui/Button.h"
 #include "scene/Refs.h"
 
-class SkirmerInfoLook;
+class SkirmerInfoClosed;
 
 namespace authored {
 
 struct SkirmerInfoScreen {
     vx::GameObject* panel = nullptr;
-    SkirmPanelManager::Widgets widgets;  // for SkirmPanelManager::SetWidgets
-    vx::Button* upgrade = nullptr;       // "Upgrade_button": SkirmPanelManager::UpgradeSkirmer
-    SkirmerInfoLook* look = nullptr;     // its `below` is the panel the info opens over
+    SkirmPanelManager::Widgets widgets;   // for SkirmPanelManager::SetWidgets
+    vx::Button* upgrade = nullptr;        // "Upgrade_button": SkirmPanelManager::UpgradeSkirmer
+    SkirmerInfoClosed* closed = nullptr;  // tells the collection when Back returns to it
 };
 
 SkirmerInfoScreen BuildSkirmerInfo(const Refs& r);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "characters/InventoryManager.h"
+#include "characters/InventoryView.h"
+#include "characters/SkirmerInfoClosed.h"
 #include "characters/SkirmPanelManager.h"
 #include "characters/SkirmerSlot.h"
 #include "characters/Skirmer_infoPanRefresher.h"
@@ -142,6 +144,9 @@ struct CollectionScene {
         vm->panelShowAtMoment = panels[3];
 
         content = s.Create("content", panels[3]);
+        auto* view = panels[3]->Add<InventoryView>();
+        view->inventory = inv;
+        view->content = content;
         vx::GameObject* titleObj = s.Create("skirmer_count", content);
         title = Label(titleObj);
         inv->skirmer_count = titleObj->Add<TextTranslator>();
@@ -164,6 +169,7 @@ struct CollectionScene {
     void BuildInfoPanel(vx::Scene& s, vx::GameObject* root) {
         infoPanel = root;
         root->Add<Skirmer_infoPanRefresher>();
+        panels[3]->Get<InventoryView>()->info = root->Add<SkirmerInfoClosed>();
         SkirmPanelManager::Widgets w;
         w.Sprite_WhitePanelRarity = "white_panel";
         auto translated = [&](const char* name) {
@@ -205,6 +211,14 @@ struct CollectionScene {
     }
 
     Skirmer& Rec(int i) { return inv->SkirmersList[static_cast<size_t>(i)]; }
+    // Back on the collection with the info panel closed, then a click on skirmer i's tile.
+    void OpenInfo(int i) {
+        infoPanel->SetActive(false);
+        panels[3]->SetActive(true);
+        vm->showName = "Inventory";
+        vm->panelShowAtMoment = panels[3];
+        Rec(i).prefab_inInventory->Get<vx::Button>()->Click();
+    }
     SkirmerSlot* Slot(int i) { return Rec(i).skirmerSlot.get(); }
     // The names of a grid's tiles, in tile order.
     static std::vector<std::string> Names(vx::GameObject* grid) {

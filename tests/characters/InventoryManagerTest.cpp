@@ -187,14 +187,36 @@ TEST_F(InventoryManagerTest, LockedAndUnlockedTilesOpenTheInfoPanel) {
     Run();
     for (int i : {1, 0}) {
         SCOPED_TRACE(i);
-        game.infoPanel->SetActive(false);
         audio.Clear();
-        game.Rec(i).prefab_inInventory->Get<vx::Button>()->Click();
+        game.OpenInfo(i);
         EXPECT_TRUE(game.infoPanel->activeSelf());
+        EXPECT_FALSE(game.panels[3]->activeSelf()) << "the collection closes while the info shows";
         EXPECT_EQ(game.panel->get_Skirmer, &game.Rec(i));
         EXPECT_EQ(game.vm->showName, "Skirmer_infoPanel");
         EXPECT_EQ(audio.PlayCount("ButtonSound"), 1);
     }
+}
+
+// Back from a skirmer's panel returns to the same place in the collection; opened anew, it starts at
+// the top, and its title counts what was won meanwhile.
+TEST_F(InventoryManagerTest, BackFromTheInfoPanelKeepsThePlaceAndOpeningAnewStartsAtTheTop) {
+    MixedCatalogue(game);
+    Run();
+    game.panels[3]->SetActive(false);
+    game.vm->show_panel("Inventory");
+    game.content->rect().anchoredPosition = {0, -640};
+    game.OpenInfo(0);
+    game.inv->Skirmer_Unlock(5);
+    game.vm->BtnGoBack();
+    EXPECT_TRUE(game.panels[3]->activeSelf());
+    EXPECT_EQ(game.content->rect().anchoredPosition.y, -640);
+    EXPECT_NE(game.title->text.find(">2/6<"), std::string::npos) << game.title->text;
+
+    game.OpenInfo(0);
+    game.vm->BtnGoHome();
+    Frames(1);
+    game.vm->show_panel("Inventory");
+    EXPECT_EQ(game.content->rect().anchoredPosition.y, 0);
 }
 
 }  // namespace

@@ -14,10 +14,7 @@ using chartest::Rarity;
 
 class SkirmPanelManagerTest : public CollectionTest {
 protected:
-    void Open(int i) {
-        game.infoPanel->SetActive(false);
-        game.Rec(i).prefab_inInventory->Get<vx::Button>()->Click();
-    }
+    void Open(int i) { game.OpenInfo(i); }
     const SkirmPanelManager::Widgets& W() { return game.panel->widgets(); }
     bool Shown(vx::GameObject* o) { return o->activeInHierarchy(); }
 };

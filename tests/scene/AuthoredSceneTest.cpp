@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/lib/Tap.h"
+#include "characters/SkirmerCatalogue.h"
 #include "core/GameManager.h"
 #include "core/GameMultiLang.h"
 #include "core/Player.h"
@@ -64,6 +65,7 @@ struct GameFixture {
             Frames(1);
             Tap("agreement_box");
             Tap("btn_done");
+            Frames(1);  // the main menu opened during the last frame: its captions are filled in now
         }
     }
     void Frames(int n) {
@@ -139,7 +141,9 @@ TEST(AuthoredScene, StartUpOrderIsTheBuildersOrder) {
     std::vector<std::string> order;
     for (vx::GameObject* o : managers->children()) order.push_back(o->name());
     // The language table is loaded before anything is shown; the wallet exists before the game manager.
-    EXPECT_EQ(order, (std::vector<std::string>{"GameMultiLang", "Player", "GameManager", "ViewManager"}));
+    // The inventory manager before the save controller, which reads its catalogue when it loads.
+    EXPECT_EQ(order, (std::vector<std::string>{"GameMultiLang", "Player", "GameManager", "ViewManager",
+                                               "InventoryManager", "SaveGame", "SkirmPanelManager", "AdsManager"}));
     auto top = game.engine.scene().root()->children();
     ASSERT_GE(top.size(), 3u);
     EXPECT_EQ(top[0]->name(), "Game");
@@ -236,7 +240,8 @@ TEST(AuthoredScene, ResetAsksFirstThenDeletesTheSaveAndReloads) {
     EXPECT_FALSE(vx::Svc().store->HasKey("Save"));
     EXPECT_EQ(game.engine.loads(), 2);
     game.Frames(2);
-    EXPECT_TRUE(game.Active("Main_menu"));
+    EXPECT_TRUE(game.Active("Login")) << "a first run again: the name is asked for";
+    EXPECT_FALSE(game.Active("Main_menu"));
     EXPECT_EQ(game.Find("coinValue")->Get<vx::Text>()->text, "12.5K");
 }
 
@@ -248,7 +253,7 @@ TEST(AuthoredScene, EveryPanelCanBeReachedAndLeft) {
     } steps[] = {
         {{"btn_Shop"}, "Shop"},
         {{"btn_Inventory"}, "Inventory"},
-        {{"btn_Inventory", "btn_Skirmer_infoPanel"}, "Skirmer_infoPanel"},
+        {{"btn_Inventory", SkirmerCatalogue::Shared().skirmers.at(0).name}, "Skirmer_infoPanel"},
         {{"menu_btn", "btn_Settings"}, "Settings"},
         {{"menu_btn", "btn_Bonuses"}, "Bonuses"},
         {{"menu_btn", "btn_Settings", "btn_Login"}, "Login"},
@@ -263,6 +268,7 @@ TEST(AuthoredScene, EveryPanelCanBeReachedAndLeft) {
         game.Tap("btn_home");
         game.Frames(20);
         EXPECT_FALSE(game.Active(s.shown)) << s.shown;
+        EXPECT_FALSE(game.Active("Inventory")) << s.shown;
         EXPECT_TRUE(game.Active("Main_menu")) << s.shown;
         EXPECT_FALSE(game.Active("side_menu")) << s.shown;
     }
