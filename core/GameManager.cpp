@@ -2,6 +2,7 @@
 
 #include "core/GameLog.h"
 #include "core/SaveGame.h"
+#include "core/Wiring.h"
 #include "platform/engine/Application.h"
 #include "platform/services/Services.h"
 #include "ui/menuAnim.h"
@@ -24,10 +25,7 @@ std::string GameManager::FormatNumber(int num) {
 }
 
 void GameManager::RefreshGameValue() {
-    if (!player) {
-        GameLogError("GameManager: no player is wired; the top bar is not refreshed");
-        return;
-    }
+    if (!player) return;  // named when the manager woke
     if (coinValue) coinValue->text = FormatNumber(player->coins);
     if (gemValue) gemValue->text = FormatNumber(player->gems);
     // Every change of the wallet ends here: the save controller writes it at the end of the frame.
@@ -54,22 +52,26 @@ void GameManager::contentpos0(vx::GameObject* content) {
     content->rect().SetLocalPosition({0, 0, 0});
 }
 
+vx::GameObject* GameManager::SideMenu() const {
+    return panels.size() > kSideMenuEntry ? panels[kSideMenuEntry] : nullptr;
+}
+
 void GameManager::menuBtn() {
-    if (Menu_btn)
-        Menu_btn->a = 0;
-    else
-        GameLogError("GameManager.menuBtn: no menu button is wired");
-    vx::GameObject* sideMenu = panels.size() > 2 ? panels[2] : nullptr;
-    menuAnim* anim = sideMenu ? sideMenu->Get<menuAnim>() : nullptr;
-    if (!anim) {
-        GameLogError("GameManager.menuBtn: panels[2] is not the side menu with its menuAnim");
-        return;
-    }
-    anim->OnClose();
+    if (Menu_btn) Menu_btn->a = 0;
+    vx::GameObject* sideMenu = SideMenu();
+    if (menuAnim* anim = sideMenu ? sideMenu->Get<menuAnim>() : nullptr) anim->OnClose();
 }
 
 void GameManager::Awake() {
     SGameManager = this;
+    CheckWiring(*this, "GameManager", {{player, "player (the wallet)"}});
+    // The side-menu button and its menu come together: a wired button needs the menu in panels entry 2.
+    if (Menu_btn) {
+        vx::GameObject* sideMenu = SideMenu();
+        CheckWiring(
+            *this, "GameManager",
+            {{sideMenu ? sideMenu->Get<menuAnim>() : nullptr, "side menu with its menuAnim in panels[2]"}});
+    }
 }
 
 void GameManager::Start() {

@@ -23,7 +23,7 @@ public:
     Toast* toast = nullptr;
     vx::Text* coinValue = nullptr;
     vx::Text* gemValue = nullptr;
-    std::vector<vx::GameObject*> panels;  // entry 2 is the side menu (it carries a menuAnim)
+    std::vector<vx::GameObject*> panels;  // entry kSideMenuEntry is the side menu (it carries a menuAnim)
     vx::GameObject* OpenBoxPanel = nullptr;
     vx::Text* PlayerName_text = nullptr;
     vx::Image* background_img = nullptr;
@@ -31,6 +31,13 @@ public:
 
     // The one game manager: set when it is created (the last one created wins), cleared when it goes.
     static GameManager* SGameManager;
+    // The entry of `panels` that holds the side menu; the other entries are read by no operation.
+    static constexpr size_t kSideMenuEntry = 2;
+    // The side menu (panels[kSideMenuEntry]); null when the list has none.
+    vx::GameObject* SideMenu() const;
+    // Checked when the manager wakes, each missing one named once: the player, and the side menu with
+    // its menuAnim when Menu_btn is wired. The top-bar texts, the toast and the shared background are
+    // left out of a scene that has none (a refresh or a look change then skips them).
 
     // A compact amount for the top bar: up to 9999 as it is, 10000..99999 as "12.3K" (the tenth rounded
     // half up, a zero tenth left out), above that the thousands of the amount followed by "K"

@@ -1,27 +1,29 @@
 #include "core/Toast.h"
 
-#include "core/GameLog.h"
 #include "core/GameMultiLang.h"
 #include "core/TextTranslator.h"
+#include "core/Wiring.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Text.h"
 #include "ui/SfxManager.h"
 
+vx::Text* Toast::Label() const {
+    return _messageText ? _messageText->gameObject()->Get<vx::Text>() : nullptr;
+}
+
+// Both are looked up at each use rather than kept, so a message popped before the toast woke (by a
+// creation step earlier in the tree) still shows.
+void Toast::Awake() {
+    CheckWiring(*this, "Toast",
+                {{Label(), "message text (a TextTranslator beside a Text)"},
+                 {gameObject()->Get<vx::Animator>(), "Animator on its object"}});
+}
+
 void Toast::Pop(const std::string& text) {
     if (SfxManager::SSfxManager && SfxManager::SSfxManager->ToastSound)
         SfxManager::SSfxManager->ToastSound->Play();
-
-    vx::Text* label = _messageText ? _messageText->gameObject()->Get<vx::Text>() : nullptr;
-    if (label)
-        label->text = GameMultiLang::GetTraduction(text);
-    else
-        GameLogError("Toast: no message text is wired; the message " + vx::QuoteForLog(text) +
-                     " is not shown");
-
-    if (vx::Animator* animator = gameObject()->Get<vx::Animator>())
-        animator->SetTrigger("Pop");
-    else
-        GameLogError("Toast: the toast object has no Animator");
+    if (vx::Text* label = Label()) label->text = GameMultiLang::GetTraduction(text);
+    if (auto* animator = gameObject()->Get<vx::Animator>()) animator->SetTrigger("Pop");
 }

@@ -1,11 +1,15 @@
 #pragma once
 // The pop-up message. Its object carries an Animator (whose controller is a ToastPopClip) that shows
-// the message on the trigger "Pop" and hides it again.
+// the message on the trigger "Pop" and hides it again. The message text and the Animator are checked
+// when the toast wakes; a toast missing one of them still does what it can with the other.
 #include <string>
 
 #include "platform/scene/Component.h"
 
 class TextTranslator;
+namespace vx {
+class Text;
+}
 
 class Toast : public vx::Component {
 public:
@@ -18,6 +22,10 @@ public:
     void SetMessageText(TextTranslator* messageText) { _messageText = messageText; }
     TextTranslator* messageText() const { return _messageText; }
 
+protected:
+    void Awake() override;
+
 private:
+    vx::Text* Label() const;  // the Text beside _messageText
     TextTranslator* _messageText = nullptr;
 };

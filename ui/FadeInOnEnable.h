@@ -1,28 +1,26 @@
 #pragma once
 // Fades its object's canvas group in each time the object is shown (the side menu's footer comes in
-// with the sheet behind it).
+// with the sheet behind it). The group is checked when the object first wakes.
 #include "platform/scene/Component.h"
-#include "platform/scene/GameObject.h"
-#include "platform/scene/Scene.h"
-#include "platform/tween/Tween.h"
-#include "platform/ui/Graphic.h"
+
+namespace vx {
+class CanvasGroup;
+}
 
 class FadeInOnEnable : public vx::Component {
 public:
+    // Authoring: the wait before the fade and its length, in seconds.
     void Set(float delay, float duration) {
         delay_ = delay;
         duration_ = duration;
     }
 
 protected:
-    void OnEnable() override {
-        auto* group = gameObject()->Get<vx::CanvasGroup>();
-        if (!group) return;
-        group->alpha = 0;
-        scene().tweens().Fade(group, 1, duration_).SetDelay(delay_);
-    }
+    void Awake() override;
+    void OnEnable() override;
 
 private:
+    vx::CanvasGroup* group_ = nullptr;
     float delay_ = 0;
     float duration_ = 0.3f;
 };

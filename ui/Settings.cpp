@@ -2,9 +2,24 @@
 
 #include "core/GameLog.h"
 #include "core/SaveGame.h"
+#include "core/Wiring.h"
 #include "platform/ui/Graphic.h"
 #include "ui/SfxManager.h"
 #include "ui/btnSettings.h"
+
+void Settings::Awake() {
+    for (size_t i = 0; i < settingsBtn.size(); ++i) {
+        vx::GameObject* toggle = settingsBtn[i];
+        const std::string n = std::to_string(i);
+        if (!toggle) {
+            CheckWiring(*this, "Settings", {{toggle, "toggle " + n}});
+            continue;
+        }
+        CheckWiring(*this, "Settings",
+                    {{toggle->Get<btnSettings>(), "btnSettings on toggle " + n + " (" + toggle->name() + ")"},
+                     {toggle->Get<vx::Image>(), "Image on toggle " + n + " (" + toggle->name() + ")"}});
+    }
+}
 
 void Settings::get_btn(int num) {
     if (num < 0 || static_cast<size_t>(num) >= settingsBtn.size()) {
@@ -14,11 +29,7 @@ void Settings::get_btn(int num) {
     }
     vx::GameObject* toggle = settingsBtn[static_cast<size_t>(num)];
     btnSettings* state = toggle ? toggle->Get<btnSettings>() : nullptr;
-    if (!state) {
-        GameLogError("Settings.get_btn: toggle " + std::to_string(num) +
-                     " has no btnSettings; nothing changes");
-        return;
-    }
+    if (!state) return;  // named when the panel woke
     countBtn = num;
     btn_Settings = state;
     btn_click();
@@ -75,8 +86,7 @@ void Settings::color_changer() {
     vx::GameObject* toggle = countBtn >= 0 && static_cast<size_t>(countBtn) < settingsBtn.size()
                                  ? settingsBtn[static_cast<size_t>(countBtn)]
                                  : nullptr;
-    vx::Image* image = toggle ? toggle->Get<vx::Image>() : nullptr;
-    if (!image) GameLogError("Settings.color_changer: toggle " + std::to_string(countBtn) + " has no Image");
+    vx::Image* image = toggle ? toggle->Get<vx::Image>() : nullptr;  // a missing one was named on waking
 
     if (btn_Settings->on) {
         SfxManager::PlaySlot(&SfxManager::ButtonSound, "ButtonSound");

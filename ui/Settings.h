@@ -23,6 +23,10 @@ public:
     // Gives every toggle that is off the btn_off picture (after the save record restored the states).
     void updateBtn();
 
+protected:
+    // Names each toggle that is missing, or lacks its btnSettings or its Image; such a toggle is left out.
+    void Awake() override;
+
 private:
     btnSettings* btn_Settings = nullptr;
     int countBtn = 0;

@@ -1,6 +1,7 @@
 #include "ui/SettingsTabs.h"
 
 #include "core/GameLog.h"
+#include "core/Wiring.h"
 #include "ui/ViewManager.h"
 
 namespace {
@@ -11,12 +12,22 @@ ViewManager* Navigator(const char* what) {
     return vm;
 }
 
+// The side menu's buttons reach the tabs while the screen is still off (before the tabs woke), so a
+// missing page is stepped over here rather than trusted to the check.
+void Switch(vx::GameObject* page, bool on) {
+    if (page) page->SetActive(on);
+}
+
 }  // namespace
 
+void SettingsTabs::Awake() {
+    CheckWiring(*this, "SettingsTabs", {{settingsPage, "settings page"}, {bonusesPage, "bonuses page"}});
+}
+
 void SettingsTabs::ShowPage(vx::GameObject* on, vx::GameObject* off) {
-    off->SetActive(false);
-    on->SetActive(false);  // re-activating the page runs its group switch
-    on->SetActive(true);
+    Switch(off, false);
+    Switch(on, false);  // re-activating the page runs its group switch
+    Switch(on, true);
 }
 
 void SettingsTabs::ShowSettingsTab() {
@@ -30,8 +41,8 @@ void SettingsTabs::ShowBonusesTab() {
 }
 
 void SettingsTabs::OpenSettings() {
-    bonusesPage->SetActive(false);
-    settingsPage->SetActive(true);
+    Switch(bonusesPage, false);
+    Switch(settingsPage, true);
     if (ViewManager* vm = Navigator("the settings screen")) vm->SwitchPanel("Settings");
 }
 
@@ -39,8 +50,8 @@ void SettingsTabs::OpenBonuses() {
     ViewManager* vm = Navigator("the bonuses screen");
     if (!vm) return;
     if (vm->panelShowAtMoment) vm->onClosePanel(vm->panelShowAtMoment);
-    settingsPage->SetActive(false);
-    bonusesPage->SetActive(true);
+    Switch(settingsPage, false);
+    Switch(bonusesPage, true);
     vm->show_panel("Bonuses");
     vm->onOpenPanel(gameObject());  // the bonuses page lies inside this screen
 }

@@ -5,7 +5,7 @@
 //   ShowSettingsTab / ShowBonusesTab: the tab buttons; the other page goes, the page comes back afresh
 //     (its group switch runs again) and the navigator records "Settings" or "Bonuses".
 //   OpenSettings / OpenBonuses: the side menu's buttons; the screen that was showing is left first.
-// The pages are authored references, checked when the tabs are first used.
+// The pages are authored references, named when the tabs wake if one is missing.
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 
@@ -18,6 +18,9 @@ public:
     void ShowBonusesTab();
     void OpenSettings();
     void OpenBonuses();
+
+protected:
+    void Awake() override;
 
 private:
     // Hides the other page and shows `on` afresh.

@@ -5,6 +5,7 @@
 
 #include "core/GameLog.h"
 #include "core/GameManager.h"
+#include "core/Wiring.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Services.h"
@@ -66,22 +67,33 @@ void ViewManager::Awake() {
         engine->events().onKey.AddListener([this](const std::string& key) { OnKey(key); }, gameObject());
     else
         GameLogError("ViewManager: no engine is running; the back key is not handled");
+
+    // The panel list is checked here once: a short list is named and padded, so no entry is ever read
+    // outside it, and each entry the table shows or records is named when it is empty.
+    if (panels.size() < kPanelEntryCount) {
+        GameLogError("ViewManager on " + gameObject()->Path() + ": panels has " +
+                     std::to_string(panels.size()) + " entries, not " + std::to_string(kPanelEntryCount) +
+                     "; the missing ones show nothing");
+        panels.resize(kPanelEntryCount, nullptr);
+    }
+    std::array<bool, kPanelEntryCount> named{};
+    for (const PanelRow& row : kPanelTable)
+        for (PanelEntry entry : {row.activated, row.recorded}) {
+            const size_t i = Index(entry);
+            if (named[i]) continue;
+            named[i] = true;
+            const std::string what =
+                "panel in entry " + std::to_string(i) + " (" + std::string(row.name) + ")";
+            CheckWiring(*this, "ViewManager", {{panels[i], what}});
+        }
 }
 
 void ViewManager::OnDestroy() {
     if (SViewManager == this) SViewManager = nullptr;
 }
 
-vx::GameObject* ViewManager::Entry(PanelEntry entry, const char* why) const {
-    const size_t index = Index(entry);
-    if (index >= panels.size()) {
-        GameLogError("ViewManager: panels has no entry " + std::to_string(index) + " (it has " +
-                     std::to_string(panels.size()) + "); " + why);
-        return nullptr;
-    }
-    vx::GameObject* panel = panels[index];
-    if (!panel) GameLogError("ViewManager: panels entry " + std::to_string(index) + " is empty; " + why);
-    return panel;
+vx::GameObject* ViewManager::Entry(PanelEntry entry) const {
+    return Index(entry) < panels.size() ? panels[Index(entry)] : nullptr;
 }
 
 void ViewManager::show_panel(const std::string& show_name) {
@@ -90,16 +102,15 @@ void ViewManager::show_panel(const std::string& show_name) {
     GameManager* gm = GameManager::SGameManager;
     if (!gm)
         GameLogError("ViewManager.show_panel: no game manager; the side menu is left as it is");
-    else if (gm->Menu_btn && gm->Menu_btn->a == 1)
+    else if (gm->Menu_btn && gm->Menu_btn->isOpen())
         gm->menuBtn();
 
     const PanelRow* row = FindRow(show_name);
     if (!row) return;  // not a panel of the table: only the name is remembered
-    const std::string why = "the panel " + std::string(row->name) + " is not shown";
-    vx::GameObject* panel = Entry(row->activated, why.c_str());
-    if (panel) panel->SetActive(true);
-    // The recorded panel is taken even when it is missing, so Back never hides a stale one.
-    panelShowAtMoment = row->recorded == row->activated ? panel : Entry(row->recorded, why.c_str());
+    // An entry named missing when the navigator woke shows nothing; it is still recorded (as none), so
+    // Back never hides a stale panel.
+    if (vx::GameObject* panel = Entry(row->activated)) panel->SetActive(true);
+    panelShowAtMoment = Entry(row->recorded);
 }
 
 void ViewManager::SwitchPanel(const std::string& show_name) {
@@ -162,15 +173,13 @@ void ViewManager::OnBackKey() {
     }
     // An open side menu closes first, as tapping beside it would.
     GameManager* gm = GameManager::SGameManager;
-    if (gm && gm->Menu_btn && gm->Menu_btn->a == 1) {
+    if (gm && gm->Menu_btn && gm->Menu_btn->isOpen()) {
         gm->menuBtn();
         return;
     }
     if (const PanelRow* row = FindRow(showName)) {
         // The entry switched on for the name first (Bonuses sits inside Settings), then the recorded one.
-        vx::GameObject* shown =
-            Index(row->activated) < panels.size() ? panels[Index(row->activated)] : nullptr;
-        vx::Button* back = ActiveBackButton(shown);
+        vx::Button* back = ActiveBackButton(Entry(row->activated));
         if (!back) back = ActiveBackButton(panelShowAtMoment);
         if (back) {
             back->Click();

@@ -17,7 +17,9 @@
 
 class ViewManager : public vx::Component {
 public:
-    // Authored: the top-level panels, kPanelEntryCount of them, addressed by PanelEntry.
+    // Authored: the top-level panels, kPanelEntryCount of them, addressed by PanelEntry. Checked when the
+    // navigator wakes: a short list is padded with empty entries, and each empty entry that the table
+    // shows or records is named in the log (showing it then shows nothing).
     std::vector<vx::GameObject*> panels;
     // The one navigator: set when it is created, cleared when it goes.
     static ViewManager* SViewManager;
@@ -52,6 +54,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    vx::GameObject* Entry(PanelEntry entry, const char* why) const;
+    // The panel in an entry; null for an empty one.
+    vx::GameObject* Entry(PanelEntry entry) const;
     void OnKey(const std::string& key);
 };

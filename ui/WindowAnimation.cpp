@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/GameLog.h"
+#include "core/Wiring.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Graphic.h"
@@ -29,15 +29,21 @@ void WindowAnimation::StopMotion() {
     zoom_ = fade_ = 0;
 }
 
+void WindowAnimation::Awake() {
+    group_ = gameObject()->Get<vx::CanvasGroup>();
+    vx::GameObject* parent = gameObject()->parent();
+    // A window at the top of the tree has no holder: it switches itself off, never the scene.
+    holder_ = parent && parent != scene().root() ? parent : nullptr;
+    CheckWiring(*this, "WindowAnimation",
+                {{group_, "CanvasGroup on its object (the window does not fade)"},
+                 {holder_, "parent holding the window (the window alone is switched off)"}});
+}
+
 void WindowAnimation::OnEnable() {
     StopMotion();
     closing_ = false;
     order_ = ++gActivations;
-    if (auto* group = gameObject()->Get<vx::CanvasGroup>())
-        group->alpha = 1;
-    else
-        GameLogError("WindowAnimation on " + gameObject()->Path() +
-                     ": no CanvasGroup; the window does not fade");
+    if (group_) group_->alpha = 1;
     rect().localScale = {0.8f, 0.8f, 0.8f};
     zoom_ = scene().tweens().Scale(gameObject(), {1, 1, 1}, 0.2f).SetEase(vx::Ease::OutBack).id();
 }
@@ -47,18 +53,11 @@ void WindowAnimation::Exit() {
     StopMotion();
     closing_ = true;
     vx::TweenManager& tweens = scene().tweens();
-    if (auto* group = gameObject()->Get<vx::CanvasGroup>()) fade_ = tweens.Fade(group, 0, 0.1f).id();
+    if (group_) fade_ = tweens.Fade(group_, 0, 0.1f).id();
     zoom_ = tweens.Scale(gameObject(), {0.8f, 0.8f, 0.8f}, 0.15f)
                 .OnComplete([this] {
                     closing_ = false;
-                    vx::GameObject* holder = gameObject()->parent();
-                    if (!holder || holder == scene().root()) {
-                        // A window at the top of the tree: switch off the window itself, never the scene.
-                        GameLogError("WindowAnimation on " + gameObject()->Path() +
-                                     ": no parent holds the window; the window itself is switched off");
-                        holder = gameObject();
-                    }
-                    holder->SetActive(false);
+                    (holder_ ? holder_ : gameObject())->SetActive(false);
                 })
                 .id();
 }

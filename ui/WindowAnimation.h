@@ -3,10 +3,17 @@
 // window (the dimmed backdrop and this frame).
 //   On activation: alpha 1, scale 0.8, then scale to 1 over 0.2 s (OutBack).
 //   Exit(): alpha to 0 over 0.1 s and scale to 0.8 over 0.15 s; then the parent is switched off.
+// The group and the holder are checked when the window first wakes: without a group it does not fade,
+// and a window at the top of the tree (no holder) switches only itself off, never the scene.
 #include <cstdint>
 
 #include "platform/scene/Component.h"
 #include "platform/tween/Tween.h"
+
+namespace vx {
+class CanvasGroup;
+class GameObject;
+}  // namespace vx
 
 class WindowAnimation : public vx::Component {
 public:
@@ -20,10 +27,13 @@ public:
     static WindowAnimation* Topmost(vx::GameObject& root);
 
 protected:
+    void Awake() override;
     void OnEnable() override;
 
 private:
     void StopMotion();
+    vx::CanvasGroup* group_ = nullptr;
+    vx::GameObject* holder_ = nullptr;
     bool closing_ = false;
     uint64_t order_ = 0;
     vx::TweenId zoom_ = 0, fade_ = 0;

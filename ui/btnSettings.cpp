@@ -2,15 +2,17 @@
 
 #include "core/GameLog.h"
 #include "core/TextTranslator.h"
+#include "core/Wiring.h"
 #include "platform/scene/GameObject.h"
+
+void btnSettings::Awake() {
+    CheckWiring(*this, "btnSettings " + vx::QuoteForLog(btn_name), {{btn_text, "caption (btn_text)"}});
+}
 
 void btnSettings::OnEnable() {
     ShowState();
 }
 
 void btnSettings::ShowState() {
-    if (btn_text)
-        btn_text->Translate(on ? "on" : "off");
-    else
-        GameLogError("btnSettings " + vx::QuoteForLog(btn_name) + ": no caption is wired");
+    if (btn_text) btn_text->Translate(on ? "on" : "off");
 }

@@ -3,6 +3,7 @@
 // it is activated its caption shows the translation of "on" or "off".
 //
 // The caption's TextTranslator must have an empty key: a key would overwrite the state on its first frame.
+// The caption is checked when the toggle first wakes; a toggle without one keeps its state unseen.
 #include <string>
 
 #include "platform/scene/Component.h"
@@ -19,5 +20,6 @@ public:
     void ShowState();
 
 protected:
+    void Awake() override;
     void OnEnable() override;
 };

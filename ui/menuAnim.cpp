@@ -1,6 +1,6 @@
 #include "ui/menuAnim.h"
 
-#include "core/GameLog.h"
+#include "core/Wiring.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Graphic.h"
@@ -12,6 +12,14 @@ constexpr float kButtonStart = 270, kButtonIn = 10;
 constexpr float kButtonsOut[3] = {-300, -200, -100};
 
 }  // namespace
+
+void menuAnim::Awake() {
+    vx::GameObject* self = gameObject();
+    image_ = self->child(0) ? self->child(0)->Get<vx::Image>() : nullptr;
+    const std::string buttons =
+        "menu button in child 3 (the side menu has " + std::to_string(self->childCount()) + " children)";
+    CheckWiring(*this, "menuAnim", {{image_, "Image on child 0"}, {self->child(3), buttons}});
+}
 
 void menuAnim::OnEnable() {
     OnShow();
@@ -28,15 +36,8 @@ void menuAnim::OnShow() {
     if (shade) shade->SetActive(true);
     vx::GameObject* self = gameObject();
     vx::TweenManager& tweens = scene().tweens();
-    if (self->childCount() < 4)
-        GameLogError("menuAnim on " + self->Path() + ": the side menu needs 4 children (it has " +
-                     std::to_string(self->childCount()) + "); the missing ones do not move");
-
-    vx::Image* image = self->child(0) ? self->child(0)->Get<vx::Image>() : nullptr;
-    if (image)
-        image->color = vx::Color::White().WithAlpha(0);
-    else if (self->child(0))
-        GameLogError("menuAnim on " + self->Path() + ": child 0 has no Image; nothing fades in");
+    // Missing children were named when the menu woke; what is there still moves.
+    if (image_) image_->color = vx::Color::White().WithAlpha(0);
     for (size_t i = 1; i <= 3; ++i)
         if (vx::GameObject* button = self->child(i)) button->rect().anchoredPosition.x = kButtonStart;
     obj->anchoredPosition.x = kPanelStart;
@@ -48,7 +49,7 @@ void menuAnim::OnShow() {
                                  .SetDelay(0.05f * static_cast<float>(i))
                                  .SetEase(btnType)
                                  .id());
-    if (image) slide_.push_back(tweens.Fade(image, 1, 0.5f).SetDelay(0.2f).id());
+    if (image_) slide_.push_back(tweens.Fade(image_, 1, 0.5f).SetDelay(0.2f).id());
 }
 
 void menuAnim::OnClose() {

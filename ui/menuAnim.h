@@ -7,6 +7,8 @@
 //   OnClose: the panel goes to 400 (0.2 s) and is then switched off; the buttons go to -300 / -200 / -100
 //     (0.1 s). Child 0's image is left as it is.
 // A new slide cuts the one still running short, so an open during the closing slide keeps the menu on.
+// The children are checked when the menu first wakes (each missing one is named once); a slide moves
+// the children that are there.
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -14,6 +16,7 @@
 #include "platform/scene/RectTransform.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Graphic.h"
 
 class menuAnim : public vx::Component {
 public:
@@ -30,10 +33,12 @@ public:
     void disable();
 
 protected:
+    void Awake() override;
     void OnEnable() override;  // runs OnShow
 
 private:
     void StopSlide();
     vx::RectTransform* obj = nullptr;
+    vx::Image* image_ = nullptr;  // on child 0
     std::vector<vx::TweenId> slide_;
 };

@@ -6,25 +6,26 @@
 #include "ui/menuAnim.h"
 
 void menu_btn::menuBtn() {
+    // The game manager is a singleton and can be missing (before its scene is built, or in a scene
+    // without one); the side menu itself was checked when the manager woke.
     GameManager* gm = GameManager::SGameManager;
-    vx::GameObject* sideMenu = gm && gm->panels.size() > 2 ? gm->panels[2] : nullptr;
-    if (!sideMenu) {
-        GameLogError("menu_btn: the game manager has no side menu (panels[2]); the button does nothing");
+    if (!gm) {
+        GameLogError("menu_btn: no game manager; the side menu cannot be reached");
         return;
     }
+    vx::GameObject* sideMenu = gm->SideMenu();
+    if (!sideMenu) return;
+    menuAnim* anim = sideMenu->Get<menuAnim>();
     if (a == 1) {
         a = 0;
-        if (menuAnim* anim = sideMenu->Get<menuAnim>())
-            anim->OnClose();
-        else
-            GameLogError("menu_btn: the side menu has no menuAnim; it cannot slide out");
+        if (anim) anim->OnClose();
         return;
     }
     a = 1;
     if (sideMenu->activeInHierarchy()) {
         // Still on: the closing slide is running. Its activation will not come again, so the opening
         // slide is started here, which also cancels the switch-off at the end of the closing one.
-        if (menuAnim* anim = sideMenu->Get<menuAnim>()) anim->OnShow();
+        if (anim) anim->OnShow();
         return;
     }
     sideMenu->SetActive(true);  // its activation runs the opening slide

@@ -1,6 +1,7 @@
 #pragma once
 // The side-menu button: `a` is 1 while the side menu is open, else 0. The side menu is
-// GameManager::panels[2] and carries a menuAnim.
+// GameManager::SideMenu() (panels[2]) and carries a menuAnim; the game manager checks both when it
+// wakes. Without a game manager (a singleton) the button logs and does nothing.
 #include "platform/scene/Component.h"
 
 class menu_btn : public vx::Component {

@@ -1,11 +1,12 @@
 #include "ui/sfxOn_Enable.h"
 
-#include "core/GameLog.h"
+#include "core/Wiring.h"
 #include "platform/scene/GameObject.h"
 
+void sfxOn_Enable::Awake() {
+    CheckWiring(*this, "sfxOn_Enable", {{sound, "sound"}});
+}
+
 void sfxOn_Enable::OnEnable() {
-    if (sound)
-        sound->Play();
-    else
-        GameLogError("sfxOn_Enable on " + gameObject()->Path() + ": no sound is wired");
+    if (sound) sound->Play();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Plays a sound each time its object is shown.
+// Plays a sound each time its object is shown (the sound is checked when the object first wakes).
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Component.h"
 
@@ -8,5 +8,6 @@ public:
     vx::AudioSource* sound = nullptr;
 
 protected:
+    void Awake() override;
     void OnEnable() override;
 };

@@ -171,32 +171,44 @@ TEST_F(GameManagerTest, MenuCloseResetsTheButtonAndSlidesTheSideMenuOut) {
     EXPECT_TRUE(services.log.Errors().empty());
 }
 
-TEST_F(GameManagerTest, MenuCloseWithoutASideMenuLogsInsteadOfCrashing) {
-    vx::Engine engine([this](vx::Scene& s) { built.Build(s); });
+TEST_F(GameManagerTest, AWiredMenuButtonWithoutASideMenuIsNamedOnceAndTheCloseIsSafe) {
+    vx::Engine engine([this](vx::Scene& s) {
+        built.Build(s);
+        built.manager->panels = {nullptr, nullptr};  // too short: entry 2 is missing
+    });
     engine.Load();
+    ASSERT_EQ(services.log.Errors().size(), 1u);
+    EXPECT_TRUE(services.log.Contains("no side menu with its menuAnim in panels[2]"));
     built.menuButton->a = 1;
-    built.manager->panels = {nullptr, nullptr};  // too short: entry 2 is missing
     built.manager->menuBtn();
     EXPECT_EQ(built.menuButton->a, 0);
-    EXPECT_TRUE(services.log.Contains("panels[2]"));
-
-    services.log.Clear();
-    built.manager->panels = {nullptr, nullptr, nullptr};
     built.manager->Menu_btn = nullptr;
     built.manager->menuBtn();
-    EXPECT_EQ(services.log.Errors().size(), 2u);
+    EXPECT_EQ(services.log.Errors().size(), 1u);
 }
 
-TEST_F(GameManagerTest, ARefreshWithoutAPlayerLogsAndLeavesTheTopBar) {
+TEST_F(GameManagerTest, WithoutAMenuButtonNoSideMenuIsAskedFor) {
+    vx::Engine engine([this](vx::Scene& s) {
+        built.Build(s);
+        built.manager->Menu_btn = nullptr;
+    });
+    engine.Load();
+    EXPECT_TRUE(services.log.Errors().empty()) << services.log.Errors().front();
+}
+
+TEST_F(GameManagerTest, AMissingPlayerIsNamedOnceAndARefreshLeavesTheTopBar) {
     vx::Engine engine([this](vx::Scene& s) {
         built.Build(s);
         built.manager->player = nullptr;
         built.coinValue->text = "authored";
     });
     engine.Load();
+    EXPECT_TRUE(services.log.Contains("GameManager on /Canvas/GameManager: no player"));
+    const size_t named = services.log.Errors().size();
     engine.Frame(coretest::kFrame);
+    built.manager->RefreshGameValue();
     EXPECT_EQ(built.coinValue->text, "authored");
-    EXPECT_TRUE(services.log.Contains("no player"));
+    EXPECT_EQ(services.log.Errors().size(), named);
 }
 
 }  // namespace

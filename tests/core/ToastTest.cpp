@@ -139,11 +139,14 @@ TEST_F(ToastTest, APopWhileFadingRestartsTheGrowInFromTheCurrentLook) {
     EXPECT_FLOAT_EQ(group->alpha, 0.f);
 }
 
-TEST(ToastWiring, AToastWithoutLabelOrAnimatorLogsInsteadOfCrashing) {
+TEST(ToastWiring, AToastWithoutLabelOrAnimatorNamesBothWhenItWakesAndPopsWithoutCrashing) {
     coretest::LanguageFixture lang;
     Toast* toast = nullptr;
     vx::Engine engine([&](vx::Scene& s) { toast = s.Create("Toast")->Add<Toast>(); });
     engine.Load();
+    EXPECT_TRUE(lang.services.log.Contains("Toast on /Toast: no message text"));
+    EXPECT_TRUE(lang.services.log.Contains("Toast on /Toast: no Animator"));
+    toast->Pop("insufficient_gems");
     toast->Pop("insufficient_gems");
     EXPECT_EQ(lang.services.log.Errors().size(), 2u);
 }

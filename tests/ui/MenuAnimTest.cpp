@@ -110,36 +110,63 @@ TEST_F(SideMenuTest, OpeningDuringTheClosingSlideKeepsTheMenuOn) {
     EXPECT_EQ(shell.menuButton->a, 0);
 }
 
-TEST(SideMenuWiring, AMissingSideMenuOrMissingChildrenAreLogged) {
+// Wiring is named once, when it is first checked (the game manager's side menu when the manager wakes,
+// a menu's children when the menu first wakes); the button then works with what is there.
+TEST(SideMenuWiring, AMissingSideMenuIsNamedOnceWhenTheManagerWakes) {
     uitest::ShellServices env;
     uitest::Shell shell;
-    vx::GameObject* bare = nullptr;
     vx::Engine engine([&](vx::Scene& s) {
         shell.Build(s);
-        bare = s.Create("BareMenu", shell.canvas);
+        shell.gm->panels.resize(GameManager::kSideMenuEntry);
+    });
+    engine.Load();
+    ASSERT_EQ(env.services.log.Errors().size(), 1u);
+    EXPECT_TRUE(env.services.log.Contains("GameManager on /Game/GameManager: no side menu"));
+    shell.menuButton->menuBtn();
+    shell.menuButton->menuBtn();
+    EXPECT_EQ(shell.menuButton->a, 0);
+    EXPECT_EQ(env.services.log.Errors().size(), 1u);
+}
+
+TEST(SideMenuWiring, ABareMenuNamesItsMissingChildrenOnceAndStillSlides) {
+    vx::GameObject* bare = nullptr;
+    uitest::ShellServices env2;
+    uitest::Shell shell2;
+    vx::Engine engine2([&](vx::Scene& s) {
+        shell2.Build(s);
+        bare = s.Create("BareMenu", shell2.canvas);
         bare->SetActive(false);
         bare->Add<menuAnim>();
         s.Create("NoImage", bare);
+        shell2.gm->panels[GameManager::kSideMenuEntry] = bare;
     });
-    engine.Load();
-
-    shell.gm->panels.resize(2);
-    shell.menuButton->menuBtn();
-    EXPECT_EQ(shell.menuButton->a, 0);
-    EXPECT_TRUE(env.services.log.Contains("panels[2]"));
-
-    env.services.log.Clear();
-    shell.gm->panels.push_back(bare);
-    shell.menuButton->menuBtn();
+    engine2.Load();
+    EXPECT_TRUE(env2.services.log.Errors().empty());  // the menu wakes at its first opening
+    shell2.menuButton->menuBtn();
     EXPECT_TRUE(bare->activeSelf());
     EXPECT_FLOAT_EQ(bare->rect().anchoredPosition.x, 120);
-    EXPECT_TRUE(env.services.log.Contains("needs 4 children"));
-    EXPECT_TRUE(env.services.log.Contains("no Image"));
-    RunFrames(engine, 24);
+    EXPECT_TRUE(env2.services.log.Contains("menuAnim on /Canvas/BareMenu: no Image on child 0"));
+    EXPECT_TRUE(env2.services.log.Contains("no menu button in child 3 (the side menu has 1 children)"));
+    EXPECT_EQ(env2.services.log.Errors().size(), 2u);
+    RunFrames(engine2, 24);
     EXPECT_FLOAT_EQ(bare->rect().anchoredPosition.x, -120);
-    shell.menuButton->menuBtn();
-    RunFrames(engine, 12);
+    shell2.menuButton->menuBtn();
+    RunFrames(engine2, 12);
     EXPECT_FALSE(bare->activeSelf());
+    shell2.menuButton->menuBtn();  // a second opening names nothing again
+    EXPECT_EQ(env2.services.log.Errors().size(), 2u);
+}
+
+TEST(SideMenuWiring, WithoutAGameManagerTheButtonSaysSoAndDoesNothing) {
+    uitest::ShellServices env;
+    menu_btn* button = nullptr;
+    vx::Engine engine([&](vx::Scene& s) { button = s.Create("menu_btn")->Add<menu_btn>(); });
+    engine.Load();
+    button->menuBtn();
+    EXPECT_EQ(button->a, 0);
+    EXPECT_TRUE(env.services.log.Contains("no game manager"));
+    button->CloseIfOpen();  // closed already: nothing to do, nothing to say
+    EXPECT_EQ(env.services.log.Errors().size(), 1u);
 }
 
 // A pop-up window: a holder object with the zooming frame inside.
@@ -221,13 +248,19 @@ TEST(WindowWiring, AWindowWithoutAHolderOrGroupSwitchesOnlyItselfOff) {
         lone->Add<WindowAnimation>();
     });
     engine.Load();
-    EXPECT_TRUE(env.services.log.Contains("no CanvasGroup"));
+    EXPECT_TRUE(env.services.log.Contains("WindowAnimation on /Lone: no CanvasGroup"));
+    EXPECT_TRUE(env.services.log.Contains("WindowAnimation on /Lone: no parent holding the window"));
+    EXPECT_EQ(env.services.log.Errors().size(), 2u);
     lone->Get<WindowAnimation>()->Exit();
     RunFrames(engine, 9);
     EXPECT_FALSE(lone->activeSelf());
     EXPECT_TRUE(other->activeInHierarchy());
     EXPECT_TRUE(engine.scene().root()->activeSelf());
-    EXPECT_TRUE(env.services.log.Contains("no parent holds the window"));
+    lone->SetActive(true);  // opened and closed again: nothing more is said
+    lone->Get<WindowAnimation>()->Exit();
+    RunFrames(engine, 9);
+    EXPECT_FALSE(lone->activeSelf());
+    EXPECT_EQ(env.services.log.Errors().size(), 2u);
 }
 
 }  // namespace

@@ -151,10 +151,15 @@ TEST_F(SettingsTest, ToggleNumbersOutsideTheListOrWithoutAToggleChangeNothing) {
         s.settings->settingsBtn.push_back(nullptr);
         s.settings->settingsBtn.push_back(s.panel);  // no btnSettings on it
     });
-    scene.panel->SetActive(true);
+    scene.panel->SetActive(true);  // wakes the panel: the missing toggle and the bare one are named
+    EXPECT_TRUE(env.services.log.Contains("Settings on /Settings: no toggle 4"));
+    EXPECT_TRUE(env.services.log.Contains("Settings on /Settings: no btnSettings on toggle 5 (Settings)"));
+    EXPECT_TRUE(env.services.log.Contains("Settings on /Settings: no Image on toggle 5 (Settings)"));
+    ASSERT_EQ(env.services.log.Errors().size(), 3u);
+    env.services.log.Clear();
     env.audio.Clear();
     for (int num : {-1, 4, 5, 6, 1000}) scene.settings->get_btn(num);
-    EXPECT_EQ(env.services.log.Errors().size(), 5u);
+    EXPECT_EQ(env.services.log.Errors().size(), 3u);  // numbers outside the list; 4 and 5 are left out
     EXPECT_TRUE(env.audio.entries().empty());
     for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(scene.states[static_cast<size_t>(i)]->on);
@@ -163,7 +168,7 @@ TEST_F(SettingsTest, ToggleNumbersOutsideTheListOrWithoutAToggleChangeNothing) {
 
     scene.settings->btn_click();  // nothing chosen yet
     scene.settings->color_changer();
-    EXPECT_EQ(env.services.log.Errors().size(), 7u);
+    EXPECT_EQ(env.services.log.Errors().size(), 5u);
     EXPECT_TRUE(env.audio.entries().empty());
 }
 
@@ -331,8 +336,11 @@ TEST(SoundOnShow, PlaysAtEveryActivation) {
     shown->SetActive(false);
     shown->SetActive(true);
     EXPECT_EQ(env.audio.PlayCount("Pop"), 2);
+    mute->SetActive(true);  // named when it first wakes, and only then
+    mute->SetActive(false);
     mute->SetActive(true);
-    EXPECT_TRUE(env.services.log.Contains("no sound is wired"));
+    EXPECT_TRUE(env.services.log.Contains("sfxOn_Enable on /Mute: no sound"));
+    EXPECT_EQ(env.services.log.Errors().size(), 1u);
 }
 
 }  // namespace

@@ -98,7 +98,9 @@ TEST(PanelNavigation, BackAndHomeFollowThePanelTable) {
     }
 }
 
-TEST(PanelNavigation, AShortOrHolePanelListIsLoggedAndNeverReadOutOfRange) {
+// Only Login and Main_menu are given: the navigator names the short list and every empty entry of its
+// table once, when it wakes, and then navigates around them without reading past the list.
+TEST(PanelNavigation, AShortOrHolePanelListIsNamedOnceAndNeverReadOutOfRange) {
     uitest::ShellServices env;
     uitest::Shell shell;
     vx::Engine engine([&](vx::Scene& s) {
@@ -108,11 +110,18 @@ TEST(PanelNavigation, AShortOrHolePanelListIsLoggedAndNeverReadOutOfRange) {
     });
     engine.Load();
     engine.Frame(kFrame);
+    const std::vector<std::string> named = env.services.log.Errors();
+    ASSERT_EQ(named.size(), 6u);
+    EXPECT_NE(named[0].find("panels has 3 entries, not 11"), std::string::npos) << named[0];
+    for (const char* entry : {"entry 2 (Shop)", "entry 3 (Inventory)", "entry 4 (Skirmer_infoPanel)",
+                              "entry 7 (Settings)", "entry 10 (Bonuses)"})
+        EXPECT_TRUE(env.services.log.Contains(entry)) << entry;
+    EXPECT_EQ(shell.vm->panels.size(), kPanelEntryCount);
 
+    env.services.log.Clear();
     shell.vm->show_panel("Settings");
     EXPECT_EQ(shell.vm->showName, "Settings");
     EXPECT_EQ(shell.vm->panelShowAtMoment, nullptr);
-    EXPECT_TRUE(env.services.log.Contains("no entry 7"));
     EXPECT_EQ(shell.On(), Entries{MainMenu});
 
     shell.vm->BtnGoBack();  // nothing recorded to hide; Back still leads to the main menu
@@ -120,16 +129,16 @@ TEST(PanelNavigation, AShortOrHolePanelListIsLoggedAndNeverReadOutOfRange) {
     EXPECT_EQ(shell.Recorded(), MainMenu);
     EXPECT_EQ(env.audio.PlayCount("ButtonGoBack"), 1);
 
-    env.services.log.Clear();
     shell.vm->show_panel("Shop");
-    EXPECT_TRUE(env.services.log.Contains("entry 2 is empty"));
     EXPECT_EQ(shell.vm->panelShowAtMoment, nullptr);
     shell.vm->show_panel("Bonuses");
-    EXPECT_TRUE(env.services.log.Contains("no entry 10"));
+    shell.vm->BtnGoHome();
+    EXPECT_EQ(shell.Recorded(), MainMenu);
+    EXPECT_TRUE(env.services.log.Errors().empty()) << env.services.log.Errors().front();
 
-    shell.vm->onOpenPanel(nullptr);
+    shell.vm->onOpenPanel(nullptr);  // a caller's missing argument is still reported at the call
     shell.vm->onClosePanel(nullptr);
-    EXPECT_EQ(env.services.log.Errors().size(), 5u);
+    EXPECT_EQ(env.services.log.Errors().size(), 2u);
 }
 
 TEST(PanelNavigation, OpenAndCloseSwitchAPanelWithoutRecordingIt) {
