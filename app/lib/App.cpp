@@ -5,6 +5,9 @@
 #include <fstream>
 
 #include "app/lib/Host.h"
+#include "boxes/BoxCatalogue.h"
+#include "app/lib/QuitSignals.h"
+#include "app/lib/SaveTrouble.h"
 #include "characters/SkirmerCatalogue.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
@@ -93,11 +96,21 @@ int RunApp(int argc, const char* const* argv) {
                                         : options.contentDir;
     std::filesystem::path data = options.dataDir.empty() ? vx::DefaultDataFolder() : options.dataDir;
 
-    vx::FileLog log(data / "vexabox.log");
-    if (!vx::EnsureFolder(data, log)) {
-        std::fprintf(stderr, "vexabox: cannot use the data folder %s\n", data.c_str());
-        return 2;
+    // One game a data folder: a second one says so and leaves before it touches anything in it.
+    std::error_code folderError;
+    std::filesystem::create_directories(data, folderError);
+    vx::DataFolderLock folderLock(data);
+    if (folderLock.status() == vx::DataFolderLock::Status::HeldElsewhere) {
+        std::fprintf(stderr, "vexabox: %s\n", folderLock.message().c_str());
+        return 4;
     }
+    vx::FileLog log(data / "vexabox.log");
+    // A folder that cannot be written does not stop the game: it plays without saving and says so.
+    std::string unwritable;
+    if (!vx::EnsureFolder(data, log) || !vx::FolderIsWritable(data, unwritable))
+        log.Error("The data folder " + data.string() + " cannot be written" +
+                  (unwritable.empty() ? "" : " (" + unwritable + ")") +
+                  ": the game plays on without saving progress");
     if (!std::filesystem::exists(content / "Languages")) {
         log.Error("The game's content is missing: " + content.string() + " (use --content-dir)");
         return 2;
@@ -119,6 +132,7 @@ int RunApp(int argc, const char* const* argv) {
     }
 
     auto store = vx::SqliteStore::Open(data / "store.sqlite", log);
+    store->TraceCommits(true);  // a line before and after each commit: what a kill may have cut short
     uint64_t seed = options.seedSet ? options.seed
                                     : static_cast<uint64_t>(Clock::now().time_since_epoch().count()) ^
                                           (static_cast<uint64_t>(getpid()) << 32);
@@ -147,6 +161,15 @@ int RunApp(int argc, const char* const* argv) {
         }
         SkirmerCatalogue::Install(std::move(skirmers));
     }
+    // And the boxes, with their icons; the definitions read here are the ones the main menu shows.
+    {
+        BoxCatalogue boxes = BoxCatalogue::Load(resources, true);
+        if (!boxes.ok()) {
+            for (const std::string& problem : boxes.problems) log.Error(problem);
+            return 2;
+        }
+        BoxCatalogue::Install(std::move(boxes));
+    }
     vx::Services services{&log, store.get(), &random, &resources, &device, &analytics, &urls, options.debug};
     vx::ScopedServices installed(services);
 
@@ -172,6 +195,10 @@ int RunApp(int argc, const char* const* argv) {
             return 3;
         }
     }
+
+    // SIGTERM, SIGINT and SIGHUP run the quit steps in every mode; the player hears of saving trouble.
+    QuitSignals signals(engine);
+    WarnWhenSavingFails(*store, engine);
 
     engine.Load();
     engine.Frame(1.0f / 60.0f);
@@ -201,6 +228,11 @@ int RunApp(int argc, const char* const* argv) {
     }
     // Leaving without a quit request (end of a script or of --frames) still runs the quit steps.
     engine.Shutdown();
+    // Stopped by a signal rather than finished: a status a script's caller can tell from a pass.
+    if (const int sig = QuitSignals::received()) {
+        log.Info(std::string("quit on signal ") + QuitSignals::Name(sig) + "; the quit steps ran");
+        exitCode = 128 + sig;
+    }
     if (options.stats) {
         double startup = std::chrono::duration<double, std::milli>(firstFrameAt - startedAt).count();
         std::printf("startup_to_first_frame_ms=%.1f frames=%d mean_frame_cpu_ms=%.3f peak_rss_kb=%ld\n",

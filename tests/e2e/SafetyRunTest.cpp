@@ -1,0 +1,169 @@
+// The real program stopped from outside: a signal runs the quit steps in every case (paused too) and
+// a scripted run so stopped ends with 128 + the signal; a second game on the same data folder says so
+// and leaves; a data folder that cannot be written is played without saving, and the player is told.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/services/Log.h"
+#include "platform/services/SqliteStore.h"
+#include "tests/e2e/E2eSupport.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::ReadFile;
+using e2e::TempFolder;
+
+// The game running headless in the background on DIR/data with DIR/script.txt.
+class Background {
+public:
+    Background(const fs::path& dir, const std::string& script) : dir_(dir) {
+        std::ofstream(dir / "script.txt") << script;
+        const std::string program = std::string(VX_BINARY_DIR) + "/vexabox";
+        const std::string data = (dir / "data").string(), scriptFile = (dir / "script.txt").string();
+        std::vector<const char*> args = {program.c_str(), "--headless", "--lang",   "en",
+                                         "--data-dir",    data.c_str(), "--script", scriptFile.c_str(),
+                                         nullptr};
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, (dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&files, 2, (dir / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        const int rc = posix_spawn(&pid_, program.c_str(), &files, nullptr,
+                                   const_cast<char* const*>(args.data()), environ);
+        posix_spawn_file_actions_destroy(&files);
+        if (rc != 0) {
+            ADD_FAILURE() << "cannot start " << program;
+            pid_ = -1;
+        }
+    }
+    ~Background() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    Background(const Background&) = delete;
+    Background& operator=(const Background&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // True once the game has started and committed its first store write (the language it chose).
+    bool WaitUntilPlaying() const {
+        return WaitFor([this] {
+            return ReadFile(dir_ / "data" / "vexabox.log").find("store: saved #") != std::string::npos;
+        });
+    }
+    // The exit status, or -1 when the game did not end by itself within the deadline.
+    int WaitForExit() {
+        int status = 0;
+        const bool ended = WaitFor([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; });
+        if (!ended) return -1;
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    }
+    std::string Log() const { return ReadFile(dir_ / "data" / "vexabox.log"); }
+
+private:
+    template <typename Ready>
+    static bool WaitFor(Ready ready) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!ready()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
+    fs::path dir_;
+    pid_t pid_ = -1;
+};
+
+TEST(SafetyRun, ASignalRunsTheQuitStepsInEveryCaseAndTheScriptedRunEndsWithItsNumber) {
+    struct Case {
+        int signal;
+        const char* name;
+        bool paused;
+    } cases[] = {
+        {SIGTERM, "SIGTERM", false},
+        {SIGINT, "SIGINT", false},
+        {SIGHUP, "SIGHUP", false},
+        {SIGTERM, "SIGTERM", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.paused ? " while paused" : ""));
+        const fs::path dir = TempFolder("signal");
+        // A paused frame costs next to nothing, so a paused game waits out its day-long waits in well under
+        // a second each: enough of them keep it paused until the signal comes.
+        std::string script = c.paused ? "pause\n" : "";
+        for (int i = 0; i < (c.paused ? 300 : 1); ++i) script += c.paused ? "wait 86400\n" : "wait 600\n";
+        Background game(dir, script);
+        ASSERT_TRUE(game.WaitUntilPlaying()) << ReadFile(dir / "err.txt");
+        if (c.paused) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));  // into the paused frames
+        }
+        ::kill(game.pid(), c.signal);
+        EXPECT_EQ(game.WaitForExit(), 128 + c.signal) << ReadFile(dir / "err.txt");
+        EXPECT_NE(game.Log().find(std::string("quit on signal ") + c.name + "; the quit steps ran"),
+                  std::string::npos)
+            << game.Log();
+        vx::CaptureLog log;
+        EXPECT_TRUE(vx::SqliteStore::Open(dir / "data" / "store.sqlite", log)->HasKey("Save"))
+            << "the quit steps wrote the record";
+    }
+}
+
+TEST(SafetyRun, ASecondGameOnTheSameDataFolderSaysSoAndLeaves) {
+    const fs::path dir = TempFolder("second");
+    Background first(dir, "wait 600\n");
+    ASSERT_TRUE(first.WaitUntilPlaying()) << ReadFile(dir / "err.txt");
+    const std::string logBefore = first.Log();
+
+    const fs::path other = TempFolder("second-b");
+    const std::string cmd = "'" + std::string(VX_BINARY_DIR) + "/vexabox' --headless --data-dir '" +
+                            (dir / "data").string() + "' >/dev/null 2>'" + (other / "err.txt").string() + "'";
+    const int status = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 4);
+    const std::string said = ReadFile(other / "err.txt");
+    EXPECT_NE(said.find("another VexaBox is already running with the data folder"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("(process " + std::to_string(first.pid()) + ")"), std::string::npos) << said;
+    EXPECT_EQ(first.Log().rfind(logBefore, 0), 0u) << "the second game left the first one's log alone";
+
+    ::kill(first.pid(), SIGTERM);
+    EXPECT_EQ(first.WaitForExit(), 128 + SIGTERM);
+}
+
+TEST(SafetyRun, AFolderThatCannotBeWrittenIsPlayedWithoutSavingAndThePlayerIsTold) {
+    const fs::path dir = TempFolder("unwritable");
+    std::ofstream(dir / "file") << "a file where the data folder should be";
+    const std::string script =
+        "wait 0.5\n"
+        "expect /Canvas/Overlay/toast/content/message text \"Progress will not be saved: no access to the "
+        "game's data folder\"\n"
+        "expect Login active\n";
+    std::ofstream(dir / "script.txt") << script;
+    const std::string cmd = "'" + std::string(VX_BINARY_DIR) + "/vexabox' --headless --lang en --data-dir '" +
+                            (dir / "file" / "data").string() + "' --script '" +
+                            (dir / "script.txt").string() + "' >/dev/null 2>'" + (dir / "err.txt").string() +
+                            "'";
+    const int status = std::system(cmd.c_str());
+    const std::string err = ReadFile(dir / "err.txt");
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << err;
+    EXPECT_NE(err.find("cannot be written"), std::string::npos) << err;
+    EXPECT_NE(err.find("the game plays on without saving progress"), std::string::npos) << err;
+}
+
+}  // namespace
