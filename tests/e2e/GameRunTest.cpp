@@ -1,5 +1,6 @@
-// The real program, driven by automation scripts: headless checks of the top bar and the shell's
-// navigation, offscreen screenshots in both languages, and the language choice kept in the store file.
+// The real program, driven by automation scripts: headless checks of the top bar, the first run's name
+// screen and the shell's navigation, offscreen screenshots in both languages, and the language choice
+// kept in the store file.
 #include <gtest/gtest.h>
 
 #include "platform/services/Log.h"
@@ -12,6 +13,14 @@ using e2e::Picture;
 using e2e::RunGame;
 using e2e::TempFolder;
 
+// A first run opens on the name screen: the player gives a name and comes to the main menu.
+const std::string kGiveAName =
+    "tap inputField\n"
+    "type Ann\n"
+    "tap agreement_box\n"
+    "tap btn_done\n"
+    "wait 0.5\n";
+
 std::filesystem::path ScreenFolder() {
     auto dir = std::filesystem::path(VX_BINARY_DIR) / "e2e-screens";
     std::filesystem::create_directories(dir);
@@ -21,13 +30,17 @@ std::filesystem::path ScreenFolder() {
 TEST(GameRun, HeadlessTopBarShowsTheWalletInTheCompactFormat) {
     auto dir = TempFolder("topbar");
     auto run = RunGame(dir,
-                       "# the authored wallet\n"
+                       "# the authored wallet, on the name screen of a first run\n"
+                       "expect Login active\n"
+                       "expect Main_menu inactive\n"
                        "expect coinValue text \"12.5K\"\n"
                        "expect /Canvas/Overlay/TopBar/gems/gemValue text \"340\"\n"
                        "expect PlayerName_text text \"\"\n"
-                       "expect Main_menu active\n"
-                       "expect BackgroundMusic playing\n"
-                       "dump " +
+                       "expect BackgroundMusic playing\n" +
+                           kGiveAName +
+                           "expect PlayerName_text text \"Ann\"\n"
+                           "expect Main_menu active\n"
+                           "dump " +
                            (dir / "dump.json").string() +
                            "\n"
                            "quit\n",
@@ -63,7 +76,7 @@ TEST(GameRun, AScriptEndsWithItsLastLineAndABadScriptFileIsRefused) {
         auto run = RunGame(dir, script, "--headless --lang en", "timeout -s KILL 60");
         EXPECT_EQ(run.exitCode, 0) << run.err;
     }
-    auto ends = RunGame(dir, "expect Main_menu active\n", "--offscreen --lang en", "timeout -s KILL 60");
+    auto ends = RunGame(dir, "expect Login active\n", "--offscreen --lang en", "timeout -s KILL 60");
     EXPECT_EQ(ends.exitCode, 0) << ends.err;
 
     struct Case {
@@ -87,38 +100,40 @@ TEST(GameRun, AScriptEndsWithItsLastLineAndABadScriptFileIsRefused) {
 
 TEST(GameRun, ThePlayerWalksThroughTheShell) {
     auto dir = TempFolder("walk");
-    auto run = RunGame(
-        dir,
-        "tap menu_btn\n"
-        "wait 0.6\n"
-        "expect side_menu active\n"
-        "expect btn_Settings active\n"
-        "tap btn_Settings\n"
-        "wait 0.4\n"
-        "expect Settings active\n"
-        "expect side_menu inactive\n"
-        "expect Main_menu inactive\n"
-        "expect SettingsContent active\n"
-        "tap Btn_music\n"
-        "expect BackgroundMusic paused\n"
-        "expect Btn_music sprite \"btn_off\"\n"
-        "expect /Canvas/Panels/Settings/body/SettingsPage/SettingsContent/row_Btn_music/state text \"Off\"\n"
-        "tap Btn_soundEffects\n"
-        "expect ButtonSound silent\n"
-        "expect ToastSound silent\n"
-        "tap btn_back\n"
-        "wait 0.2\n"
-        "expect Settings inactive\n"
-        "expect Main_menu active\n"
-        "tap btn_Shop\n"
-        "expect Shop active\n"
-        "expect Main_menu inactive\n"
-        "tap btn_home\n"
-        "expect Shop inactive\n"
-        "expect Main_menu active\n"
-        "expect BackgroundMusic paused\n"
-        "quit\n",
-        "--headless --lang en");
+    auto run =
+        RunGame(dir,
+                kGiveAName +
+                    "tap menu_btn\n"
+                    "wait 0.6\n"
+                    "expect side_menu active\n"
+                    "expect btn_Settings active\n"
+                    "tap btn_Settings\n"
+                    "wait 0.4\n"
+                    "expect Settings active\n"
+                    "expect side_menu inactive\n"
+                    "expect Main_menu inactive\n"
+                    "expect SettingsContent active\n"
+                    "tap Btn_music\n"
+                    "expect BackgroundMusic paused\n"
+                    "expect Btn_music sprite \"btn_off\"\n"
+                    "expect /Canvas/Panels/Settings/body/SettingsPage/SettingsContent/row_Btn_music/state "
+                    "text \"Off\"\n"
+                    "tap Btn_soundEffects\n"
+                    "expect ButtonSound silent\n"
+                    "expect ToastSound silent\n"
+                    "tap btn_back\n"
+                    "wait 0.2\n"
+                    "expect Settings inactive\n"
+                    "expect Main_menu active\n"
+                    "tap btn_Shop\n"
+                    "expect Shop active\n"
+                    "expect Main_menu inactive\n"
+                    "tap btn_home\n"
+                    "expect Shop inactive\n"
+                    "expect Main_menu active\n"
+                    "expect BackgroundMusic paused\n"
+                    "quit\n",
+                "--headless --lang en");
     EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
@@ -132,8 +147,9 @@ Shots TakeScreens(const std::string& lang) {
     Shots s{out / ("main_" + lang + ".png"), out / ("side_menu_" + lang + ".png"),
             out / ("settings_" + lang + ".png")};
     auto run = RunGame(dir,
-                       "wait 1\n"
-                       "screenshot " +
+                       kGiveAName +
+                           "wait 1\n"
+                           "screenshot " +
                            s.main.string() +
                            "\n"
                            "tap menu_btn\n"
@@ -224,11 +240,12 @@ TEST(GameRun, TheWindowShowsTheSameSceneUnderAVirtualDisplay) {
     // The X server's client libraries are loaded and unloaded by SDL at run time, so what they keep
     // until exit cannot be told apart from a leak; the window run checks memory errors, not leaks (the
     // headless and offscreen runs above check leaks in the same game code).
-    auto run =
-        RunGame(dir, "wait 0.5\nexpect coinValue text \"12.5K\"\nscreenshot " + shot.string() + "\nquit\n",
-                "--lang en --size 540x960",
-                "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_RENDER_DRIVER=software "
-                "xvfb-run -a -s '-screen 0 1280x1024x24'");
+    auto run = RunGame(
+        dir,
+        kGiveAName + "wait 0.5\nexpect coinValue text \"12.5K\"\nscreenshot " + shot.string() + "\nquit\n",
+        "--lang en --size 540x960",
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_RENDER_DRIVER=software "
+        "xvfb-run -a -s '-screen 0 1280x1024x24'");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     Picture window(shot);
     ASSERT_TRUE(window.ok());
