@@ -20,8 +20,9 @@
 // words, a number that is not one (or out of range), an unknown key, an unclosed quote, a control
 // character or text that is not UTF-8 is a bad line, reported with its line number. A UTF-8 byte-order
 // mark at the start is skipped. Running stops at the first failure (a failed expect, a tap that cannot
-// reach its object, a screenshot not written) with a message naming the line; a script ends when its
-// last line has run. Messages show script text quoted, control bytes escaped (QuoteForLog).
+// reach its object, a screenshot not written, any line once the game has quit) with a message naming
+// the line; a script ends when its last line has run. Messages show script text quoted, with control
+// bytes escaped (QuoteForLog).
 #include <cstddef>
 #include <filesystem>
 #include <string>
