@@ -192,7 +192,11 @@ const BoxScriptableObjects* BoxCatalogue::Find(std::string_view name) const {
     return nullptr;
 }
 
-BoxCatalogue BoxCatalogue::Parse(std::string_view text, const std::string& fileName) {
+namespace {
+
+// Reads a definitions file, keeping the entries read even when some are faulty (so that later checks
+// can name their problems too).
+BoxCatalogue ParseAll(std::string_view text, const std::string& fileName) {
     BoxCatalogue out;
     Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded()) {
@@ -217,6 +221,13 @@ BoxCatalogue BoxCatalogue::Parse(std::string_view text, const std::string& fileN
         out.boxes.push_back(ReadEntry((*list)[i], fileName, i, names, out.problems));
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "boxes") out.problems.push_back(fileName + ":" + it.key() + ": is not known here");
+    return out;
+}
+
+}  // namespace
+
+BoxCatalogue BoxCatalogue::Parse(std::string_view text, const std::string& fileName) {
+    BoxCatalogue out = ParseAll(text, fileName);
     if (!out.problems.empty()) out.boxes.clear();
     return out;
 }
@@ -228,14 +239,14 @@ BoxCatalogue BoxCatalogue::Load(const vx::Resources& resources, bool checkSprite
         out.problems.push_back(std::string(kPath) + ": cannot be read (is the content folder complete?)");
         return out;
     }
-    BoxCatalogue out = Parse(*text, kPath);
-    if (checkSprites && out.ok()) {
+    BoxCatalogue out = ParseAll(*text, kPath);
+    if (checkSprites) {
         for (const BoxScriptableObjects& def : out.boxes)
-            if (!resources.LoadText("sprites/" + def.Icon + ".svg"))
+            if (!def.name.empty() && !def.Icon.empty() && !resources.LoadText("sprites/" + def.Icon + ".svg"))
                 out.problems.push_back(std::string(kPath) + ":" + def.name + ".Icon: no sprite \"" +
                                        def.Icon + "\" (sprites/" + def.Icon + ".svg)");
-        if (!out.problems.empty()) out.boxes.clear();
     }
+    if (!out.problems.empty()) out.boxes.clear();
     return out;
 }
 

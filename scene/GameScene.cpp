@@ -150,6 +150,8 @@ void BuildGameScene(vx::Scene& scene) {
         gmDebug->RefreshGameValue();
     });
     OnClick(debug.powerPoints, [inv] { inv->GivePowerPoints(0, 50); });
+    // ... and its box drops, one a drop name.
+    BuildDropButtons(debug.drops, debug.panel);
 
     // The game manager: the wallet and the top bar, the toast, the shared background, the side menu.
     GameManager* gm = r.gameManager;

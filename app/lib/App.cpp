@@ -6,6 +6,7 @@
 
 #include "app/lib/Host.h"
 #include "boxes/BoxCatalogue.h"
+#include "boxes/BoxCatalogue.h"
 #include "app/lib/QuitSignals.h"
 #include "app/lib/SaveTrouble.h"
 #include "characters/SkirmerCatalogue.h"
@@ -160,6 +161,15 @@ int RunApp(int argc, const char* const* argv) {
             return 2;
         }
         SkirmerCatalogue::Install(std::move(skirmers));
+    }
+    // And the boxes, with their icons; the definitions read here are the ones the main menu shows.
+    {
+        BoxCatalogue boxes = BoxCatalogue::Load(resources, true);
+        if (!boxes.ok()) {
+            for (const std::string& problem : boxes.problems) log.Error(problem);
+            return 2;
+        }
+        BoxCatalogue::Install(std::move(boxes));
     }
     // And the boxes, with their icons; the definitions read here are the ones the main menu shows.
     {

@@ -147,6 +147,12 @@ TEST(BoxCatalogue, LoadingNamesAMissingFileAndMissingIcons) {
     EXPECT_EQ(checked.problems, (std::vector<std::string>{"Boxes/boxes.json:gem_vault.Icon: no sprite "
                                                           "\"box_gem_vault\" (sprites/box_gem_vault.svg)"}));
     EXPECT_TRUE(checked.boxes.empty());
+
+    // A fault in one box does not hide a missing icon in another.
+    Json broken = GoodBox();
+    broken["GemChance"] = -5;
+    resources.Set("Boxes/boxes.json", File({broken, GoodBox("gem_vault")}));
+    EXPECT_EQ(BoxCatalogue::Load(resources, true).problems.size(), 2u);
 }
 
 }  // namespace
