@@ -73,6 +73,11 @@ void Engine::Dispatch(const InputEvent& e) {
                 input_->Wheel(p->at, p->wheel);
                 break;
         }
+    } else if (auto* hold = std::get_if<KeyEvent>(&e); hold && hold->kind != KeyEvent::Press) {
+        if (hold->kind == KeyEvent::HoldStart)
+            input_->KeyHoldStart(hold->key);
+        else
+            input_->KeyHoldEnd(hold->key);
     } else if (auto* k = std::get_if<KeyEvent>(&e)) {
         // Enter and Space tap the topmost overlay, unless the player is typing.
         bool typing = InputField::Focused() != nullptr;
@@ -83,6 +88,7 @@ void Engine::Dispatch(const InputEvent& e) {
     } else if (auto* a = std::get_if<AppEvent>(&e)) {
         switch (a->kind) {
             case AppEvent::Pause:
+                input_->ReleaseHolds();  // a release while away is never seen
                 if (!paused_) {
                     paused_ = true;
                     Application::SetPaused(true);

@@ -29,6 +29,9 @@ struct PointerEvent {
 };
 struct KeyEvent {
     std::string key;
+    // A press (what scripts and most keys send), or the start and end of holding a key down, which a
+    // front end that sees key releases sends besides the press (EventSystem::keyHeld).
+    enum Kind { Press, HoldStart, HoldEnd } kind = Press;
 };
 struct TextEvent {
     std::string text;

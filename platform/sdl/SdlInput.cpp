@@ -168,7 +168,10 @@ void SdlInput::Handle(const SDL_Event& e, std::vector<InputEvent>& out) {
                     out.push_back(KeyEvent{SDL_GetKeyName(key)});
                     break;
                 case SDLK_SPACE:
-                    if (!typing) out.push_back(KeyEvent{"Space"});  // while typing, a space is text
+                    if (!typing) {  // while typing, a space is text
+                        out.push_back(KeyEvent{"Space"});
+                        out.push_back(KeyEvent{"Space", KeyEvent::HoldStart});
+                    }
                     break;
                 case SDLK_KP_ENTER:
                 case SDLK_RETURN:
@@ -193,6 +196,9 @@ void SdlInput::Handle(const SDL_Event& e, std::vector<InputEvent>& out) {
             }
             break;
         }
+        case SDL_KEYUP:
+            if (e.key.keysym.sym == SDLK_SPACE) out.push_back(KeyEvent{"Space", KeyEvent::HoldEnd});
+            break;
         case SDL_TEXTINPUT: {
             const std::size_t n = strnlen(e.text.text, sizeof e.text.text);
             if (n > 0) out.push_back(TextEvent{std::string(e.text.text, n)});

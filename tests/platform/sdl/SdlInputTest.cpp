@@ -104,7 +104,11 @@ protected:
                    std::to_string(static_cast<int>(std::lround(p->at.y))) +
                    (p->kind == PointerEvent::Wheel ? " " + std::to_string(static_cast<int>(p->wheel)) : "");
         }
-        if (auto* k = std::get_if<KeyEvent>(&e)) return "key " + k->key;
+        if (auto* k = std::get_if<KeyEvent>(&e))
+            return "key " + k->key +
+                   (k->kind == KeyEvent::HoldStart ? " held"
+                    : k->kind == KeyEvent::HoldEnd ? " released"
+                                                   : "");
         if (auto* t = std::get_if<TextEvent>(&e)) return "text " + t->text;
         const char* kinds[] = {"pause", "resume", "quit"};
         return kinds[std::get<AppEvent>(e).kind];
@@ -166,8 +170,12 @@ TEST_F(SdlInputTest, KeysTheGameListensToArriveByName) {
     EXPECT_EQ(Describe(Feed({Key(SDLK_ESCAPE), Key(SDLK_RETURN), Key(SDLK_KP_ENTER), Key(SDLK_SPACE),
                              Key(SDLK_BACKSPACE), Key(SDLK_F11), Key(SDLK_a), Key(SDLK_ESCAPE, true),
                              Key(SDLK_BACKSPACE, true)})),
-              (Events{"key Escape", "key Return", "key Return", "key Space", "key Backspace", "key F11",
-                      "key Backspace"}));
+              (Events{"key Escape", "key Return", "key Return", "key Space", "key Space held",
+                      "key Backspace", "key F11", "key Backspace"}));
+    // Space is held from its press to its release (a screen may advance while it is down).
+    SDL_Event up = Key(SDLK_SPACE);
+    up.type = SDL_KEYUP;
+    EXPECT_EQ(Describe(Feed({Key(SDLK_SPACE, true), up})), (Events{"key Space released"}));
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
     std::strcpy(text.text.text, "\xD0\xAF");  // Я
