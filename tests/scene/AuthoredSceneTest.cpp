@@ -272,6 +272,9 @@ TEST(AuthoredScene, EveryPanelCanBeReachedAndLeft) {
         EXPECT_TRUE(game.Active("Main_menu")) << s.shown;
         EXPECT_FALSE(game.Active("side_menu")) << s.shown;
     }
+    // Every screen woke on the way (a screen's components check their wiring when it is first shown):
+    // none of them named a missing reference.
+    EXPECT_TRUE(game.services.log.Errors().empty()) << game.services.log.Errors().front();
 }
 
 // Buttons wired across screens (the side menu and the settings page open windows built after them; the
