@@ -22,6 +22,9 @@ AdvertWaiting BuildAdvertWaiting(const Refs& r) {
     vx::GameObject* card = Place(panel, "card", Center, {0, -40}, {820, 600});
     Picture(card, "window_frame");
     vx::GameObject* spinner = Place(card, "spinner", Top, {0, 90}, {190, 190});
+    // It turns round its own centre.
+    spinner->rect().pivot = {0.5f, 0.5f};
+    spinner->rect().anchoredPosition.y += 95;
     Picture(spinner, "ad_spinner");
     spinner->Add<RotationAnimation>()->SetSpeed(0.9f);
     Picture(Place(card, "video", Top, {0, 142}, {86, 86}), "icon_video");
@@ -35,13 +38,13 @@ AdvertWaiting BuildAdvertWaiting(const Refs& r) {
     made.panel = panel;
 
     // The notice: a banner under the top bar that goes by itself.
-    vx::GameObject* notice = Place(r.overlayRoot, "ToastADS", Top, {0, 260}, {900, 150});
+    vx::GameObject* notice = Place(r.overlayRoot, "ToastADS", Top, {0, 250}, {940, 150});
     notice->Add<vx::CanvasGroup>()->blocksRaycasts = false;
     Picture(notice, "toast_bg");
     vx::GameObject* disc = Place(notice, "icon_disc", Left, {26, -4}, {104, 104});
     Picture(disc, "btn_round_gold");
     Picture(Place(disc, "icon", Center, {0, -2}, {60, 60}), "icon_video");
-    Translated(Fill(notice, "message", 150, 18, 40, 28), "ads_notice", kBody * 1.1f, true, kWhite,
+    Translated(Fill(notice, "message", 150, 18, 40, 28), "ads_notice", kBody, true, kWhite,
                vx::HAlign::Left);
     notice->Add<AdvertNotice>()->seconds = 8;
     notice->SetActive(false);

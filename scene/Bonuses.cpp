@@ -18,7 +18,7 @@ namespace authored {
 
 namespace {
 
-constexpr float kRowH = 236, kRowGap = 18;
+constexpr float kRowH = 240, kRowGap = 34;
 
 vx::GameObject* BonusButton(vx::GameObject* content, const BonusDefinition& b, float y) {
     vx::GameObject* row = Place(content, b.name, Top, {0, y}, {900, kRowH});

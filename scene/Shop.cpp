@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/GameLog.h"
-#include "core/refreshResource.h"
+#include "core/TextTranslator.h"
 #include "economy/ShopCatalogue.h"
 #include "economy/shop.h"
 #include "platform/services/Services.h"
@@ -19,14 +19,6 @@ namespace authored {
 namespace {
 
 constexpr float kCardW = 280, kCardH = 430;
-
-// A plain wallet amount, written each time the shop opens.
-void Readout(vx::GameObject* body, const std::string& name, const std::string& icon, float x, bool coin) {
-    vx::Text* value = CounterBox(body, name, "value", icon, Bottom, {x, -60}, {400, 110});
-    auto* rr = value->gameObject()->Add<refreshResource>();
-    rr->coin = coin;
-    rr->gem = !coin;
-}
 
 void SectionTitle(vx::GameObject* body, const std::string& name, const std::string& icon,
                   const std::string& key, float y) {
@@ -138,8 +130,12 @@ ShopScreen BuildShop(const Refs& r) {
         SectionTitle(chrome.body, "gems_title", "icon_gem", "shop_get_gems", 612);
         OfferRow(made.shop, chrome.body, offers, cost_Type::gem, 726);
     }
-    Readout(chrome.body, "coin_readout", "icon_coin", -215, true);
-    Readout(chrome.body, "gem_readout", "icon_gem", 215, false);
+    // The wallet itself shows in the top bar, live; here, how the shop works.
+    vx::Text* hint = Translated(Place(chrome.body, "shop_hint", Bottom, {0, -56}, {860, 120}), "shop_hint",
+                                kSmall, false, kSoft)
+                         ->gameObject()
+                         ->Get<vx::Text>();
+    hint->shrinkToFit = true;
     return made;
 }
 

@@ -331,9 +331,10 @@ void AdvertOverlay::Animate(float t, float /*dt*/) {
 
     // 3-6.5 s: the box drops in, shakes, bursts into coins and gems.
     {
-        const float w = Window(t, kLootAt, kHeroesAt, 0.01f, 0.3f);
+        // The box drops in while the logo goes, so no frame of the story is empty.
+        const float w = Window(t, kLootAt - 0.25f, kHeroesAt, 0.05f, 0.3f);
         box_.obj->SetActive(w > 0);
-        const float drop = Evaluate(Ease::OutBounce, Phase(t, kLootAt, kLootAt + 0.45f));
+        const float drop = Evaluate(Ease::OutBounce, Phase(t, kLootAt - 0.25f, kLootAt + 0.2f));
         box_.obj->rect().anchoredPosition.y = -500 * (1 - drop);
         const float shake = Phase(t, kLootAt + 0.5f, kBurstAt);
         box_.obj->rect().localEuler.z = t < kBurstAt ? std::sin(t * 45) * 10 * shake : 0;
