@@ -7,26 +7,10 @@
 namespace {
 
 using nlohmann::json;
-using nlohmann::ordered_json;
 
 // Levels run from 1 to 9; any other stored level would have no row in the price table.
 constexpr int kLowestLevel = 1;
 constexpr int kHighestLevel = 9;
-
-ordered_json SkirmerJson(const saveSkirmer& s) {
-    ordered_json o;
-    o["Power_lvl"] = s.Power_lvl;
-    o["Points"] = s.Points;
-    o["Need_points"] = s.Need_points;
-    o["Unlocked"] = s.Unlocked;
-    return o;
-}
-
-ordered_json BtnJson(const saveBtn& b) {
-    ordered_json o;
-    o["on"] = b.on;
-    return o;
-}
 
 // Reads the fields of one JSON object, noting each that is missing or of the wrong type; `where`
 // names the object in the notes ("" for the record itself, "SkirmersList_Data[3]." for an entry).
@@ -124,25 +108,65 @@ std::vector<Entry> ReadList(const json* array, const std::vector<Entry>& fallbac
 }  // namespace
 
 std::string SaveRecordJson::Write(const save& r) {
-    ordered_json o;
-    o["PlayerName_Data"] = r.PlayerName_Data;
-    o["coins_Data"] = r.coins_Data;
-    o["gems_Data"] = r.gems_Data;
-    o["login_num"] = r.login_num;
-    o["musicOff"] = r.musicOff;
-    o["soundsEffectOff"] = r.soundsEffectOff;
-    ordered_json skirmers = ordered_json::array();
-    for (const saveSkirmer& s : r.SkirmersList_Data) skirmers.push_back(SkirmerJson(s));
-    o["SkirmersList_Data"] = std::move(skirmers);
-    ordered_json settings = ordered_json::array();
-    for (const saveBtn& b : r.btnSettings_Data) settings.push_back(BtnJson(b));
-    o["btnSettings_Data"] = std::move(settings);
-    ordered_json bonuses = ordered_json::array();
-    for (const saveBtn& b : r.btnBonusShop_Data) bonuses.push_back(BtnJson(b));
-    o["btnBonusShop_Data"] = std::move(bonuses);
-    // Bytes that are not UTF-8 (they cannot come from the name field, but a record is never lost to
-    // them) are written as U+FFFD instead of failing the write.
-    return o.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+    // Written directly, key by key in declaration order (a JSON document built first costs several
+    // times the store write); the name alone goes through the JSON library for its escaping. Bytes
+    // that are not UTF-8 (they cannot come from the name field, but a record is never lost to them)
+    // are written as U+FFFD instead of failing the write.
+    std::string out;
+    out.reserve(96 + r.PlayerName_Data.size() + 64 * r.SkirmersList_Data.size() +
+                12 * (r.btnSettings_Data.size() + r.btnBonusShop_Data.size()));
+    auto key = [&out](const char* k) {
+        out += '"';
+        out += k;
+        out += "\":";
+    };
+    auto flag = [&out](bool b) { out += b ? "true" : "false"; };
+    auto buttons = [&](const char* k, const std::vector<saveBtn>& list) {
+        key(k);
+        out += '[';
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (i) out += ',';
+            out += "{\"on\":";
+            flag(list[i].on);
+            out += '}';
+        }
+        out += ']';
+    };
+    out += '{';
+    key("PlayerName_Data");
+    out += json(r.PlayerName_Data).dump(-1, ' ', false, json::error_handler_t::replace);
+    out += ',';
+    key("coins_Data");
+    out += std::to_string(r.coins_Data);
+    out += ',';
+    key("gems_Data");
+    out += std::to_string(r.gems_Data);
+    out += ',';
+    key("login_num");
+    out += std::to_string(r.login_num);
+    out += ',';
+    key("musicOff");
+    flag(r.musicOff);
+    out += ',';
+    key("soundsEffectOff");
+    flag(r.soundsEffectOff);
+    out += ',';
+    key("SkirmersList_Data");
+    out += '[';
+    for (size_t i = 0; i < r.SkirmersList_Data.size(); ++i) {
+        const saveSkirmer& s = r.SkirmersList_Data[i];
+        if (i) out += ',';
+        out += "{\"Power_lvl\":" + std::to_string(s.Power_lvl) + ",\"Points\":" + std::to_string(s.Points) +
+               ",\"Need_points\":" + std::to_string(s.Need_points) + ",\"Unlocked\":";
+        flag(s.Unlocked);
+        out += '}';
+    }
+    out += "],";
+    buttons("btnSettings_Data", r.btnSettings_Data);
+    out += ',';
+    buttons("btnBonusShop_Data", r.btnBonusShop_Data);
+    out += '}';
+    return out;
 }
 
 SaveRecordJson::ReadResult SaveRecordJson::Read(std::string_view text, const save& fallback) {

@@ -1,0 +1,175 @@
+// What one save of the whole progress costs: SaveGame::SaveGameData with the shipped catalogue (every
+// skirmer's record, the toggles and the bonus buttons copied, the record written as JSON, one store
+// transaction on an SQLite file in WAL mode with synchronous=FULL), against a bare SQLite upsert of the
+// same text in a file set up the same way, and the record's text alone. Built on request:
+//   cmake --build build/NAME --target bench_save
+//   build/NAME/bench_save build/NAME/content [DIR for the store files, default the system's temp folder]
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "characters/InventoryManager.h"
+#include "characters/SkirmerCatalogue.h"
+#include "core/Player.h"
+#include "core/SaveGame.h"
+#include "economy/btn_bonusShop.h"
+#include "economy/shop.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/Log.h"
+#include "platform/services/Resources.h"
+#include "platform/services/Services.h"
+#include "platform/services/SqliteStore.h"
+#include "ui/Settings.h"
+#include "ui/SfxManager.h"
+#include "ui/btnSettings.h"
+
+namespace {
+
+std::string g_content;
+std::filesystem::path g_folder;
+
+std::filesystem::path Fresh(const std::string& name) {
+    const std::filesystem::path file = g_folder / (name + "-" + std::to_string(::getpid()) + ".sqlite");
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+    return file;
+}
+
+// The save controller over the shipped catalogue, with three toggles and three bonus buttons, in a
+// scene of its own that writes to `store`.
+struct SaveWorld {
+    vx::CaptureLog log;
+    std::unique_ptr<vx::SqliteStore> store;
+    vx::Services services;
+    std::unique_ptr<vx::ScopedServices> installed;
+    std::unique_ptr<vx::Engine> engine;
+    SaveGame* saver = nullptr;
+
+    explicit SaveWorld(const std::filesystem::path& file) : store(vx::SqliteStore::Open(file, log)) {
+        services = vx::Svc();
+        services.log = &log;
+        services.store = store.get();
+        installed = std::make_unique<vx::ScopedServices>(services);
+        engine = std::make_unique<vx::Engine>([this](vx::Scene& s) {
+            const SkirmerCatalogue& catalogue = SkirmerCatalogue::Shared();
+            vx::GameObject* game = s.Create("Game");
+            auto* player = s.Create("Player", game)->Add<Player>();
+            player->PlayerName = "Benchmark";
+            auto* inv = s.Create("InventoryManager", game)->Add<InventoryManager>();
+            inv->SetEnabled(false);  // no grids: only the catalogue's records
+            for (const SkirmersScriptableObjects& d : catalogue.skirmers)
+                inv->SkirmersList.push_back({.skirmer = &d});
+            auto* settings = s.Create("Settings", game)->Add<Settings>();
+            auto* bonuses = s.Create("Shop", game)->Add<shop>();
+            for (int i = 0; i < 3; ++i) {
+                vx::GameObject* t = s.Create("toggle", settings->gameObject());
+                t->Add<btnSettings>();
+                settings->settingsBtn.push_back(t);
+                vx::GameObject* b = s.Create("bonus", bonuses->gameObject());
+                b->Add<btn_bonusShop>();
+                bonuses->btnBonus.push_back(b);
+            }
+            saver = s.Create("SaveGame", game)->Add<SaveGame>();
+            saver->Player = player;
+            saver->settings = settings;
+            saver->shop = bonuses;
+            s.Create("SfxManager", game)->Add<SfxManager>();
+        });
+        engine->Load();
+        engine->Frame(1.0f / 60.0f);
+    }
+    ~SaveWorld() {
+        engine.reset();
+        installed.reset();
+    }
+};
+
+bool CatalogueReady(benchmark::State& state) {
+    if (!SkirmerCatalogue::Shared().ok()) {
+        state.SkipWithError("the shipped skirmer catalogue cannot be read");
+        return false;
+    }
+    return true;
+}
+
+void SaveGameData(benchmark::State& state) {
+    if (!CatalogueReady(state)) return;
+    SaveWorld world(Fresh("bench-save"));
+    for (auto _ : state) world.saver->SaveGameData();
+    state.counters["record_bytes"] = static_cast<double>(world.saver->RecordText().size());
+}
+BENCHMARK(SaveGameData)->Unit(benchmark::kMicrosecond);
+
+// The record's text alone: copying the live values and writing the JSON.
+void RecordText(benchmark::State& state) {
+    if (!CatalogueReady(state)) return;
+    SaveWorld world(Fresh("bench-text"));
+    for (auto _ : state) benchmark::DoNotOptimize(world.saver->RecordText());
+}
+BENCHMARK(RecordText)->Unit(benchmark::kMicrosecond);
+
+// The same text written with nothing around it: one prepared upsert in its own transaction.
+void BareUpsert(benchmark::State& state) {
+    if (!CatalogueReady(state)) return;
+    std::string text;
+    {
+        SaveWorld world(Fresh("bench-text"));
+        text = world.saver->RecordText();
+    }
+    sqlite3* db = nullptr;
+    const std::string file = Fresh("bench-bare").string();
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) {
+        state.SkipWithError("cannot open the benchmark's SQLite file");
+        sqlite3_close(db);
+        return;
+    }
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE kv (key TEXT PRIMARY KEY, value) WITHOUT ROWID", nullptr, nullptr,
+                 nullptr);
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO kv (key, value) VALUES ('Save', ?1) ON CONFLICT(key) DO UPDATE SET value = "
+        "excluded.value",
+        -1, &upsert, nullptr);
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_text(upsert, 1, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        sqlite3_step(upsert);
+        sqlite3_reset(upsert);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_finalize(upsert);
+    sqlite3_close(db);
+    state.counters["record_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BareUpsert)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argv[1][0] == '-') {
+        std::fprintf(stderr, "usage: %s CONTENT_DIR [STORE_DIR] [benchmark options]\n", argv[0]);
+        return 2;
+    }
+    g_content = argv[1];
+    int first = 2;
+    g_folder = std::filesystem::temp_directory_path();
+    if (argc > 2 && argv[2][0] != '-') {
+        g_folder = argv[2];
+        first = 3;
+    }
+    vx::FileResources resources(g_content);
+    SkirmerCatalogue::Install(SkirmerCatalogue::Load(resources));
+    int rest = argc - first + 1;
+    std::vector<char*> args = {argv[0]};
+    for (int i = first; i < argc; ++i) args.push_back(argv[i]);
+    benchmark::Initialize(&rest, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
