@@ -5,6 +5,7 @@
 #include "characters/Skirmer.h"
 #include "characters/SkirmerSlot.h"
 #include "characters/SkirmersScriptableObjects.h"
+#include "characters/UpgradeRule.h"
 #include "core/Amounts.h"
 #include "core/GameLog.h"
 #include "core/GameManager.h"
@@ -176,22 +177,26 @@ void SkirmPanelManager::UpgradeSkirmer() {
         GameLogError("SkirmPanelManager.UpgradeSkirmer: no wallet; nothing changes");
         return;
     }
-    if (s.Points < row->needPoints) {
-        Refuse("insufficient_power_points");
-        return;
-    }
-    if (wallet->coins < row->price) {
-        Refuse("insufficient_coins");
-        return;
+    // The rule itself is UpgradeRule's, shared with the balancing tools.
+    switch (UpgradeRule::Check(level, s.Points, wallet->coins, upgradeCost_List)) {
+        case UpgradeRule::Verdict::ShortOfPoints:
+            Refuse("insufficient_power_points");
+            return;
+        case UpgradeRule::Verdict::ShortOfCoins:
+            Refuse("insufficient_coins");
+            return;
+        case UpgradeRule::Verdict::NoSuchLevel:  // ruled out above
+            return;
+        case UpgradeRule::Verdict::Upgraded:
+            break;
     }
     SfxManager::PlaySlot(&SfxManager::UpgradeSkirmerSound, "UpgradeSkirmerSound");
-    wallet->coins = SubAmount(wallet->coins, row->price);
+    UpgradeRule::Progress progress{.level = s.Power_lvl, .points = s.Points, .needPoints = s.Need_points};
+    UpgradeRule::Apply(progress, wallet->coins, upgradeCost_List);
     gm->RefreshGameValue();
-    s.Power_lvl = level + 1;
-    // The points paid are the ones tested above, so the points left are never negative, even when a
-    // record from an older price table still holds another need.
-    s.Points = SubAmount(s.Points, row->needPoints);
-    s.Need_points = next->needPoints;
+    s.Power_lvl = progress.level;
+    s.Points = progress.points;
+    s.Need_points = progress.needPoints;
     if (w_.Text_upgradePrice) w_.Text_upgradePrice->text = std::to_string(next->price);
     if (SkirmerSlot* slot = s.skirmerSlot.get()) slot->Initialize();
     refresh_ProgressBar();
