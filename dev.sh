@@ -4,6 +4,10 @@
 #   ./dev.sh test   install what is missing, build with warnings as errors, and run every test twice:
 #                   in build/ci and under AddressSanitizer + UndefinedBehaviorSanitizer in build/sanitize
 #   ./dev.sh build  install what is missing and build the game only
+#   ./dev.sh fuzz [SECONDS]   build the fuzz targets with clang (build/fuzz) and run each for SECONDS
+#                   (default 60) on four cores; exits 1 if any input crashed (see fuzz/run.sh)
+#   ./dev.sh crashtest [N]    kill the real game N times (default 200) at random moments and check that
+#                   no committed progress is lost or damaged (see tools/crashtest)
 # play and build use build/release; test never touches it, so switching between them rebuilds nothing.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -51,8 +55,22 @@ case "$cmd" in
         build sanitize
         ctest --preset sanitize -j "$JOBS"
         ;;
+    fuzz)
+        install_missing
+        PACKAGES=(clang libclang-rt-dev)
+        install_missing
+        CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DVX_FUZZ=ON -DVX_BUILD_TESTS=OFF >/dev/null
+        cmake --build build/fuzz -j "$JOBS" --target $(sed -n 's/^vx_fuzz_target(\([a-z0-9_]*\).*/fuzz_\1/p' fuzz/CMakeLists.txt)
+        fuzz/run.sh "${1:-60}" build/fuzz
+        ;;
+    crashtest)
+        install_missing
+        build release
+        ./build/release/tools/crashtest/crashtest --game ./build/release/vexabox --trials "${1:-200}"
+        ;;
     *)
-        echo "usage: ./dev.sh play|test|build" >&2
+        echo "usage: ./dev.sh play|test|build|fuzz [SECONDS]|crashtest [N]" >&2
         exit 2
         ;;
 esac

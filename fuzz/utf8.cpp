@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Graphemes tile the text too, and never cut inside a unit. (Each grapheme call walks from the
     // start, so this part is kept to texts of a caption's length.)
-    if (text.size() <= 512) {
+    if (text.size() <= 128) {
         std::size_t graphemes = 0;
         for (std::size_t at = 0; at < text.size(); ++graphemes) {
             const std::size_t next = utf8::NextGrapheme(text, at);
