@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/lib/ContentCheck.h"
 #include "app/lib/Host.h"
 #include "boxes/BoxCatalogue.h"
 #include "boxes/BoxCatalogue.h"
 #include "app/lib/QuitSignals.h"
 #include "app/lib/SaveTrouble.h"
-#include "characters/SkirmerCatalogue.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/AdvertService.h"
@@ -24,7 +24,6 @@
 #include "platform/services/Services.h"
 #include "platform/services/SqliteStore.h"
 #include "platform/services/UrlOpener.h"
-#include "economy/ShopCatalogue.h"
 #include "scene/GameScene.h"
 
 namespace vxapp {
@@ -142,25 +141,16 @@ int RunApp(int argc, const char* const* argv) {
     vx::SystemDeviceInfo device(options.lang);
     vx::FileAnalytics analytics(data / "analytics.jsonl", log);
     vx::SystemUrlOpener urls(log);
-    // The shop's offers and bonus links are checked before anything starts: a fault ends the run with its lines.
+    // The content is checked whole before anything starts, with the check `vexabox validate` runs: any
+    // problem ends the run with its lines. The box and skirmer catalogues it read are the ones every
+    // scene load shares.
     {
-        std::vector<shopElement_Scriptableobj> offers;
-        std::vector<BonusDefinition> bonuses;
-        std::vector<std::string> problems;
-        if (!ShopCatalogue::Load(resources, offers, bonuses, problems)) {
-            for (const std::string& problem : problems) log.Error(problem);
+        const ContentCheck::Result check = ContentCheck::Run(resources);
+        if (!check.ok()) {
+            for (const std::string& problem : check.problems) log.Error(problem);
+            log.Error("The game's content has problems (vexabox validate lists them): it does not start");
             return 2;
         }
-    }
-    // So are the skirmers and the level-up prices; the catalogue read here is the one every scene load
-    // shares.
-    {
-        SkirmerCatalogue skirmers = SkirmerCatalogue::Load(resources);
-        if (!skirmers.ok()) {
-            for (const std::string& problem : skirmers.problems) log.Error(problem);
-            return 2;
-        }
-        SkirmerCatalogue::Install(std::move(skirmers));
     }
     // And the boxes, with their icons; the definitions read here are the ones the main menu shows.
     {
