@@ -111,6 +111,11 @@ std::string KeyList() {
     return out;
 }
 
+std::string CheckKey(const ScriptCommand& c) {
+    return CanonicalKey(c.args[0]).empty() ? "unknown key " + Quote(c.args[0]) + " (keys: " + KeyList() + ")"
+                                           : std::string();
+}
+
 // ---- files ----
 
 // Writes a file whole or not at all: a temporary file beside the target, then renamed over it.
@@ -374,14 +379,20 @@ const Verb kVerbs[] = {
          return c.args[0].empty() ? std::string("type needs the text to type") : "";
      },
      [](Runner& r, const ScriptCommand& c) { return Post(r, vx::TextEvent{c.args[0]}); }},
-    {"key", 1, 1, "key NAME", false,
-     [](const ScriptCommand& c) {
-         return CanonicalKey(c.args[0]).empty()
-                    ? "unknown key " + Quote(c.args[0]) + " (keys: " + KeyList() + ")"
-                    : std::string();
-     },
+    {"key", 1, 1, "key NAME", false, CheckKey,
      [](Runner& r, const ScriptCommand& c) {
          return Post(r, vx::KeyEvent{std::string(CanonicalKey(c.args[0]))});
+     }},
+    {"keydown", 1, 1, "keydown NAME", false, CheckKey,
+     [](Runner& r, const ScriptCommand& c) {
+         // As the window sends it: the press, and the start of holding the key down.
+         const std::string key(CanonicalKey(c.args[0]));
+         r.engine().Post(vx::KeyEvent{key});
+         return Post(r, vx::KeyEvent{key, vx::KeyEvent::HoldStart});
+     }},
+    {"keyup", 1, 1, "keyup NAME", false, CheckKey,
+     [](Runner& r, const ScriptCommand& c) {
+         return Post(r, vx::KeyEvent{std::string(CanonicalKey(c.args[0])), vx::KeyEvent::HoldEnd});
      }},
     {"wait", 1, 1, "wait SECONDS", false,
      [](const ScriptCommand& c) { return CheckNumber("the time to wait", c.args[0], 0, kMaxSeconds); },

@@ -5,7 +5,9 @@
 //   hold NAME|PATH SECONDS   a finger pressed on the object for SECONDS, then lifted (ends as a tap)
 //   drag NAME|PATH DX DY     a finger pressed on the object and moved DX, DY canvas units in 10 frames
 //   type TEXT                text into the focused field (the rest of the line, or one quoted text)
-//   key NAME                 a key press: Escape, Return, Space, Backspace, F11
+//   key NAME                 a key press: Escape, Return, Space, Backspace, Delete, Left, Right, Home,
+//                            End, F11 (a press only: the key is not held)
+//   keydown NAME | keyup NAME  a key pressed and held down, then let go (Space held fast-forwards)
 //   wait SECONDS             the game runs for SECONDS (60 frames a second)
 //   pause | resume           the application is paused or resumed
 //   quit                     the quit steps run and the run ends (nothing may follow it)

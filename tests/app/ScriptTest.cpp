@@ -44,6 +44,7 @@ TEST(ScriptReading, ABadLineFailsBeforeAnythingRunsAndNamesItsLine) {
         {"expect ok\n", "write it expect NAME CHECK [VALUE]"},
         {"key Foo\n", "unknown key \"Foo\" (keys: Escape, Return, Space"},
         {"key\n", "write it key NAME"},
+        {"keydown Shift\n", "unknown key \"Shift\""},
         {"tap\n", "write it tap NAME|PATH"},
         {"tap ok cancel\n", "write it tap NAME|PATH"},
         {"hold ok\n", "write it hold NAME|PATH SECONDS"},
@@ -244,6 +245,15 @@ TEST(ScriptRun, KeysGoInByTheNamesTheWindowUses) {
     host.engine().events().onKey.AddListener([&](const std::string& k) { keys.push_back(k); });
     ASSERT_TRUE(host.Run("key esc\nkey ENTER\nkey space\nkey f11\n").ok);
     EXPECT_EQ(keys, (std::vector<std::string>{"Escape", "Return", "Space", "F11"}));
+    EXPECT_FALSE(host.engine().events().keyHeld("Space")) << "a key press is not a hold";
+
+    // A held key: pressed once, held through the frames between, let go by keyup.
+    int heldFrames = 0;
+    host.onStep = [&] { heldFrames += host.engine().events().keyHeld("Space") ? 1 : 0; };
+    ASSERT_TRUE(host.Run("keydown Space\nwait 0.5\nkeyup space\nwait 0.1\n").ok);
+    EXPECT_EQ(heldFrames, 31);
+    EXPECT_EQ(keys.size(), 5u);
+    EXPECT_EQ(keys.back(), "Space");
 }
 
 TEST(ScriptRun, NoLineRunsAfterTheGameHasQuit) {
