@@ -6,8 +6,6 @@
 
 #include "app/lib/ContentCheck.h"
 #include "app/lib/Host.h"
-#include "boxes/BoxCatalogue.h"
-#include "boxes/BoxCatalogue.h"
 #include "app/lib/QuitSignals.h"
 #include "app/lib/SaveTrouble.h"
 #include "platform/audio/AudioSource.h"
@@ -151,24 +149,6 @@ int RunApp(int argc, const char* const* argv) {
             log.Error("The game's content has problems (vexabox validate lists them): it does not start");
             return 2;
         }
-    }
-    // And the boxes, with their icons; the definitions read here are the ones the main menu shows.
-    {
-        BoxCatalogue boxes = BoxCatalogue::Load(resources, true);
-        if (!boxes.ok()) {
-            for (const std::string& problem : boxes.problems) log.Error(problem);
-            return 2;
-        }
-        BoxCatalogue::Install(std::move(boxes));
-    }
-    // And the boxes, with their icons; the definitions read here are the ones the main menu shows.
-    {
-        BoxCatalogue boxes = BoxCatalogue::Load(resources, true);
-        if (!boxes.ok()) {
-            for (const std::string& problem : boxes.problems) log.Error(problem);
-            return 2;
-        }
-        BoxCatalogue::Install(std::move(boxes));
     }
     vx::Services services{&log, store.get(), &random, &resources, &device, &analytics, &urls, options.debug};
     vx::ScopedServices installed(services);
