@@ -46,6 +46,10 @@ void Login::Start() {
             if (clean != text) inputField->SetText(clean);
         },
         gameObject());
+    // Opened again later from the name plate, the field starts from the name the player has.
+    GameManager* gm = GameManager::SGameManager;
+    if (gm && gm->player && !gm->player->PlayerName.empty() && inputField->text().empty())
+        inputField->SetText(gm->player->PlayerName);
     inputField->ActivateInputField();
 }
 

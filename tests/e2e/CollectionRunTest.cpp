@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "characters/SkirmerCatalogue.h"
 #include "platform/services/Resources.h"
@@ -145,6 +146,45 @@ TEST(CollectionRun, AGameKilledRightAfterAChangeStillHasItAtTheNextStart) {
                         "quit\n",
                         "--headless --lang en");
     EXPECT_EQ(next.exitCode, 0) << next.err;
+}
+
+// Content that breaks an authoring rule stops the game before it starts: exit code 2 and one line a
+// problem, naming the file, the entry and the field.
+TEST(CollectionRun, AFaultyCatalogueOrPriceTableStopsTheGameWithOneLineAProblem) {
+    auto dir = TempFolder("badcontent");
+    const std::filesystem::path content = dir / "content";
+    std::filesystem::copy(std::filesystem::path(VX_BINARY_DIR) / "content", content,
+                          std::filesystem::copy_options::recursive);
+    const SkirmerCatalogue& c = Catalogue();
+    ASSERT_TRUE(c.ok());
+    const std::string second = c.skirmers.at(1).name;
+    auto replaceIn = [](const std::filesystem::path& file, const std::string& from, const std::string& to) {
+        std::string text = e2e::ReadFile(file);
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    };
+    // The second skirmer gets a rating of 7, and its portrait is taken away; row 1 needs 25 points.
+    const std::filesystem::path skirmers = content / "Skirmers" / "skirmers.json";
+    const std::string entry = "\"name\": \"" + second + "\", \"offence_num\": ";
+    const std::string text = e2e::ReadFile(skirmers);
+    const size_t at = text.find(entry);
+    ASSERT_NE(at, std::string::npos);
+    replaceIn(skirmers, text.substr(at, entry.size() + 1), entry + "7");
+    std::filesystem::remove(content / "sprites" / (c.skirmers.at(1).PortraitFace + ".svg"));
+    replaceIn(content / "Skirmers" / "upgrade_costs.json", "\"needPoints\": 20", "\"needPoints\": 25");
+
+    auto run = RunGame(dir, "quit\n", "--headless --lang en --content-dir '" + content.string() + "'");
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    for (const std::string& line :
+         {"Skirmers/skirmers.json:" + second + ".offence_num: must be from 0 to 5, not 7",
+          "Skirmers/skirmers.json:" + second + ".PortraitFace: the sprite sprites/" +
+              c.skirmers.at(1).PortraitFace + ".svg does not exist",
+          std::string(
+              "Skirmers/upgrade_costs.json:upgradeCost_List[1].needPoints: must be 20 (every skirmer starts "
+              "needing 20 power points), not 25")})
+        EXPECT_NE(run.err.find(line), std::string::npos) << line << "\n" << run.err;
 }
 
 }  // namespace

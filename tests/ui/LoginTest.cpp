@@ -137,4 +137,30 @@ TEST_F(LoginTest, ANameHoldsSixteenVisibleCharactersAndNoControlsOrDirectionOver
     }
 }
 
+// Opened from the name plate by a player who has a name: the field starts from it, so Done alone
+// keeps the name instead of turning it into "VexaBox".
+TEST(LoginReopened, TheFieldStartsFromTheNameThePlayerHas) {
+    uitest::ShellServices shell;
+    vx::InputField* field = nullptr;
+    Player* player = nullptr;
+    vx::GameObject* screen = nullptr;
+    vx::Engine engine([&](vx::Scene& s) {
+        player = s.Create("Player")->Add<Player>();
+        player->PlayerName = "Mira";
+        s.Create("GameManager")->Add<GameManager>()->player = player;
+        screen = s.Create("Login");
+        screen->SetActive(false);
+        field = screen->Add<vx::InputField>();
+        screen->Add<Login>();
+    });
+    engine.Load();
+    engine.Frame(uitest::kFrame);
+    screen->SetActive(true);
+    engine.Frame(uitest::kFrame);
+    EXPECT_EQ(field->text(), "Mira");
+    EXPECT_TRUE(field->isFocused());
+    screen->Get<Login>()->Click_btnDone();
+    EXPECT_EQ(player->PlayerName, "Mira");
+}
+
 }  // namespace
