@@ -15,7 +15,7 @@ DebugView BuildDebug(const Refs& r) {
                                            .sprite = "btn_round_red",
                                            .anchor = BottomLeft,
                                            .pos = {40, -40},
-                                           .size = {110, 110},
+                                           .size = {120, 120},
                                            .icon = "icon_settings"});
     made.open->gameObject()->SetActive(vx::Svc().debug);
 

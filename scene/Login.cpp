@@ -38,16 +38,16 @@ LoginScreen BuildLogin(const Refs& r) {
     Translated(Place(body, "limit", Top, {0, 612}, {780, 44}), "login_name_rule", kSmall, false, kSoft);
 
     // The agreement box and its label.
-    vx::GameObject* agreement = Place(body, "agreement", Top, {0, 720}, {780, 120});
+    vx::GameObject* agreement = Place(body, "agreement", Top, {0, 716}, {780, 128});
     vx::Button* box = MakeButton(agreement, {.name = "agreement_box",
                                              .sprite = "checkbox_off",
                                              .anchor = Left,
                                              .pos = {0, 0},
-                                             .size = {110, 110}});
+                                             .size = {120, 120}});
     vx::GameObject* checkmark = Fill(box->gameObject(), "checkmark");
     Picture(checkmark, "checkbox_on");
     checkmark->SetActive(false);
-    vx::GameObject* label = Place(agreement, "agreement_label", Left, {136, 0}, {644, 110});
+    vx::GameObject* label = Place(agreement, "agreement_label", Left, {144, 0}, {636, 120});
     Translated(label, "login_agree", kBody, false, kWhite, vx::HAlign::Left);
     label->Get<vx::Text>()->shrinkToFit = true;
     // The label ticks the box too.
