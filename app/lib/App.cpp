@@ -10,6 +10,7 @@
 #include "app/lib/SaveTrouble.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/FrameStats.h"
 #include "platform/services/AdvertService.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/DataFolder.h"
@@ -37,8 +38,10 @@ public:
     }
     vx::Engine& engine() override { return engine_; }
     void Step() override {
+        const auto t0 = Clock::now();
         engine_.Frame(1.0f / 60.0f);
         poll_();
+        if (frameStats_) frameStats_->Add(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
     bool Screenshot(const std::filesystem::path&, std::string& error) override {
         error = "screenshots need --offscreen or a window";
@@ -185,7 +188,8 @@ int RunApp(int argc, const char* const* argv) {
     host->Present();
     auto firstFrameAt = Clock::now();
     int frames = 1;
-    double frameCpuMs = 0;
+    vx::FrameStats frameStats;  // the frames after the first: what a player sees while playing
+    if (options.stats) host->RecordFrames(&frameStats);
 
     int exitCode = 0;
     if (scripted) {
@@ -203,7 +207,7 @@ int RunApp(int argc, const char* const* argv) {
         auto t0 = Clock::now();
         engine.Frame(host->NextFrameTime());
         if (!engine.quit()) host->Present();
-        frameCpuMs += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        frameStats.Add(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         ++frames;
     }
     // Leaving without a quit request (end of a script or of --frames) still runs the quit steps.
@@ -214,9 +218,12 @@ int RunApp(int argc, const char* const* argv) {
         exitCode = 128 + sig;
     }
     if (options.stats) {
-        double startup = std::chrono::duration<double, std::milli>(firstFrameAt - startedAt).count();
-        std::printf("startup_to_first_frame_ms=%.1f frames=%d mean_frame_cpu_ms=%.3f peak_rss_kb=%ld\n",
-                    startup, frames, frames > 1 ? frameCpuMs / (frames - 1) : 0.0, PeakMemoryKb());
+        const double startup = std::chrono::duration<double, std::milli>(firstFrameAt - startedAt).count();
+        const vx::FrameStats::Summary f = frameStats.Summarise();
+        std::printf(
+            "startup_to_first_frame_ms=%.1f frames=%zu mean_frame_cpu_ms=%.3f p50_frame_cpu_ms=%.3f "
+            "p95_frame_cpu_ms=%.3f max_frame_cpu_ms=%.3f peak_rss_kb=%ld\n",
+            startup, f.frames + 1, f.meanMs, f.p50Ms, f.p95Ms, f.maxMs, PeakMemoryKb());
     }
     host.reset();
     return exitCode;

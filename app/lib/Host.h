@@ -10,6 +10,7 @@
 
 namespace vx {
 class Engine;
+class FrameStats;
 class Log;
 }  // namespace vx
 
@@ -24,6 +25,13 @@ public:
     // Frame time for an interactive run: real time in a window, 1/60 s otherwise.
     virtual float NextFrameTime() = 0;
     virtual bool interactive() const = 0;
+
+    // With --stats: each scripted step's CPU time (its frame and its drawing) is added here, and an
+    // offscreen script then draws every frame, as a window would, instead of only its screenshots.
+    void RecordFrames(vx::FrameStats* stats) { frameStats_ = stats; }
+
+protected:
+    vx::FrameStats* frameStats_ = nullptr;
 };
 
 // The SDL front ends (window or offscreen); null with a message in `error` when SDL cannot start.

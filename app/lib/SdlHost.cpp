@@ -1,8 +1,11 @@
 // The SDL front ends: a window, or the same renderer offscreen. Sound goes through SDL_mixer in both
 // (on a dummy device offscreen, or when the machine has none). SDL itself is reached only through the
 // SDL backend (platform/sdl).
+#include <chrono>
+
 #include "app/lib/Host.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/FrameStats.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/HeadlessAudio.h"
 #include "platform/sdl/SceneRenderer.h"
@@ -34,11 +37,16 @@ public:
 
     vx::Engine& engine() override { return engine_; }
     void Step() override {
+        const auto t0 = std::chrono::steady_clock::now();
         input_.Pump(engine_);  // a scripted run still follows the window (focus, close)
         engine_.Frame(1.0f / 60.0f);
         audio_->Poll();
-        // Offscreen nobody sees a frame but a screenshot, so scripted frames are drawn only for those.
-        if (!engine_.quit() && interactive()) Present();
+        // Offscreen nobody sees a frame but a screenshot, so scripted frames are drawn only for those,
+        // unless the run measures its frames.
+        if (!engine_.quit() && (interactive() || frameStats_)) Present();
+        if (frameStats_)
+            frameStats_->Add(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     bool Screenshot(const std::filesystem::path& file, std::string& error) override {
         if (engine_.quit()) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/sdl/RotateBlend.h"
 #include "platform/sdl/SdlContext.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextRenderer.h"
@@ -90,6 +91,7 @@ void SceneRenderer::Render(const GameObject& root) {
     SDL_SetRenderDrawColor(r, (kLetterboxRgb >> 16) & 0xFF, (kLetterboxRgb >> 8) & 0xFF, kLetterboxRgb & 0xFF,
                            255);
     SDL_RenderClear(r);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     if (viewport_.empty()) return;
     State st;
     viewport_.CanvasPixels(st.clip.x, st.clip.y, st.clip.w, st.clip.h);
@@ -207,6 +209,9 @@ void SceneRenderer::Copy(SDL_Texture* tex, const Quad& q, Color rgba, const Stat
     SDL_SetTextureColorMod(tex, ToByte(rgba.r), ToByte(rgba.g), ToByte(rgba.b));
     SDL_SetTextureAlphaMod(tex, a);
     const bool straight = !q.flip && std::fabs(q.angle) < 0.01f;
+    // A fully opaque picture (every background) that nothing fades is copied, not blended.
+    if (SpriteCache::Opaque(tex))
+        SDL_SetTextureBlendMode(tex, straight && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (straight && snapW > 0 && snapH > 0 && std::fabs(q.w - static_cast<float>(snapW)) < 0.5f &&
         std::fabs(q.h - static_cast<float>(snapH)) < 0.5f) {
         // Glyphs at their own size land on whole pixels, so they stay crisp.
@@ -224,13 +229,56 @@ void SceneRenderer::Copy(SDL_Texture* tex, const Quad& q, Color rgba, const Stat
     ++stats_.draws;
 }
 
+bool SceneRenderer::Turned(const Quad& q) {
+    return q.flip || std::fabs(q.angle) >= 0.01f;
+}
+
+void SceneRenderer::Fill(const Quad& q, Color rgba, const State& st) {
+    const Uint8 a = ToByte(rgba.a);
+    if (a == 0) return;
+    if (Turned(q)) {  // a turned shade is a turned picture of one pixel
+        Copy(ctx_.white(), q, rgba, st);
+        return;
+    }
+    ApplyClip(st.clip);
+    SDL_Renderer* r = ctx_.renderer();
+    SDL_SetRenderDrawBlendMode(r, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, ToByte(rgba.r), ToByte(rgba.g), ToByte(rgba.b), a);
+    const SDL_FRect dst{q.cx - q.w * 0.5f, q.cy - q.h * 0.5f, q.w, q.h};
+    SDL_RenderFillRectF(r, &dst);
+    if (a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    ++stats_.draws;
+}
+
+bool SceneRenderer::DrawTurned(const SDL_Surface* pixels, const Quad& q, Color rgba, const State& st) {
+    SDL_Surface* target = ctx_.SoftwareTarget();
+    if (!pixels || !target) return false;
+    const Tint8 tint{ToByte(rgba.r), ToByte(rgba.g), ToByte(rgba.b), ToByte(rgba.a)};
+    if (tint.a == 0) return true;
+    SDL_RenderFlush(ctx_.renderer());  // what SDL has queued lands first, as it would have
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    // Placed on whole pixels as SDL's software renderer places a turned copy: its rectangle and its
+    // centre of turning cut to whole pixels, so a picture lands where it always has.
+    const float fw = std::trunc(q.w), fh = std::trunc(q.h);
+    const float x = std::trunc(q.cx - q.w * 0.5f), y = std::trunc(q.cy - q.h * 0.5f);
+    const float px = x + std::trunc(q.w * 0.5f), py = y + std::trunc(q.h * 0.5f);
+    const float mx = x + fw * 0.5f - px, my = y + fh * 0.5f - py;
+    const float rad = q.angle * 0.017453292519943295f;
+    const float c = std::cos(rad), sn = std::sin(rad);
+    const TurnedQuad turned{px + c * mx - sn * my, py + sn * mx + c * my, fw, fh, q.angle, q.flip};
+    const bool ok = BlendTurned(*target, st.clip, *pixels, turned, tint);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (ok) ++stats_.draws;
+    return ok;
+}
+
 void SceneRenderer::DrawImage(const Image& image, const RectTransform& rt, const Affine& m, const State& st) {
     const Color tint = Tint(image.color, st.alpha, st.shade, st.desaturate);
     if (ToByte(tint.a) == 0) return;
     Rect local = rt.localRect;
     if (image.sprite.empty()) {
         Quad q;
-        if (MakeQuad(local, m, q) && Visible(q, st)) Copy(ctx_.white(), q, tint, st);
+        if (MakeQuad(local, m, q) && Visible(q, st)) Fill(q, tint, st);
         return;
     }
     if (image.preserveAspect) {
@@ -242,6 +290,9 @@ void SceneRenderer::DrawImage(const Image& image, const RectTransform& rt, const
     }
     Quad q;
     if (!MakeQuad(local, m, q) || !Visible(q, st)) return;
+    if (Turned(q) && ctx_.SoftwareTarget() &&
+        DrawTurned(ctx_.sprites().Pixels(image.sprite, PixelsUp(q.w), PixelsUp(q.h), st.desaturate), q, tint, st))
+        return;
     SDL_Texture* tex = ctx_.sprites().Get(image.sprite, PixelsUp(q.w), PixelsUp(q.h), st.desaturate);
     Copy(tex, q, tint, st);
 }
@@ -295,7 +346,7 @@ void SceneRenderer::DrawText(const Text& text, const RectTransform& rt, const Af
         const float y = caretHeight > 0 ? lr.y + caret.y * inv : lr.y + (lr.h - h) * 0.5f;
         Quad q;
         const Color tint = Tint(text.color, st.alpha, st.shade, false);
-        if (MakeQuad({x, y, w, h}, m, q) && Visible(q, st)) Copy(ctx_.white(), q, tint, st);
+        if (MakeQuad({x, y, w, h}, m, q) && Visible(q, st)) Fill(q, tint, st);
     }
 }
 
@@ -321,6 +372,9 @@ void SceneRenderer::DrawParticles(const ParticleSystem& ps, const RectTransform&
         const float half = p.size * 0.5f;
         if (!MakeQuad({c.x - half, c.y - half, p.size, p.size}, pm, q) || !Visible(q, st)) continue;
         const int side = ParticleTextureSide(std::max(q.w, q.h));
+        if (Turned(q) && ctx_.SoftwareTarget() &&
+            DrawTurned(ctx_.sprites().Pixels(sheet[idx], side, side, st.desaturate), q, tint, st))
+            continue;
         Copy(ctx_.sprites().Get(sheet[idx], side, side, st.desaturate), q, tint, st);
     }
 }

@@ -69,6 +69,12 @@ private:
     bool Visible(const Quad& q, const State& st);
     void Copy(SDL_Texture* tex, const Quad& q, Color rgba, const State& st, int snapW = 0, int snapH = 0);
     void ApplyClip(const SDL_Rect& clip);
+    static bool Turned(const Quad& q);
+    // A solid shade: a filled rectangle (not a stretched, tinted texture).
+    void Fill(const Quad& q, Color rgba, const State& st);
+    // A turned picture blended by our own code straight into the software target; false when that
+    // cannot be done here (a GPU renderer, no pixels), and the caller lets SDL draw it.
+    bool DrawTurned(const SDL_Surface* pixels, const Quad& q, Color rgba, const State& st);
 
     SdlContext& ctx_;
     CanvasViewport viewport_;

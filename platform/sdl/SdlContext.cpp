@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/sdl/RotateBlend.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextRenderer.h"
 #include "platform/services/Log.h"
@@ -136,6 +137,7 @@ bool SdlContext::Init(const Options& o) {
 
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     int ow = 0, oh = 0;
     OutputSize(ow, oh);
     log_.Info(std::string("video: driver ") + (driver ? driver : "?") + ", renderer " +
@@ -155,6 +157,12 @@ SdlContext::~SdlContext() {
     if (imgStarted_) IMG_Quit();
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     gContextAlive = false;
+}
+
+SDL_Surface* SdlContext::SoftwareTarget() const {
+    if (!software_) return nullptr;
+    SDL_Surface* s = target_ ? target_.get() : (window_ ? SDL_GetWindowSurface(window_) : nullptr);
+    return s && CanBlendInto(*s) ? s : nullptr;
 }
 
 void SdlContext::OutputSize(int& w, int& h) const {

@@ -48,6 +48,11 @@ public:
     Log& log() const { return log_; }
     const std::filesystem::path& contentRoot() const { return contentRoot_; }
 
+    // The surface the software renderer draws into, for our own blending straight into it (flush the
+    // renderer first: SDL batches its drawing). Null with a GPU renderer, or a target of a pixel format
+    // our blender does not draw.
+    SDL_Surface* SoftwareTarget() const;
+
     // The output in pixels (larger than the window on a high-DPI screen).
     void OutputSize(int& w, int& h) const;
     // The window in screen points (the coordinates of mouse events); the output size offscreen.
@@ -75,6 +80,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SurfacePtr target_;  // the software target when no window surface can be had offscreen
+    bool software_ = false;  // the renderer draws in software into target_ or the window's surface
     TexturePtr white_;
     std::unique_ptr<SpriteCache> sprites_;
     std::unique_ptr<TextRenderer> text_;

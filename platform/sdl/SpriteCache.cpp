@@ -60,12 +60,17 @@ std::size_t SpriteCache::KeyHash::operator()(const Key& k) const {
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path spritesDir, Log& log,
                          std::size_t maxTextures, std::size_t maxBytes)
-    : renderer_(renderer), dir_(std::move(spritesDir)), log_(log), textures_(maxTextures, maxBytes) {}
+    : renderer_(renderer),
+      dir_(std::move(spritesDir)),
+      log_(log),
+      textures_(maxTextures, maxBytes),
+      pixels_(maxTextures, std::min(maxBytes, kMaxPixelBytes)) {}
 
 SpriteCache::~SpriteCache() = default;
 
 void SpriteCache::Clear() {
     textures_.Clear();
+    pixels_.Clear();
     sources_.clear();
     resizeAsked_.clear();
 }
@@ -151,7 +156,7 @@ void SpriteCache::Desaturate(SDL_Surface& s) {
     if (lock) SDL_UnlockSurface(&s);
 }
 
-TexturePtr SpriteCache::Rasterise(const Source& src, int w, int h, bool desaturated, std::string& error) {
+SurfacePtr SpriteCache::RasterisePixels(const Source& src, int w, int h, bool desaturated, std::string& error) {
     // The root is resized to the target so the picture is stretched by the rasteriser itself, sharp on
     // both axes; a root we cannot rewrite is rasterised with its own proportions and stretched when drawn.
     std::optional<std::string> sized = SvgWithRootSize(src.svg, w, h);
@@ -171,12 +176,40 @@ TexturePtr SpriteCache::Rasterise(const Source& src, int w, int h, bool desatura
         error = std::string("not a picture the SVG rasteriser understands (") + SDL_GetError() + ")";
         return nullptr;
     }
-    SurfacePtr argb(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    SurfacePtr argb(raw->format->format == SDL_PIXELFORMAT_ARGB8888
+                        ? raw.release()
+                        : SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     if (!argb) {
         error = SDL_GetError();
         return nullptr;
     }
     if (desaturated) Desaturate(*argb);
+    ++rasterisations_;
+    return argb;
+}
+
+namespace {
+// Marks a texture whose pixels are all opaque (SDL keeps the pointer with the texture).
+char gOpaqueTag;
+
+bool AllOpaque(const SDL_Surface& s) {
+    const auto* base = static_cast<const uint8_t*>(s.pixels);
+    for (int y = 0; y < s.h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * s.pitch);
+        for (int x = 0; x < s.w; ++x)
+            if ((row[x] >> 24) != 0xFFu) return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool SpriteCache::Opaque(SDL_Texture* texture) {
+    return texture && SDL_GetTextureUserData(texture) == &gOpaqueTag;
+}
+
+TexturePtr SpriteCache::Rasterise(const Source& src, int w, int h, bool desaturated, std::string& error) {
+    SurfacePtr argb = RasterisePixels(src, w, h, desaturated, error);
+    if (!argb) return nullptr;
     TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, argb.get()));
     if (!tex) {
         error = "cannot make a texture of " + std::to_string(w) + "x" + std::to_string(h) + " (" +
@@ -185,8 +218,31 @@ TexturePtr SpriteCache::Rasterise(const Source& src, int w, int h, bool desatura
     }
     SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
-    ++rasterisations_;
+    if (AllOpaque(*argb)) SDL_SetTextureUserData(tex.get(), &gOpaqueTag);
     return tex;
+}
+
+void SpriteCache::Broken(const std::string& name, Source& src, const std::string& error) {
+    log_.Error("sprite " + QuoteForLog(name) + ": " + (dir_ / (name + ".svg")).string() + ": " + error +
+               "; it is not drawn");
+    src.ok = false;
+    src.svg.clear();
+}
+
+const SDL_Surface* SpriteCache::Pixels(const std::string& name, int w, int h, bool desaturated) {
+    ClampSize(w, h);
+    Key key{name, w, h, desaturated};
+    if (SurfacePtr* s = pixels_.Find(key)) return s->get();
+    Source* src = SourceFor(name);
+    if (!src->ok) return nullptr;
+    std::string error;
+    SurfacePtr px = RasterisePixels(*src, w, h, desaturated, error);
+    if (!px) {
+        Broken(name, *src, error);
+        return nullptr;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(px->pitch) * static_cast<std::size_t>(px->h);
+    return pixels_.Insert(key, std::move(px), bytes).get();
 }
 
 SDL_Texture* SpriteCache::NearestExisting(const std::string& name, bool desaturated, int w, int h) {
@@ -228,10 +284,7 @@ SDL_Texture* SpriteCache::Get(const std::string& name, int w, int h, bool desatu
     std::string error;
     TexturePtr tex = Rasterise(*src, w, h, desaturated, error);
     if (!tex) {
-        log_.Error("sprite " + QuoteForLog(name) + ": " + (dir_ / (name + ".svg")).string() + ": " + error +
-                   "; it is not drawn");
-        src->ok = false;
-        src->svg.clear();
+        Broken(name, *src, error);
         return nullptr;
     }
     const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;

@@ -26,6 +26,7 @@ public:
     static constexpr std::size_t kMaxTextures = 256;
     static constexpr std::size_t kMaxBytes = 384u << 20;  // texture memory kept at most
     static constexpr std::size_t kMaxFileBytes = 16u << 20;
+    static constexpr std::size_t kMaxPixelBytes = 48u << 20;  // pixels kept for turned pictures
     // A sprite that already has a texture of another size (it is being scaled, or the window resized)
     // gets a texture of the new size only once that size has been asked for in two frames in a row, and
     // for at most this many sprites a frame; until then the nearest existing texture is drawn stretched.
@@ -41,6 +42,13 @@ public:
     // The sprite as a texture of w x h pixels (each side at least 1; both scaled down together when one
     // is above kMaxSide); null when the sprite cannot be had.
     SDL_Texture* Get(const std::string& name, int w, int h, bool desaturated = false);
+    // The sprite's pixels (ARGB8888, straight alpha) at w x h, for pictures drawn turned by our own
+    // blender; kept in a cache of their own with its own memory budget. Null when the sprite cannot be
+    // had. The surface stays valid until the next call to Pixels or Clear.
+    const SDL_Surface* Pixels(const std::string& name, int w, int h, bool desaturated = false);
+    // True for a texture from Get whose every pixel is fully opaque: drawn without blending when no
+    // fade applies.
+    static bool Opaque(SDL_Texture* texture);
     // The sprite's own proportions (its SVG size); empty when the sprite cannot be had.
     std::optional<Vec2> IntrinsicSize(const std::string& name);
     // Starts a new frame (for the resizing rule above).
@@ -75,6 +83,8 @@ private:
 
     Source* SourceFor(const std::string& name);
     TexturePtr Rasterise(const Source& src, int w, int h, bool desaturated, std::string& error);
+    SurfacePtr RasterisePixels(const Source& src, int w, int h, bool desaturated, std::string& error);
+    void Broken(const std::string& name, Source& src, const std::string& error);
     SDL_Texture* NearestExisting(const std::string& name, bool desaturated, int w, int h);
 
     SDL_Renderer* renderer_;
@@ -82,6 +92,7 @@ private:
     Log& log_;
     std::unordered_map<std::string, Source> sources_;
     LruCache<Key, Entry, KeyHash> textures_;
+    LruCache<Key, SurfacePtr, KeyHash> pixels_;
     std::unordered_map<Key, uint64_t, KeyHash> resizeAsked_;  // new sizes of sprites: the frame last asked
     uint64_t frame_ = 1;
     int resizeBudget_ = kResizeBudgetPerFrame;

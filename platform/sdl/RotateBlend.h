@@ -1,0 +1,36 @@
+#pragma once
+// Our own drawing of a turned (or flipped, or stretched) picture straight into a 32-bit software
+// target, for the software renderer, where SDL would first rotate the whole picture into a new surface
+// every frame and then blend it through its slow modulated path. One pass: only the target rows and
+// columns the picture covers (clipped) are visited, each sampled from the source with fixed-point
+// bilinear filtering, tinted and blended over what is there (straight alpha, as SDL blends).
+//
+// Needs: an ARGB8888 source, and a target of 32 bits a pixel with the colour in the low 24 bits (ARGB8888
+// or XRGB8888); anything else is refused (false) and the caller draws the slow way.
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+
+namespace vx {
+
+struct TurnedQuad {
+    float cx = 0, cy = 0;  // the centre on the target, in pixels
+    float w = 0, h = 0;    // the size before turning, in target pixels
+    float angle = 0;       // degrees, clockwise on screen (y grows downwards), around the centre
+    bool flipV = false;    // mirrored top to bottom before turning
+};
+
+struct Tint8 {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+};
+
+// Draws `src` stretched over `q` into `dst`, inside `clip` (target pixels). `rows` splits the target
+// rows between calls: only rows y with y % rowStep == rowPhase are drawn, so workers can share one
+// picture. False when a surface's format is not one this draws.
+bool BlendTurned(SDL_Surface& dst, const SDL_Rect& clip, const SDL_Surface& src, const TurnedQuad& q,
+                 Tint8 tint, int rowPhase = 0, int rowStep = 1);
+
+// True when the surface is one BlendTurned can draw into.
+bool CanBlendInto(const SDL_Surface& dst);
+
+}  // namespace vx

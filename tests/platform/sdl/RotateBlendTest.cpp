@@ -1,0 +1,147 @@
+// Our turned-picture blender against the same picture drawn the slow way: every target pixel mapped
+// back in double precision, sampled bilinearly, tinted and blended. Within 4/255 everywhere, for turns,
+// flips, stretches, tints and clips; nothing is drawn outside the clip or the picture's reach.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/RotateBlend.h"
+#include "platform/sdl/SdlHandles.h"
+
+using namespace vx;
+
+namespace {
+
+uint32_t& Px(SDL_Surface& s, int x, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s.pixels) + y * s.pitch)[x];
+}
+
+// A picture with hard edges, soft alpha and colour everywhere: what catches an off-by-one in the spans
+// or the filter.
+SurfacePtr Picture(int w, int h) {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t a = (x + y) % 7 == 0 ? 0 : static_cast<uint32_t>(80 + (x * 13 + y * 7) % 176);
+            Px(*s, x, y) = (a << 24) | (static_cast<uint32_t>(x * 255 / w) << 16) |
+                           (static_cast<uint32_t>(y * 255 / h) << 8) | 0x40u;
+        }
+    return s;
+}
+
+SurfacePtr Target(int w, int h) {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            Px(*s, x, y) = 0xFF000000u | static_cast<uint32_t>((x * 5 + y * 3) % 256) * 0x010101u;
+    return s;
+}
+
+double Channel(uint32_t p, int shift) {
+    return static_cast<double>((p >> shift) & 0xFFu);
+}
+
+void SlowBlend(SDL_Surface& dst, const SDL_Rect& clip, const SDL_Surface& src, const TurnedQuad& q, Tint8 t) {
+    const double rad = q.angle * M_PI / 180.0, c = std::cos(rad), s = std::sin(rad);
+    auto texel = [&](int x, int y) -> uint32_t {
+        if (x < 0 || y < 0 || x >= src.w || y >= src.h) return 0;
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src.pixels) + y * src.pitch)[x];
+    };
+    for (int y = std::max(0, clip.y); y < std::min(dst.h, clip.y + clip.h); ++y)
+        for (int x = std::max(0, clip.x); x < std::min(dst.w, clip.x + clip.w); ++x) {
+            const double dx = x + 0.5 - q.cx, dy = y + 0.5 - q.cy;
+            const double lx = c * dx + s * dy, ly = (q.flipV ? -1 : 1) * (-s * dx + c * dy);
+            const double u = (lx + q.w / 2) * src.w / q.w - 0.5, v = (ly + q.h / 2) * src.h / q.h - 0.5;
+            if (u <= -1 || v <= -1 || u >= src.w || v >= src.h) continue;
+            const int ix = static_cast<int>(std::floor(u)), iy = static_cast<int>(std::floor(v));
+            const double fx = u - ix, fy = v - iy;
+            double ch[4];
+            for (int k = 0; k < 4; ++k) {
+                const int sh = 8 * k;
+                ch[k] = Channel(texel(ix, iy), sh) * (1 - fx) * (1 - fy) +
+                        Channel(texel(ix + 1, iy), sh) * fx * (1 - fy) +
+                        Channel(texel(ix, iy + 1), sh) * (1 - fx) * fy +
+                        Channel(texel(ix + 1, iy + 1), sh) * fx * fy;
+            }
+            const double a = ch[3] * t.a / 255.0 / 255.0;
+            const double col[3] = {ch[0] * t.b / 255.0, ch[1] * t.g / 255.0, ch[2] * t.r / 255.0};
+            uint32_t& d = Px(dst, x, y);
+            uint32_t out = d & 0xFF000000u;
+            for (int k = 0; k < 3; ++k) {
+                const double v2 = col[k] * a + Channel(d, 8 * k) * (1 - a);
+                out |= static_cast<uint32_t>(std::lround(v2)) << (8 * k);
+            }
+            d = out;
+        }
+}
+
+int MaxDifference(const SDL_Surface& a, const SDL_Surface& b) {
+    int worst = 0;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) {
+            const uint32_t p = Px(const_cast<SDL_Surface&>(a), x, y),
+                           q = Px(const_cast<SDL_Surface&>(b), x, y);
+            for (int k = 0; k < 24; k += 8)
+                worst = std::max(
+                    worst, std::abs(static_cast<int>((p >> k) & 0xFFu) - static_cast<int>((q >> k) & 0xFFu)));
+        }
+    return worst;
+}
+
+}  // namespace
+
+TEST(RotateBlendTest, MatchesTheSlowDrawingWithinFourLevels) {
+    struct Case {
+        const char* what;
+        TurnedQuad q;
+        Tint8 tint;
+        SDL_Rect clip;
+    };
+    const std::vector<Case> cases = {
+        {"a small turn", {40, 36, 50, 40, 7.5f, false}, {}, {0, 0, 80, 72}},
+        {"a quarter turn and more", {40, 36, 44, 30, 123.0f, false}, {}, {0, 0, 80, 72}},
+        {"flipped and turned back", {40, 36, 50, 40, -33.0f, true}, {}, {0, 0, 80, 72}},
+        {"stretched to twice its size", {40, 36, 70, 64, 12.0f, false}, {}, {0, 0, 80, 72}},
+        {"tinted and faded", {40, 36, 50, 40, 45.0f, false}, {255, 128, 40, 140}, {0, 0, 80, 72}},
+        {"clipped to a corner", {40, 36, 50, 40, 20.0f, false}, {}, {30, 25, 20, 18}},
+        {"hanging off the target's edges", {4, 70, 50, 40, 60.0f, false}, {}, {0, 0, 80, 72}},
+    };
+    SurfacePtr src = Picture(25, 20);
+    for (const Case& c : cases) {
+        SurfacePtr fast = Target(80, 72), slow = Target(80, 72);
+        ASSERT_TRUE(BlendTurned(*fast, c.clip, *src, c.q, c.tint)) << c.what;
+        SlowBlend(*slow, c.clip, *src, c.q, c.tint);
+        EXPECT_LE(MaxDifference(*fast, *slow), 4) << c.what;
+    }
+}
+
+TEST(RotateBlendTest, LeavesEverythingOutsideTheClipAlone) {
+    SurfacePtr src = Picture(25, 20);
+    SurfacePtr dst = Target(80, 72), before = Target(80, 72);
+    const SDL_Rect clip{30, 25, 20, 18};
+    ASSERT_TRUE(BlendTurned(*dst, clip, *src, {40, 36, 200, 200, 30.0f, false}, {}));
+    int changedInside = 0;
+    for (int y = 0; y < 72; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const bool inside = x >= clip.x && x < clip.x + clip.w && y >= clip.y && y < clip.y + clip.h;
+            if (!inside)
+                ASSERT_EQ(Px(*dst, x, y), Px(*before, x, y)) << x << "," << y;
+            else
+                changedInside += Px(*dst, x, y) != Px(*before, x, y);
+        }
+    EXPECT_GT(changedInside, 0);
+}
+
+TEST(RotateBlendTest, RefusesFormatsItCannotDrawAndIgnoresDegenerateQuads) {
+    SurfacePtr src = Picture(8, 8);
+    SurfacePtr rgb565(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 16, SDL_PIXELFORMAT_RGB565));
+    EXPECT_FALSE(BlendTurned(*rgb565, {0, 0, 16, 16}, *src, {8, 8, 8, 8, 10, false}, {}));
+    SurfacePtr dst = Target(16, 16), before = Target(16, 16);
+    for (const TurnedQuad q :
+         {TurnedQuad{8, 8, 0, 8, 10, false}, TurnedQuad{NAN, 8, 8, 8, 10, false},
+          TurnedQuad{8, 8, 8, 8, INFINITY, false}, TurnedQuad{1e30f, 8, 8, 8, 10, false}})
+        EXPECT_TRUE(BlendTurned(*dst, {0, 0, 16, 16}, *src, q, {}));
+    EXPECT_EQ(MaxDifference(*dst, *before), 0);
+}
