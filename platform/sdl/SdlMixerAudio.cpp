@@ -75,6 +75,11 @@ SdlMixerAudio::~SdlMixerAudio() {
         if (owner != nullptr) owner->channel = -1;
         owner = nullptr;
     }
+    if (open_) Mix_HaltMusic();
+    ReleaseMusic();
+    for (auto& [name, stream] : streams_)
+        if (stream.music != nullptr) Mix_FreeMusic(stream.music);
+    streams_.clear();
     // Chunks are freed while the device is still open and after every channel has stopped using them.
     for (auto& [name, chunk] : chunks_)
         if (chunk != nullptr) Mix_FreeChunk(chunk);
@@ -112,6 +117,44 @@ Mix_Chunk* SdlMixerAudio::Chunk(const std::string& clip) {
     return chunk;
 }
 
+void SdlMixerAudio::ReleaseMusic() {
+    if (musicOwner_ != nullptr && musicOwner_->channel == kMusicChannel) musicOwner_->channel = -1;
+    musicOwner_ = nullptr;
+}
+
+bool SdlMixerAudio::PlayMusic(AudioSource& s) {
+    if (!s.loop || s.clip.empty() || !SafeClipName(s.clip)) return false;
+    if (musicOwner_ != nullptr && musicOwner_ != &s) return false;  // the stream is taken
+    auto it = streams_.find(s.clip);
+    if (it == streams_.end()) {
+        Stream stream;
+        const std::filesystem::path file = soundsDir_ / s.clip;
+        std::string error;
+        std::optional<std::string> bytes = ReadRegularFile(file, kMaxClipBytes, error);
+        if (bytes) {
+            stream.bytes = std::move(*bytes);
+            SDL_RWops* rw = SDL_RWFromConstMem(stream.bytes.data(), static_cast<int>(stream.bytes.size()));
+            stream.music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+            if (stream.music == nullptr) error = Mix_GetError();
+        }
+        if (stream.music == nullptr) {
+            log_.Error("audio: cannot load clip " + QuoteForLog(s.clip) + " from " +
+                       QuoteForLog(file.string(), 300) + ": " + error);
+            stream.bytes.clear();
+        }
+        it = streams_.emplace(s.clip, std::move(stream)).first;
+    }
+    if (it->second.music == nullptr) return true;  // reported once; nothing plays, as for a bad chunk
+    musicOwner_ = &s;
+    s.channel = kMusicChannel;
+    Mix_VolumeMusic(MixerVolume(s.volume()));
+    if (Mix_PlayMusic(it->second.music, -1) != 0) {
+        log_.Error("audio: cannot play clip " + QuoteForLog(s.clip) + ": " + Mix_GetError());
+        ReleaseMusic();
+    }
+    return true;
+}
+
 bool SdlMixerAudio::Owns(const AudioSource& s) const {
     return s.channel >= 0 && s.channel < kChannels && owners_[static_cast<size_t>(s.channel)] == &s;
 }
@@ -137,6 +180,8 @@ int SdlMixerAudio::FreeChannel() {
 }
 
 void SdlMixerAudio::Poll() {
+    // The streamed track loops for ever, so it is not asked after here: asking takes the mixer's lock,
+    // which the audio thread holds while it decodes, and would make frames wait for it.
     if (!open_) return;
     for (int i = 0; i < kChannels; ++i) {
         AudioSource* owner = owners_[static_cast<size_t>(i)];
@@ -148,6 +193,15 @@ void SdlMixerAudio::Poll() {
 
 void SdlMixerAudio::Play(AudioSource& s) {
     if (!open_) return;
+    if (OwnsMusic(s)) {
+        if (s.resuming() && Mix_PausedMusic() != 0) {
+            Mix_ResumeMusic();  // a paused track carries on
+            return;
+        }
+        Mix_HaltMusic();  // Play starts afresh
+        ReleaseMusic();
+    }
+    if (!Owns(s) && PlayMusic(s)) return;
     int ch = -1;
     if (Owns(s)) {
         ch = s.channel;
@@ -182,14 +236,21 @@ void SdlMixerAudio::Play(AudioSource& s) {
 }
 
 void SdlMixerAudio::Pause(AudioSource& s) {
+    if (open_ && OwnsMusic(s)) Mix_PauseMusic();
     if (open_ && Owns(s)) Mix_Pause(s.channel);
 }
 
 void SdlMixerAudio::UnPause(AudioSource& s) {
+    if (open_ && OwnsMusic(s)) Mix_ResumeMusic();
     if (open_ && Owns(s)) Mix_Resume(s.channel);
 }
 
 void SdlMixerAudio::Stop(AudioSource& s) {
+    if (open_ && OwnsMusic(s)) {
+        Mix_HaltMusic();
+        ReleaseMusic();
+        return;
+    }
     if (!open_ || !Owns(s)) return;
     const int ch = s.channel;
     Mix_HaltChannel(ch);
@@ -197,14 +258,20 @@ void SdlMixerAudio::Stop(AudioSource& s) {
 }
 
 void SdlMixerAudio::SetVolume(AudioSource& s) {
+    if (open_ && OwnsMusic(s)) Mix_VolumeMusic(MixerVolume(s.volume()));
     if (open_ && Owns(s)) Mix_Volume(s.channel, MixerVolume(s.volume()));
 }
 
 bool SdlMixerAudio::IsPlaying(const AudioSource& s) const {
+    if (OwnsMusic(s)) return open_ && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
     return open_ && Owns(s) && Mix_Playing(s.channel) != 0 && Mix_Paused(s.channel) == 0;
 }
 
 void SdlMixerAudio::Forget(AudioSource& s) {
+    if (musicOwner_ == &s) {
+        if (open_) Mix_HaltMusic();
+        ReleaseMusic();
+    }
     // By the table, not by s.channel alone: the field is public and may have been changed.
     for (int i = 0; i < kChannels; ++i) {
         if (owners_[static_cast<size_t>(i)] != &s) continue;

@@ -10,6 +10,10 @@
 // channel-finished callback is installed (it could not safely touch scene objects); instead Poll(),
 // called once a frame on the main thread, notices one-shots that have run out.
 //
+// Music (a looping source) is streamed: its compressed bytes stay in memory and SDL_mixer decodes them
+// as it plays, so the first frame never waits for a whole track to decode. One looping source streams
+// at a time; another looping source while it plays is decoded whole, like an effect.
+//
 // With `dummyDevice` SDL's "dummy" audio driver is forced, so the mixer runs (and clips decode and
 // "play" in time) on machines with no sound device, in headless runs and on CI. If the device cannot
 // be opened, the backend logs why and stays silent.
@@ -21,6 +25,7 @@
 #include "platform/audio/AudioSource.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace vx {
 
@@ -52,7 +57,10 @@ public:
 
 private:
     Mix_Chunk* Chunk(const std::string& clip);  // null when it cannot be played (logged once)
-    bool Owns(const AudioSource& s) const;      // s.channel is a channel this backend gave to s
+    bool PlayMusic(AudioSource& s);             // false: stream it not (it is played as a chunk)
+    bool OwnsMusic(const AudioSource& s) const { return musicOwner_ == &s && s.channel == kMusicChannel; }
+    void ReleaseMusic();
+    bool Owns(const AudioSource& s) const;  // s.channel is a channel this backend gave to s
     int FreeChannel();
     void Release(int channel);
 
@@ -65,6 +73,13 @@ private:
     bool warnedBusy_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;  // by clip name; null: failed to load
     std::array<AudioSource*, kChannels> owners_{};
+    static constexpr int kMusicChannel = kChannels;  // the channel number of the streamed source
+    struct Stream {
+        std::string bytes;  // the compressed file, read by the decoder as it plays
+        Mix_Music* music = nullptr;
+    };
+    std::map<std::string, Stream> streams_;  // by clip name; music null: failed to load
+    AudioSource* musicOwner_ = nullptr;
 };
 
 }  // namespace vx
