@@ -94,11 +94,14 @@ BoxOddsCard::Texts BoxOddsCard::Describe(const BoxOdds& odds) {
         t.subtitle = GameMultiLang::GetTraduction("odds_vexa_subtitle");
         t.rows[0][2] = GameMultiLang::GetTraduction(
             odds.eligible == 0 || odds.locked == 0 ? "odds_vexa_coin_fallback" : "odds_cap_none");
-        t.rows[1][2] = odds.eligible == 0 ? GameMultiLang::GetTraduction("odds_vexa_no_eligible")
-                                          : Fill("odds_vexa_eligible", {std::to_string(odds.eligible)});
+        t.rows[1][2] = odds.eligible == 0
+                           ? GameMultiLang::GetTraduction("odds_vexa_no_eligible")
+                           : Fill(odds.eligible == 1 ? "odds_vexa_eligible_one" : "odds_vexa_eligible",
+                                  {std::to_string(odds.eligible)});
         t.rows[2][2] = GameMultiLang::GetTraduction("odds_cap_none");
         t.rows[3][2] = odds.locked == 0 ? GameMultiLang::GetTraduction("odds_vexa_none_locked")
-                                        : Fill("odds_vexa_locked", {std::to_string(odds.locked)});
+                                        : Fill(odds.locked == 1 ? "odds_vexa_locked_one" : "odds_vexa_locked",
+                                               {std::to_string(odds.locked)});
         return t;
     }
     t.subtitle = GameMultiLang::GetTraduction("odds_paid_subtitle");
@@ -110,7 +113,8 @@ BoxOddsCard::Texts BoxOddsCard::Describe(const BoxOdds& odds) {
     else if (odds.eligible == 0)
         t.rows[1][2] = GameMultiLang::GetTraduction("odds_cap_points_none");
     else if (pp.counted < pp.attempts)
-        t.rows[1][2] = Fill("odds_cap_points", {std::to_string(pp.counted), std::to_string(pp.attempts)});
+        t.rows[1][2] = Fill(pp.counted == 1 ? "odds_cap_points_one" : "odds_cap_points",
+                            {std::to_string(pp.counted), std::to_string(pp.attempts)});
     else
         t.rows[1][2] = GameMultiLang::GetTraduction("odds_cap_points_once");
     const BoxOdds::Kind& ns = odds.newSkirmer;
@@ -119,9 +123,11 @@ BoxOddsCard::Texts BoxOddsCard::Describe(const BoxOdds& odds) {
     else if (odds.locked == 0)
         t.rows[3][2] = GameMultiLang::GetTraduction("odds_cap_skirmers_none");
     else if (ns.counted < ns.attempts)
-        t.rows[3][2] = Fill("odds_cap_skirmers", {std::to_string(ns.counted), std::to_string(ns.attempts)});
+        t.rows[3][2] = Fill(ns.counted == 1 ? "odds_cap_skirmers_one" : "odds_cap_skirmers",
+                            {std::to_string(ns.counted), std::to_string(ns.attempts)});
     else
-        t.rows[3][2] = Fill("odds_cap_skirmers_left", {std::to_string(odds.locked)});
+        t.rows[3][2] = odds.locked == 1 ? GameMultiLang::GetTraduction("odds_cap_skirmers_last")
+                                        : Fill("odds_cap_skirmers_left", {std::to_string(odds.locked)});
     return t;
 }
 

@@ -109,8 +109,15 @@ void BoxOpen::OnEnableFake() {
         if (sfx->BackgroundMusic) sfx->BackgroundMusic->SetVolume(sfx->musicOff ? 0.f : 0.3f);
     }
     DropInBox();
+    HidePanelBelow();
     if (viewManager) viewManager->show_panel("BoxOpen");
     StartCoroutine("IEHoldAdvance");
+}
+
+// The opening covers the whole screen; the panel under it is switched off meanwhile (nothing of it can
+// be seen, and it costs nothing to draw). The close shows the main menu again.
+void BoxOpen::HidePanelBelow() {
+    if (viewManager && viewManager->panelShowAtMoment) viewManager->panelShowAtMoment->SetActive(false);
 }
 
 void BoxOpen::TRIGGER_BTN() {
@@ -450,6 +457,7 @@ bool BoxOpen::Resume(const BoxOpeningRecord& record) {
     if (skip_obj) skip_obj->SetActive(num < summaryDropCount);
     if (wallet_obj) wallet_obj->SetActive(true);
     RefreshWallet();
+    HidePanelBelow();
     if (viewManager) viewManager->show_panel("BoxOpen");
     GameLogInfo("BoxOpen: the unfinished opening of " + record.box + " resumes at step " +
                 std::to_string(num));

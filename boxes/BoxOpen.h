@@ -123,6 +123,7 @@ private:
     void CounterLook();
     void HideRevealViews();
     void RefreshWallet();
+    void HidePanelBelow();
     void PersistOpening();
     bool Resume(const BoxOpeningRecord& record);
     vx::Routine IEResumeOpening();

@@ -295,7 +295,8 @@ BoxOpenView BuildBoxOpen(const Refs& r) {
     window->Add<vx::CanvasGroup>();
     window->Add<WindowAnimation>();
     Picture(window, "window_frame", kWhite, true);
-    Translated(Place(window, "title", Top, {0, 50}, {760, 100}), "chooser_title", kTitle * 0.7f, true, kGold);
+    Translated(Place(window, "title", Top, {-40, 50}, {740, 100}), "chooser_title", kTitle * 0.7f, true,
+               kGold);
     vx::Button* close = MakeButton(window, {.name = "btn_close_chooser",
                                             .sprite = "btn_round_red",
                                             .anchor = TopRight,
@@ -328,7 +329,7 @@ BoxOpenView BuildBoxOpen(const Refs& r) {
     made.odds = card;
     vx::GameObject* holder = Fill(root, "odds_card");
     Picture(holder, "", {0.02f, 0.01f, 0.08f, 0.75f}, true);
-    vx::GameObject* frame = Place(holder, "window", Center, {0, 70}, {1000, 1620});
+    vx::GameObject* frame = Place(holder, "window", Center, {0, 70}, {1000, 1660});
     frame->Add<vx::CanvasGroup>();
     auto* zoom = frame->Add<WindowAnimation>();
     Picture(frame, "window_frame", kWhite, true);
@@ -350,23 +351,22 @@ BoxOpenView BuildBoxOpen(const Refs& r) {
     const char* kinds[4] = {"odds_kind_coins", "odds_kind_points", "odds_kind_gems", "odds_kind_skirmer"};
     const vx::Color colours[4] = {kGold, kSky, kPink, kWhite};
     for (int i = 0; i < 4; ++i) {
-        const float y = 240 + i * 300.f;
-        vx::GameObject* row = Place(frame, "row_" + std::string(kinds[i]), Top, {0, y}, {920, 280});
+        const float y = 226 + i * 316.f;
+        vx::GameObject* row = Place(frame, "row_" + std::string(kinds[i]), Top, {0, y}, {940, 300});
         Picture(row, "white_panel", {0.05f, 0.04f, 0.16f, 0.4f});
-        Picture(Place(row, "icon", TopLeft, {20, 20}, {100, 100}), icons[i]);
-        Translated(Place(row, "kind", TopLeft, {140, 24}, {760, 64}), kinds[i], kButton, true, colours[i],
+        Picture(Place(row, "icon", TopLeft, {18, 20}, {96, 96}), icons[i]);
+        Translated(Place(row, "kind", TopLeft, {130, 18}, {790, 62}), kinds[i], kButton, true, colours[i],
                    vx::HAlign::Left);
-        auto line = [&](const char* name, float top, bool bold, vx::Color c) {
-            vx::Text* t = Caption(Place(row, name, TopLeft, {140, top}, {760, 56}), "", kBody * 0.95f, bold,
-                                  c, vx::HAlign::Left);
-            return t;
+        auto line = [&](const char* name, float top, float height, bool bold, vx::Color c) {
+            return Caption(Place(row, name, TopLeft, {130, top}, {790, height}), "", kBody * 0.9f, bold, c,
+                           vx::HAlign::Left);
         };
         BoxOddsCard::Row& out = card->rows[static_cast<size_t>(i)];
-        out.chance = line("chance", 92, true, kWhite);
-        out.expected = line("expected", 150, false, kWhite);
-        out.cap = line("cap", 208, false, kSoft);
+        out.chance = line("chance", 84, 50, true, kWhite);
+        out.expected = line("expected", 136, 74, false, kWhite);
+        out.cap = line("cap", 212, 78, false, kSoft);
     }
-    vx::GameObject* foot = Place(frame, "footnote", Bottom, {0, -56}, {900, 60});
+    vx::GameObject* foot = Place(frame, "footnote", Bottom, {0, -64}, {880, 50});
     Translated(foot, "odds_footnote", kSmall, false, kSoft);
     card->window = holder;
     holder->SetActive(false);

@@ -1,0 +1,262 @@
+// The real program opening boxes: a coin chest bought and tapped through to the close with what it
+// gave kept in the store, the shortage toast, an opening killed with SIGKILL and resumed at the next
+// start with nothing paid for lost, and screenshots of every view of an opening in both languages.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "platform/services/Log.h"
+#include "platform/services/SqliteStore.h"
+#include "tests/e2e/E2eSupport.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::Picture;
+using e2e::ReadFile;
+using e2e::RunGame;
+using e2e::TempFolder;
+using Json = nlohmann::json;
+
+const std::string kGiveAName =
+    "tap inputField\n"
+    "type Ann\n"
+    "tap agreement_box\n"
+    "tap btn_done\n"
+    "wait 0.5\n";
+
+// What the store holds after a run: the wallet, the skirmers' points and owned flags, the opening.
+struct Stored {
+    int coins = -1, gems = -1, points = 0, owned = 0;
+    std::string opening;
+};
+Stored ReadStore(const fs::path& dir) {
+    vx::CaptureLog log;
+    auto store = vx::SqliteStore::Open(dir / "data" / "store.sqlite", log);
+    Stored s;
+    Json record = Json::parse(store->GetString("Save"), nullptr, false);
+    if (record.is_discarded()) return s;
+    s.coins = record.value("coins_Data", -1);
+    s.gems = record.value("gems_Data", -1);
+    for (const Json& k : record.value("SkirmersList_Data", Json::array())) {
+        s.points += k.value("Points", 0);
+        s.owned += k.value("Unlocked", false) ? 1 : 0;
+    }
+    s.opening = store->GetString("OpeningInProgress");
+    return s;
+}
+
+// The summary's tiles in a dump: amounts by kind, and how many new skirmers.
+struct Summary {
+    long long coins = 0, gems = 0, points = 0;
+    int tiles = 0, skirmers = 0;
+};
+Summary ReadSummary(const fs::path& dump) {
+    Summary s;
+    Json doc = Json::parse(ReadFile(dump), nullptr, false);
+    for (const Json& o : doc.value("objects", Json::array())) {
+        const std::string path = o.value("path", "");
+        const std::string text = o.value("text", "");
+        auto in = [&](const char* tile) {
+            return path.find(std::string("/") + tile + "/") != std::string::npos;
+        };
+        if (path.find("/final_obj/") == std::string::npos) continue;
+        if (path.size() > 9 && (path.ends_with("_tile"))) ++s.tiles;
+        if (path.ends_with("/amount") && !text.empty()) {
+            const long long v = std::stoll(text);
+            if (in("coin_tile")) s.coins += v;
+            if (in("gem_tile")) s.gems += v;
+            if (in("powerpoints_tile")) s.points += v;
+        }
+        if (in("newskirmer_tile") && path.ends_with("/name")) ++s.skirmers;
+    }
+    return s;
+}
+
+TEST(BoxRun, ACoinChestTappedThroughToTheCloseIsPaidAndKept) {
+    auto dir = TempFolder("box-tap");
+    ASSERT_EQ(RunGame(dir, kGiveAName + "quit\n", "--headless --lang en --seed 11").exitCode, 0);
+    const Stored before = ReadStore(dir);
+    ASSERT_GE(before.coins, 1000);
+
+    // Taps and Space alone: the box, each entry, the summary and the close (Space on the main menu does
+    // nothing, so a few too many are harmless).
+    std::string script = "tap box_coin_chest\nexpect box_obj active\nexpect BoxSound playing\ntap box_obj\n";
+    for (int i = 0; i < 9; ++i) script += "key Space\n";
+    script += "expect Main_menu active\nexpect box_obj inactive\nexpect final_obj inactive\nquit\n";
+    auto run = RunGame(dir, script, "--headless --lang en --seed 11");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Stored after = ReadStore(dir);
+    // Two sure coin drops of 60 to 180 each, less the price; gems only ever come in.
+    EXPECT_GE(after.coins, before.coins - 1000 + 120);
+    EXPECT_LE(after.coins, before.coins - 1000 + 360);
+    EXPECT_GE(after.gems, before.gems);
+    EXPECT_EQ(after.opening, "");
+    EXPECT_NE(ReadFile(dir / "data" / "analytics.jsonl").find("\"coin_chest\""), std::string::npos);
+
+    // Skipped to the summary, then closed: the store holds exactly what the summary showed.
+    const Stored mid = after;
+    run = RunGame(dir,
+                  "tap box_coin_chest\ntap btn_skip\nwait 1\ndump " + (dir / "summary.json").string() +
+                      "\ntap final_obj\nwait 0.3\nexpect Main_menu active\nquit\n",
+                  "--headless --lang en --seed 12");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Summary shown = ReadSummary(dir / "summary.json");
+    const Stored last = ReadStore(dir);
+    EXPECT_GE(shown.tiles, 2);
+    EXPECT_EQ(last.coins, mid.coins - 1000 + shown.coins);
+    EXPECT_EQ(last.gems, mid.gems + shown.gems);
+    EXPECT_EQ(last.points, mid.points + shown.points);
+    EXPECT_EQ(last.owned, mid.owned + shown.skirmers);
+}
+
+TEST(BoxRun, TooFewCoinsPopTheToastAndChargeNothing) {
+    auto dir = TempFolder("box-short");
+    ASSERT_EQ(RunGame(dir, kGiveAName + "quit\n", "--headless --lang en").exitCode, 0);
+    {
+        vx::CaptureLog log;
+        auto store = vx::SqliteStore::Open(dir / "data" / "store.sqlite", log);
+        Json record = Json::parse(store->GetString("Save"));
+        record["coins_Data"] = 999;
+        store->SetString("Save", record.dump());
+    }
+    auto run = RunGame(dir,
+                       "tap box_coin_chest\nwait 0.3\n"
+                       "expect /Canvas/Overlay/toast/content/message text \"Not enough coins!\"\n"
+                       "expect box_obj inactive\nexpect ToastSound playing\nquit\n",
+                       "--headless --lang en");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadStore(dir).coins, 999);
+}
+
+// The opening's record as a reader sees it while the game runs (SQLite lets a reader in beside the
+// game's writes).
+std::string PeekOpening(const fs::path& file) {
+    sqlite3* db = nullptr;
+    std::string value;
+    const std::string uri = "file:" + file.string() + "?mode=ro";
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 200);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = 'OpeningInProgress'", -1, &st,
+                               nullptr) == SQLITE_OK) {
+            if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) == SQLITE_TEXT)
+                value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            sqlite3_finalize(st);
+        }
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+TEST(BoxRun, AnOpeningKilledWithSigkillResumesAtTheNextStartWithNothingLost) {
+    auto dir = TempFolder("box-kill");
+    ASSERT_EQ(RunGame(dir, kGiveAName + "quit\n", "--headless --lang en --seed 21").exitCode, 0);
+    const Stored before = ReadStore(dir);
+
+    // The royal chest, three entries revealed, then a long wait in which the game is killed.
+    std::ofstream(dir / "script.txt")
+        << "tap box_royal_chest\ntap box_obj\nkey Space\nkey Space\nwait 86400\n";
+    const std::string program = std::string(VX_BINARY_DIR) + "/vexabox";
+    const std::string data = (dir / "data").string(), script = (dir / "script.txt").string();
+    std::vector<const char*> args = {program.c_str(), "--headless",   "--lang",     "en",
+                                     "--seed",        "21",           "--data-dir", data.c_str(),
+                                     "--script",      script.c_str(), nullptr};
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, (dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&files, 2, (dir / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = -1;
+    ASSERT_EQ(
+        posix_spawn(&pid, program.c_str(), &files, nullptr, const_cast<char* const*>(args.data()), environ),
+        0);
+    posix_spawn_file_actions_destroy(&files);
+    Json record;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        record = Json::parse(PeekOpening(dir / "data" / "store.sqlite"), nullptr, false);
+        if (!record.is_discarded() && record.value("num", 0) == 3) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game ended before the kill";
+    ASSERT_FALSE(record.is_discarded());
+    ASSERT_EQ(record.value("num", 0), 3);
+    ASSERT_EQ(record["reveals"].size(), 3u);
+    const size_t entries = record["list"].size() - 1;
+
+    // The next start: the closed box again, then every remaining entry.
+    auto run = RunGame(dir,
+                       "wait 0.2\nexpect box_obj active\nexpect resumed active\nexpect chanceNum_obj active\n"
+                       "tap btn_skip\nwait 1.5\ndump " +
+                           (dir / "summary.json").string() +
+                           "\ntap final_obj\nwait 0.3\nexpect Main_menu active\nquit\n",
+                       "--headless --lang en --seed 22");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Summary shown = ReadSummary(dir / "summary.json");
+    const Stored after = ReadStore(dir);
+    EXPECT_EQ(static_cast<size_t>(shown.tiles), entries)
+        << "the summary shows what was revealed before the kill too";
+    EXPECT_EQ(after.coins, before.coins + shown.coins);
+    EXPECT_EQ(after.gems, before.gems - 200 + shown.gems) << "the price was paid once";
+    EXPECT_EQ(after.points, before.points + shown.points);
+    EXPECT_EQ(after.owned, before.owned + shown.skirmers);
+    EXPECT_EQ(after.opening, "");
+}
+
+fs::path ScreenFolder() {
+    auto dir = fs::path(VX_BINARY_DIR) / "e2e-screens";
+    fs::create_directories(dir);
+    return dir;
+}
+
+TEST(BoxRun, OffscreenScreenshotsOfEveryViewInBothLanguages) {
+    const char* views[] = {"box", "coin", "gem", "newskirmer", "chooser", "powerpoints", "summary", "odds"};
+    std::map<std::string, std::map<std::string, fs::path>> shots;
+    for (const char* lang : {"en", "ru"}) {
+        auto dir = TempFolder(std::string("box-shots-") + lang);
+        auto shot = [&](const std::string& view) {
+            const fs::path file = ScreenFolder() / ("box_" + view + "_" + lang + ".png");
+            shots[lang][view] = file;
+            return "screenshot " + file.string() + "\n";
+        };
+        const std::string chooserTile =
+            "/Canvas/Overlay/BoxOpen/GETPower_point/window/scroll_view/GETPower_pointContent/"
+            "GETPower_pointParent/0";
+        const std::string script =
+            kGiveAName + "tap box_royal_chest\nwait 0.4\n" + shot("box") + "tap btn_skip\nwait 1.5\n" +
+            shot("summary") + "tap final_obj\nwait 0.4\n" +
+            "tap btn_debug\nwait 0.4\ntap drop_Coin\nwait 0.4\n" + shot("coin") + "tap coin_obj\n" +
+            "tap btn_debug\nwait 0.4\ntap drop_Gem\nwait 0.4\n" + shot("gem") + "tap gem_obj\n" +
+            "tap btn_debug\nwait 0.4\ntap drop_NewSkirmer\nwait 0.4\n" + shot("newskirmer") +
+            "tap newSkirmer_obj\n" + "tap btn_debug\nwait 0.4\ntap drop_GetPowerPoints\nwait 0.5\n" +
+            shot("chooser") + "tap " + chooserTile + "\nwait 0.4\n" + shot("powerpoints") +
+            "tap powerPoint_obj\nwait 0.2\ntap odds_royal_chest\nwait 0.5\n" + shot("odds") +
+            "tap btn_close_odds\nwait 0.4\nquit\n";
+        auto run = RunGame(dir, script, std::string("--offscreen --debug --seed 5 --lang ") + lang);
+        ASSERT_EQ(run.exitCode, 0) << lang << ": " << run.err;
+    }
+    for (const char* view : views) {
+        Picture en(shots["en"][view]), ru(shots["ru"][view]);
+        ASSERT_TRUE(en.ok() && ru.ok()) << view;
+        EXPECT_GT(en.DistinctColours(140, 300, 800, 1000), 40) << view << " looks empty";
+        // The texts differ between the languages (titles, hints, labels).
+        EXPECT_GT(en.DifferenceFrom(ru, 0, 0, 1080, 1920), 0.002) << view;
+    }
+}
+
+}  // namespace
