@@ -5,6 +5,7 @@
 //   build/NAME/bench_simulate build/NAME/content
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -31,14 +32,19 @@ void Openings(benchmark::State& state, const std::string& boxName) {
                   start.start);
     const uint64_t n = static_cast<uint64_t>(state.range(0));
     uint64_t seed = 1;
+    double seconds = 0;
     for (auto _ : state) {
         Simulator::Control control;
+        const auto t0 = std::chrono::steady_clock::now();
         Simulator::OpeningsResult r = sim.Openings(n, seed++, 1, control);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         benchmark::DoNotOptimize(r.done);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
-    state.counters["openings_per_minute"] =
-        benchmark::Counter(static_cast<double>(n) * 60.0, benchmark::Counter::kIsIterationInvariantRate);
+    // The figure the tool is held to (at least a million).
+    if (seconds > 0)
+        state.counters["openings_per_minute"] =
+            static_cast<double>(state.iterations()) * static_cast<double>(n) * 60.0 / seconds;
 }
 
 }  // namespace
