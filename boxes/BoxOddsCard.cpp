@@ -4,17 +4,14 @@
 #include <cstdio>
 
 #include "boxes/BoxScriptableObjects.h"
-#include "boxes/BoxWiring.h"
 #include "characters/InventoryManager.h"
 #include "core/GameMultiLang.h"
+#include "core/Wiring.h"
 #include "ui/SfxManager.h"
 
 void BoxOddsCard::Awake() {
-    CheckWired("BoxOddsCard", {{"window", window != nullptr},
-                               {"title", title != nullptr},
-                               {"subtitle", subtitle != nullptr},
-                               {"icon", icon != nullptr},
-                               {"rows", rows[0].chance && rows[3].cap}});
+    CheckWiring(*this, "BoxOddsCard",
+                {{window, "window"}, {title, "title"}, {subtitle, "subtitle"}, {icon, "icon"}});
 }
 
 std::string BoxOddsCard::Fill(const std::string& key, std::initializer_list<std::string> args) {

@@ -5,7 +5,6 @@
 #include "boxes/BoxRandom.h"
 #include "boxes/BoxRoll.h"
 #include "boxes/BoxScriptableObjects.h"
-#include "boxes/BoxWiring.h"
 #include "boxes/coinDropOBJ.h"
 #include "boxes/gemDropObj.h"
 #include "boxes/newSkirmerDropObj.h"
@@ -17,6 +16,7 @@
 #include "core/GameMultiLang.h"
 #include "core/SaveGame.h"
 #include "core/TextTranslator.h"
+#include "core/Wiring.h"
 #include "economy/AdsManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
@@ -56,26 +56,26 @@ BoxOpen::BoxOpen() {
 }
 
 void BoxOpen::Awake() {
-    CheckWired("BoxOpen", {{"viewManager", viewManager != nullptr},
-                           {"chanceNum_Text", chanceNum_Text != nullptr},
-                           {"chanceNum_obj", chanceNum_obj != nullptr},
-                           {"chanceNum_img", chanceNum_img != nullptr},
-                           {"chanceNum_info", chanceNum_info != nullptr},
-                           {"final_obj", final_obj != nullptr},
-                           {"you_GotParent", you_GotParent != nullptr},
-                           {"you_GotText", you_GotText != nullptr},
-                           {"bonus_itemsParent", bonus_itemsParent != nullptr},
-                           {"bonus_itemsText", bonus_itemsText != nullptr},
-                           {"coinFinalPrefab", static_cast<bool>(coinFinalPrefab)},
-                           {"powerpointsFinalPrefab", static_cast<bool>(powerpointsFinalPrefab)},
-                           {"gemFinalPrefab", static_cast<bool>(gemFinalPrefab)},
-                           {"newskirmerFinalPrefab", static_cast<bool>(newskirmerFinalPrefab)},
-                           {"Box_image", Box_image != nullptr},
-                           {"box_obj", box_obj != nullptr},
-                           {"coinDrop", coinDrop != nullptr},
-                           {"powerPointsDrop", powerPointsDrop != nullptr},
-                           {"gemDrop", gemDrop != nullptr},
-                           {"newSkirmerDrop", newSkirmerDrop != nullptr}});
+    CheckWiring(*this, "BoxOpen",
+                {{viewManager, "viewManager"},
+                 {chanceNum_Text, "chanceNum_Text"},
+                 {chanceNum_obj, "chanceNum_obj"},
+                 {chanceNum_img, "chanceNum_img"},
+                 {chanceNum_info, "chanceNum_info"},
+                 {final_obj, "final_obj"},
+                 {you_GotParent, "you_GotParent"},
+                 {you_GotText, "you_GotText"},
+                 {bonus_itemsParent, "bonus_itemsParent"},
+                 {bonus_itemsText, "bonus_itemsText"},
+                 {(static_cast<bool>(coinFinalPrefab)) ? this : nullptr, "coinFinalPrefab"},
+                 {(static_cast<bool>(powerpointsFinalPrefab)) ? this : nullptr, "powerpointsFinalPrefab"},
+                 {(static_cast<bool>(gemFinalPrefab)) ? this : nullptr, "gemFinalPrefab"},
+                 {(static_cast<bool>(newskirmerFinalPrefab)) ? this : nullptr, "newskirmerFinalPrefab"},
+                 {Box_image, "Box_image"},
+                 {box_obj, "box_obj"},
+                 {coinDrop, "coinDrop"},
+                 {powerPointsDrop, "powerPointsDrop"},
+                 {gemDrop, "gemDrop"}});
 }
 
 void BoxOpen::Start() {

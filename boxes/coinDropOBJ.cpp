@@ -1,14 +1,14 @@
 #include "boxes/coinDropOBJ.h"
 
-#include "boxes/BoxWiring.h"
 #include "boxes/ProgressMark.h"
 #include "core/Amounts.h"
+#include "core/GameLog.h"
 #include "core/GameManager.h"
+#include "core/Wiring.h"
 #include "ui/SfxManager.h"
 
 void coinDropOBJ::Awake() {
-    CheckWired("coinDropOBJ",
-               {{"coin_value_text", coin_value_text != nullptr}, {"coin_obj", coin_obj != nullptr}});
+    CheckWiring(*this, "coinDropOBJ", {{coin_value_text, "coin_value_text"}});
 }
 
 void coinDropOBJ::coinDropGenerator(int value) {

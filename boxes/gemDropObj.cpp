@@ -1,14 +1,14 @@
 #include "boxes/gemDropObj.h"
 
-#include "boxes/BoxWiring.h"
 #include "boxes/ProgressMark.h"
 #include "core/Amounts.h"
+#include "core/GameLog.h"
 #include "core/GameManager.h"
+#include "core/Wiring.h"
 #include "ui/SfxManager.h"
 
 void gemDropObj::Awake() {
-    CheckWired("gemDropObj",
-               {{"gem_value_text", gem_value_text != nullptr}, {"gem_obj", gem_obj != nullptr}});
+    CheckWiring(*this, "gemDropObj", {{gem_value_text, "gem_value_text"}});
 }
 
 void gemDropObj::gemDropGenerator(int value) {

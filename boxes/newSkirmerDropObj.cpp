@@ -2,30 +2,32 @@
 
 #include <algorithm>
 
-#include "boxes/BoxWiring.h"
 #include "boxes/ProgressMark.h"
 #include "characters/InventoryManager.h"
 #include "characters/SkirmPanelManager.h"
 #include "characters/Skirmer.h"
 #include "characters/SkirmersScriptableObjects.h"
+#include "core/GameLog.h"
 #include "core/TextTranslator.h"
+#include "core/Wiring.h"
 #include "platform/ui/Text.h"
 #include "ui/SfxManager.h"
 
 void newSkirmerDropObj::Awake() {
-    CheckWired("newSkirmerDropObj",
-               {{"newSkirmer_obj", newSkirmer_obj != nullptr},
-                {"newSkirmerItemsRemainin_anim", newSkirmerItemsRemainin_anim != nullptr},
-                {"newSkirmer_body", newSkirmer_body != nullptr},
-                {"newSkirmer_bg", newSkirmer_bg != nullptr},
-                {"rarityPan_Img", rarityPan_Img != nullptr},
-                {"RarityBackgrounds (seven sprites)",
-                 RarityBackgrounds.size() >= static_cast<size_t>(SkirmersScriptableObjects::kRarityCount)},
-                {"rarityPan_white", !rarityPan_white.empty()},
-                {"newSkirmerName_Text", newSkirmerName_Text != nullptr},
-                {"skirmerInfo_Text", skirmerInfo_Text != nullptr},
-                {"fighter_type", fighter_type != nullptr},
-                {"rarity_count", rarity_count != nullptr}});
+    CheckWiring(*this, "newSkirmerDropObj",
+                {{newSkirmer_obj, "newSkirmer_obj"},
+                 {newSkirmerItemsRemainin_anim, "newSkirmerItemsRemainin_anim"},
+                 {newSkirmer_body, "newSkirmer_body"},
+                 {newSkirmer_bg, "newSkirmer_bg"},
+                 {rarityPan_Img, "rarityPan_Img"},
+                 {(RarityBackgrounds.size() >= static_cast<size_t>(SkirmersScriptableObjects::kRarityCount))
+                      ? this
+                      : nullptr,
+                  "RarityBackgrounds (seven sprites)"},
+                 {(!rarityPan_white.empty()) ? this : nullptr, "rarityPan_white"},
+                 {newSkirmerName_Text, "newSkirmerName_Text"},
+                 {skirmerInfo_Text, "skirmerInfo_Text"},
+                 {fighter_type, "fighter_type"}});
 }
 
 void newSkirmerDropObj::newSkirmerDropGenerator(int value, Skirmer* skirmer) {

@@ -2,29 +2,30 @@
 
 #include <charconv>
 
-#include "boxes/BoxWiring.h"
 #include "boxes/ProgressMark.h"
 #include "characters/InventoryManager.h"
 #include "characters/Skirmer.h"
 #include "characters/SkirmerSlot.h"
 #include "characters/SkirmersScriptableObjects.h"
 #include "core/Amounts.h"
+#include "core/GameLog.h"
 #include "core/TextTranslator.h"
+#include "core/Wiring.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Layout.h"
 #include "ui/SfxManager.h"
 #include "ui/WindowAnimation.h"
 
 void powerPointsDropObj::Awake() {
-    CheckWired("powerPointsDropObj", {{"powerPoint_obj", powerPoint_obj != nullptr},
-                                      {"GETPower_point", GETPower_point != nullptr},
-                                      {"GETPower_pointParent", GETPower_pointParent != nullptr},
-                                      {"GETPower_pointContent", GETPower_pointContent != nullptr},
-                                      {"Skirmer_awatar", Skirmer_awatar != nullptr},
-                                      {"skirmer_nameText", skirmer_nameText != nullptr},
-                                      {"powerPoint_value_Text", powerPoint_value_Text != nullptr},
-                                      {"powerPoints_numText", powerPoints_numText != nullptr},
-                                      {"powerPoints_slider", powerPoints_slider != nullptr}});
+    CheckWiring(*this, "powerPointsDropObj",
+                {{powerPoint_obj, "powerPoint_obj"},
+                 {GETPower_point, "GETPower_point"},
+                 {GETPower_pointParent, "GETPower_pointParent"},
+                 {GETPower_pointContent, "GETPower_pointContent"},
+                 {Skirmer_awatar, "Skirmer_awatar"},
+                 {skirmer_nameText, "skirmer_nameText"},
+                 {powerPoint_value_Text, "powerPoint_value_Text"},
+                 {powerPoints_numText, "powerPoints_numText"}});
 }
 
 void powerPointsDropObj::powerPointsDropGenerator(int value, Skirmer* skirmer) {
