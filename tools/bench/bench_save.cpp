@@ -1,7 +1,8 @@
 // What one save of the whole progress costs: SaveGame::SaveGameData with the shipped catalogue (every
 // skirmer's record, the toggles and the bonus buttons copied, the record written as JSON, one store
 // transaction on an SQLite file in WAL mode with synchronous=FULL), against a bare SQLite upsert of the
-// same text in a file set up the same way, and the record's text alone. Built on request:
+// same text in a file set up the same way, the record's text alone, and reading the catalogue. Built on
+// request:
 //   cmake --build build/NAME --target bench_save
 //   build/NAME/bench_save build/NAME/content [DIR for the store files, default the system's temp folder]
 #include <benchmark/benchmark.h>
@@ -148,6 +149,14 @@ void BareUpsert(benchmark::State& state) {
     state.counters["record_bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BareUpsert)->Unit(benchmark::kMicrosecond);
+
+// Reading and checking the shipped catalogue and price table, every sprite and clip looked up: part of
+// the game's start-up.
+void LoadCatalogue(benchmark::State& state) {
+    vx::FileResources resources(g_content);
+    for (auto _ : state) benchmark::DoNotOptimize(SkirmerCatalogue::Load(resources).skirmers.size());
+}
+BENCHMARK(LoadCatalogue)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
