@@ -1,10 +1,10 @@
 #pragma once
 // The name screen of a first run, on the name field's object (beside its InputField). On its first
 // frame the field takes the focus, so typing starts at once; when the player already has a name (the
-// screen opened from the name plate), the field starts from it, so Done alone keeps it. The agreement box (IRead) enables the
-// Done button and switches its picture; Done (Click_btnDone) stores the name in the wallet record and
-// shows it in the top bar, "VexaBox" when the field was left empty. Leaving for the main menu is the
-// Done button's own binding in the scene.
+// screen opened from the name plate), the field starts from it, so Done alone keeps it. The agreement box
+// (IRead) enables the Done button and switches its picture; Done (Click_btnDone) stores the name in the
+// wallet record and shows it in the top bar, "VexaBox" when the field was left empty. Leaving for the main
+// menu is the Done button's own binding in the scene.
 //
 // A name is at most kMaxNameCharacters characters as the player sees them (a flag or a family emoji
 // is one, and is never cut in two), holds no control characters and no direction overrides, and is

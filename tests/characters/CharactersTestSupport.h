@@ -10,8 +10,8 @@
 
 #include "characters/InventoryManager.h"
 #include "characters/InventoryView.h"
-#include "characters/SkirmerInfoClosed.h"
 #include "characters/SkirmPanelManager.h"
+#include "characters/SkirmerInfoClosed.h"
 #include "characters/SkirmerSlot.h"
 #include "characters/Skirmer_infoPanRefresher.h"
 #include "characters/SkirmersScriptableObjects.h"
