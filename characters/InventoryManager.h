@@ -24,10 +24,12 @@ public:
     // The catalogue, in catalogue order. The scene builder sizes it once; tiles and the info panel keep
     // pointers to its records, so it never grows or shrinks while the scene lives.
     std::vector<Skirmer> SkirmersList;
-    std::vector<int> UnlockedPrefab;  // catalogue indices with a tile in the unlocked grid, in tile order
-    std::vector<int> LockedPrefab;    // the same for the locked grid
+    std::vector<Skirmer> SaveSkirmer;  // a second list of records, empty; nothing reads or writes it
+    std::vector<int> UnlockedPrefab;   // catalogue indices with a tile in the unlocked grid, in tile order
+    std::vector<int> LockedPrefab;     // the same for the locked grid
     vx::GameObject* panel_unlocked = nullptr;
     vx::GameObject* panel_locked = nullptr;
+    vx::GameObject* invenory_panel = nullptr;  // the inventory panel; nothing uses it
     // Tile templates, each carrying a SkirmerSlot and a Button; the unlocked one has at least six
     // children (3: max level, 5: bottom bar).
     vx::Prefab prefab_unlocked;

@@ -103,6 +103,7 @@ void BuildGameScene(vx::Scene& scene) {
     inv->prefab_unlocked = inventory.unlockedTile;
     inv->prefab_locked = inventory.lockedTile;
     inv->skirmer_count = inventory.title;
+    inv->invenory_panel = inventory.panel;
     auto* view = inventory.panel->Add<InventoryView>();
     view->inventory = inv;
     view->content = inventory.content;
