@@ -114,6 +114,20 @@ void BoxOpen::OnEnableFake() {
     StartCoroutine("IEHoldAdvance");
 }
 
+// The counter's label; its key too, so that the label's own first frame (the counter shows for the
+// first time) keeps it.
+void BoxOpen::SetLabel(const std::string& key) {
+    if (!chanceNum_info) return;
+    chanceNum_info->key = key;
+    chanceNum_info->Translate(key);
+}
+
+// The closed box's hint; its key too, so the hint's own first frame shows the same.
+void BoxOpen::ShowHint(const std::string& key) {
+    box_hint->key = key;
+    box_hint->Translate(key);
+}
+
 // The opening covers the whole screen; the panel under it is switched off meanwhile (nothing of it can
 // be seen, and it costs nothing to draw). The close shows the main menu again.
 void BoxOpen::HidePanelBelow() {
@@ -154,6 +168,7 @@ void BoxOpen::RevealEntry(const std::string& entry) {
     if (kind == BoxRoll::Drop::Box) {
         if (Box_image && def) Box_image->sprite = def->Icon;
         if (box_title && def) box_title->Translate("box_" + def->name);
+        if (box_hint) ShowHint("open_tap_hint");
         if (box_obj) box_obj->SetActive(true);
         return;
     }
@@ -277,7 +292,7 @@ void BoxOpen::CounterLook() {
     if (chanceNum_img) chanceNum_img->color = kItemsRed;
     if (bonusCount != 0 && num == summaryDropCount) {
         if (chanceNum_img) chanceNum_img->color = kBonusYellow;
-        if (chanceNum_info) chanceNum_info->Translate("bonuses_remaining");
+        SetLabel("bonuses_remaining");
     }
     const std::vector<std::string>* list = box ? &box->click_string : nullptr;
     if (!list || num < -1 || static_cast<long long>(num) + 1 >= static_cast<long long>(list->size())) return;
@@ -292,7 +307,7 @@ void BoxOpen::CounterLook() {
     } else {
         if (chanceNum_img) chanceNum_img->color = kItemsRed;
     }
-    if (chanceNum_info) chanceNum_info->Translate(key);
+    SetLabel(key);
 }
 
 void BoxOpen::CloseBox() {
@@ -446,6 +461,7 @@ bool BoxOpen::Resume(const BoxOpeningRecord& record) {
     } else {
         if (Box_image && box->scbox) Box_image->sprite = box->scbox->Icon;
         if (box_title && box->scbox) box_title->Translate("box_" + box->scbox->name);
+        if (box_hint && num >= 1) ShowHint("open_continue_hint");
         if (box_obj) box_obj->SetActive(true);
         if (resumed_obj) resumed_obj->SetActive(true);
         if (num >= 1) {

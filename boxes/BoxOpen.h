@@ -77,6 +77,7 @@ public:
     // and the view's own wallet readouts (the view covers the top bar).
     std::vector<Box*> boxes;
     TextTranslator* box_title = nullptr;  // the box's name on the closed-box view
+    TextTranslator* box_hint = nullptr;   // "tap to open", or "tap to continue" on a resumed opening
     vx::GameObject* skip_obj = nullptr;
     vx::GameObject* resumed_obj = nullptr;
     vx::GameObject* wallet_obj = nullptr;  // shown while a box is open
@@ -124,6 +125,8 @@ private:
     void HideRevealViews();
     void RefreshWallet();
     void HidePanelBelow();
+    void ShowHint(const std::string& key);
+    void SetLabel(const std::string& key);
     void PersistOpening();
     bool Resume(const BoxOpeningRecord& record);
     vx::Routine IEResumeOpening();

@@ -127,6 +127,7 @@ BoxOpenView BuildBoxOpen(const Refs& r) {
     open->Box_image->preserveAspect = true;
     open->box_title =
         Translated(Place(boxContent, "box_title", Top, {0, 330}, {940, 110}), "", kTitle, true, kGold);
+    open->box_hint = open->box_obj->FindChild("hint")->Get<TextTranslator>();
     open->resumed_obj = Place(boxContent, "resumed", Top, {0, 450}, {940, 70});
     Translated(open->resumed_obj, "open_resumed", kBody, true, kSky);
     open->resumed_obj->SetActive(false);

@@ -96,6 +96,7 @@ struct BoxWorld {
     std::vector<SkirmersScriptableObjects> skirmers;
     bool withSaveGame = false;
     bool withAds = true;
+    std::string labelKey;  // the counter label's authored key
     int coins = 1000, gems = 100;
 
     // Built.
@@ -385,6 +386,7 @@ private:
         open->chanceNum_img = s.Create("chanceNum_img", counter)->Add<vx::Image>();
         open->chanceNum_Text = TextOn(s, counter, "chanceNum_Text");
         open->chanceNum_info = TranslatedOn(s, counter, "chanceNum_info");
+        open->chanceNum_info->key = labelKey;
         ns->newSkirmerItemsRemainin_anim = s.Create("teaser", view);
         ns->newSkirmerItemsRemainin_anim->SetActive(false);
         open->skip_obj = s.Create("btn_skip", view);
