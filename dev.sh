@@ -4,6 +4,7 @@
 #   ./dev.sh test   install what is missing, build with warnings as errors, and run every test twice:
 #                   in build/ci and under AddressSanitizer + UndefinedBehaviorSanitizer in build/sanitize
 #   ./dev.sh build  install what is missing and build the game only
+#   ./dev.sh bench  build and run the benchmarks: each figure beside its floor (docs/performance.md)
 #   ./dev.sh fuzz [SECONDS]   build the fuzz targets with clang (build/fuzz) and run each for SECONDS
 #                   (default 60) on four cores; exits 1 if any input crashed (see fuzz/run.sh)
 #   ./dev.sh crashtest [N]    kill the real game N times (default 200) at random moments and check that
@@ -69,8 +70,12 @@ case "$cmd" in
         build release
         ./build/release/tools/crashtest/crashtest --game ./build/release/vexabox --trials "${1:-200}"
         ;;
+    bench)
+        install_missing
+        JOBS=$JOBS exec tools/bench/bench.sh
+        ;;
     *)
-        echo "usage: ./dev.sh play|test|build|fuzz [SECONDS]|crashtest [N]" >&2
+        echo "usage: ./dev.sh play|test|build|fuzz [SECONDS]|crashtest [N]|bench" >&2
         exit 2
         ;;
 esac

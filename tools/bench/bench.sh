@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# ./dev.sh bench: builds the game, its floor programs and benchmarks in build/bench, measures at
+# 1080x1920 with SDL's software renderer (offscreen) and headless, and prints each figure beside its
+# floor and the ratio. See docs/performance.md.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+B=build/bench
+cmake -S . -B "$B" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$B" -j "${JOBS:-4}" --target vexabox floor_startup floor_scene >/dev/null
+cmake --build "$B" -j "${JOBS:-4}" --target bench_save bench_boxes >/dev/null 2>&1 || true
+C="$B/content"
+T=$(mktemp -d)
+trap 'rm -rf "$T"' EXIT
+SIZE=1080x1920
+printf 'tap inputField\ntype Ann\ntap agreement_box\ntap btn_done\nwait 0.5\n' >"$T/name.vxs"
+printf 'wait 5\n' >"$T/menu.vxs"
+printf 'tap menu_btn\nwait 5\n' >"$T/side.vxs"
+printf 'tap menu_btn\nwait 0.6\ntap btn_Settings\nwait 5\n' >"$T/settings.vxs"
+printf 'tap menu_btn\nwait 0.6\ntap btn_Settings\nwait 0.5\nkey Escape\nwait 0.5\ntap btn_Shop\nwait 0.5\nkey Escape\nwait 0.5\ntap btn_Inventory\nwait 0.5\nkey Escape\nwait 0.5\ntap menu_btn\nwait 0.6\ntap btn_Bonuses\nwait 0.5\nkey Escape\nwait 0.5\n' >"$T/every.vxs"
+"$B/vexabox" --headless --data-dir "$T/data" --seed 1 --script "$T/name.vxs" >/dev/null 2>&1
+
+field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }
+game() {  # mode script -> the --stats line
+    "$B/vexabox" "--$1" --size $SIZE --data-dir "$T/data" --seed 1 --script "$T/$2.vxs" --stats 2>/dev/null
+}
+row() {  # name value floor unit aim
+    local ratio
+    ratio=$(awk -v a="$2" -v b="$3" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "-" }')
+    printf '%-34s %10s %10s %8s   %s\n' "$1" "$2 $4" "$3 $4" "$ratio" "$5"
+}
+
+game offscreen menu >/dev/null  # warms the caches
+startup=$(game offscreen menu | field startup_to_first_frame_ms)
+floorStart=$("$B/floor_startup" "$C" $SIZE | field startup_ms)
+floorFrame=$("$B/floor_scene" "$C" $SIZE | field p95_ms)
+menu=$(game offscreen menu | field p95_frame_cpu_ms)
+side=$(game offscreen side | field p95_frame_cpu_ms)
+settings=$(game offscreen settings | field p95_frame_cpu_ms)
+headless=$(game headless menu)
+hStart=$(echo "$headless" | field startup_to_first_frame_ms)
+hFrame=$(echo "$headless" | field mean_frame_cpu_ms)
+peak=$(game offscreen every | field peak_rss_kb)
+
+printf '%-34s %10s %10s %8s   %s\n' figure game floor ratio aim
+row "start-up to first frame" "$startup" "$floorStart" ms "<= 150 ms and <= 1.5x"
+row "main menu frame p95" "$menu" "$floorFrame" ms "<= 8 ms"
+row "side menu frame p95" "$side" "$floorFrame" ms "<= 12 ms"
+row "settings frame p95" "$settings" "$floorFrame" ms "<= 3 ms"
+row "headless start-up" "$hStart" "$floorStart" ms "<= 15 ms"
+row "headless frame (mean)" "$(awk -v v="$hFrame" 'BEGIN{printf "%.1f", v*1000}')" "-" us "<= 10 us"
+row "peak memory, every screen" "$(awk -v v="$peak" 'BEGIN{printf "%.1f", v/1024}')" "-" MB "<= 96 MB"
+echo
+if [ -x "$B/bench_save" ]; then echo "save against a bare SQLite upsert:"; "$B/bench_save" "$C" 2>/dev/null | tail -n +4; fi
+if [ -x "$B/bench_boxes" ]; then echo "box opening (roll against bare random draws; busiest frame):"; "$B/bench_boxes" "$C" 2>/dev/null | tail -n +4; fi
