@@ -64,6 +64,7 @@ struct SimOptions {
     std::optional<std::string> until;
     bool upgrade = false;
     int runs = kDefaultRuns;
+    bool runsGiven = false;
     uint64_t maxOpenings = kDefaultMaxOpenings;
     uint64_t seed = 1;
     int jobs = 0;
@@ -117,6 +118,7 @@ bool Parse(const std::vector<std::string>& args, SimOptions& o, std::string& err
                 error = "--runs takes a whole number from 1 to 10000000";
                 return false;
             }
+            o.runsGiven = true;
         } else if (a == "--max-openings") {
             if (!Number(v, o.maxOpenings) || o.maxOpenings < 1 || o.maxOpenings > kMaxOpeningsAsked) {
                 error = "--max-openings takes a whole number from 1 to 1000000000000";
@@ -156,6 +158,11 @@ bool Parse(const std::vector<std::string>& args, SimOptions& o, std::string& err
     const int questions = (o.openings ? 1 : 0) + (o.budget ? 1 : 0) + (o.until ? 1 : 0);
     if (questions > 1) {
         error = "--openings, --budget and --until are separate questions: give one of them";
+        return false;
+    }
+    // Independent openings start from the same state each time: nothing levels up, there are no runs.
+    if (!o.budget && !o.until && (o.upgrade || o.runsGiven)) {
+        error = std::string(o.upgrade ? "--upgrade" : "--runs") + " goes with --budget or --until";
         return false;
     }
     return true;

@@ -164,6 +164,7 @@ TEST(SimulateCommand, WrongQuestionsAreRefusedWithAReason) {
         {{"coin_chest", "--until", "rarity=Shiny"}, 2, "rarity=NAME takes Common"},
         {{"coin_chest", "--openings", "0"}, 2, "--openings takes"},
         {{"coin_chest", "--format", "xml"}, 2, "--format takes"},
+        {{"coin_chest", "--upgrade"}, 2, "--upgrade goes with --budget or --until"},
         {{"coin_chest", "--until", "all", "--content-dir", content.string()}, 1, "never gives a new skirmer"},
     };
     for (const Case& c : cases) {
