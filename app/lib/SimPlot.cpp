@@ -160,7 +160,7 @@ void Histogram(Painter& paint, Box frame, const Series& s) {
     paint.Panel(frame);
     paint.Text(frame.x + 28, frame.y + 48, s.title, 30, true, s.colour);
     std::string legend = "mean " + Short(s.mean);
-    if (s.exact) legend += "    exact " + Short(*s.exact);
+    if (s.exact) legend += "  ·  exact " + Short(*s.exact);
     paint.Text(frame.x + 28, frame.y + 82, legend, 22, false, "#FFFFFF", Label::Anchor::Start, false);
     const Box area{frame.x + 84, frame.y + 112, frame.w - 120, frame.h - 180};
     if (s.h->samples() == 0) {
