@@ -70,7 +70,8 @@ public:
     // True from a disk fault until a later write succeeds.
     bool WritesFailing() const;
     // Called once each time writes start failing, with the reason, on the thread that met the fault
-    // (the game's, or the background writer's): hand any work on to the game's thread.
+    // (the game's, or the background writer's): hand any work on to the game's thread. It is called
+    // while the store is busy with the write, so it must not call the store itself.
     void SetFailureListener(std::function<void(const std::string& reason)> listener);
     // With tracing on, every transaction logs "store: saving #N: <keys and values>" before it starts and
     // "store: saved #N" once committed; a string value appears as its Digest. Off by default.
