@@ -19,9 +19,24 @@ void TextTranslator::Show(const std::string& text) {
     if (vx::Text* target = Target()) target->text = text;
 }
 
+// A caption is translated as soon as its object wakes, so a screen switched on in the middle of a frame
+// is never drawn with its keys before its first frame; Start translates again (the key may have been
+// set after waking), without logging a missing key a second time.
+void TextTranslator::Awake() {
+    if (key.empty() || !Target()) return;
+    Show(GameMultiLang::GetTraduction(key));
+    shownAtWake_ = key;
+}
+
 void TextTranslator::Start() {
     if (key.empty()) return;
-    if (Target()) Show(GameMultiLang::GetTraduction(key));
+    if (!Target()) return;
+    if (key == shownAtWake_) {
+        auto it = GameMultiLang::Fields.find(key);
+        Show(it != GameMultiLang::Fields.end() ? it->second : key);
+        return;
+    }
+    Show(GameMultiLang::GetTraduction(key));
 }
 
 void TextTranslator::Translate(const std::string& _key) {

@@ -30,10 +30,12 @@ public:
                    const std::string& skirmers);
 
 protected:
+    void Awake() override;
     void Start() override;
 
 private:
     vx::Text* Target();
     void Show(const std::string& text);
     bool warnedNoText_ = false;
+    std::string shownAtWake_;  // the key translated when the object woke
 };

@@ -26,7 +26,9 @@ struct LabelScene {
     }
 };
 
-TEST(TextTranslator, TheFirstFrameShowsTheKeysTextAndAnEmptyKeyKeepsTheAuthoredText) {
+// A caption shows its translation from the moment its object wakes (so a screen switched on during a
+// frame is never drawn with raw keys), again on its first frame, and a missing key is logged once.
+TEST(TextTranslator, WakingShowsTheKeysTextAndAnEmptyKeyKeepsTheAuthoredText) {
     struct Case {
         const char* key;
         const char* shown;
@@ -39,7 +41,7 @@ TEST(TextTranslator, TheFirstFrameShowsTheKeysTextAndAnEmptyKeyKeepsTheAuthoredT
         LabelScene built(c.key);
         vx::Engine engine([&](vx::Scene& s) { built.Build(s); });
         engine.Load();
-        EXPECT_EQ(built.text->text, "authored");  // not before the first frame
+        EXPECT_EQ(built.text->text, c.shown);  // before the first frame
         engine.Frame(coretest::kFrame);
         EXPECT_EQ(built.text->text, c.shown);
         EXPECT_EQ(lang.services.log.Errors().size(), c.errors);
