@@ -4,7 +4,7 @@
 #include "boxes/BoxRandom.h"
 #include "boxes/BoxRoll.h"
 #include "boxes/BoxScriptableObjects.h"
-#include "boxes/ProgressMark.h"
+#include "core/SaveGame.h"
 #include "characters/InventoryManager.h"
 #include "core/Amounts.h"
 #include "core/GameLog.h"
@@ -60,7 +60,7 @@ void Box::BuyBox() {
         }
         if (!ReadyOpening("nothing is charged")) return;
         balance = SubAmount(balance, scbox->BoxPrice);
-        ProgressChanged();
+        SaveGame::MarkDirty();
         RandomGenerator();
         return;
     }

@@ -1,6 +1,6 @@
 #include "boxes/coinDropOBJ.h"
 
-#include "boxes/ProgressMark.h"
+#include "core/SaveGame.h"
 #include "core/Amounts.h"
 #include "core/GameLog.h"
 #include "core/GameManager.h"
@@ -23,5 +23,5 @@ void coinDropOBJ::coinDropGenerator(int value) {
     gm->player->coins = AddAmount(gm->player->coins, value);
     coin_value_text->text = "X " + std::to_string(value);
     gm->RefreshGameValue();
-    ProgressChanged();
+    SaveGame::MarkDirty();
 }

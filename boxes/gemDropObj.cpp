@@ -1,6 +1,6 @@
 #include "boxes/gemDropObj.h"
 
-#include "boxes/ProgressMark.h"
+#include "core/SaveGame.h"
 #include "core/Amounts.h"
 #include "core/GameLog.h"
 #include "core/GameManager.h"
@@ -22,5 +22,5 @@ void gemDropObj::gemDropGenerator(int value) {
     gm->player->gems = AddAmount(gm->player->gems, value);
     gem_value_text->text = "X " + std::to_string(value);
     gm->RefreshGameValue();
-    ProgressChanged();
+    SaveGame::MarkDirty();
 }

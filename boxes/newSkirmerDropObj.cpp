@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "boxes/ProgressMark.h"
+#include "core/SaveGame.h"
 #include "characters/InventoryManager.h"
 #include "characters/SkirmPanelManager.h"
 #include "characters/Skirmer.h"
@@ -49,7 +49,7 @@ void newSkirmerDropObj::newSkirmerDropGenerator(int value, Skirmer* skirmer) {
     SkirmerInfo(def);
     if (newSkirmer_body && !def.Skins.empty()) newSkirmer_body->sprite = def.Skins[0];
     inv->Skirmer_Unlock(value);
-    ProgressChanged();
+    SaveGame::MarkDirty();
 }
 
 void newSkirmerDropObj::RarityBG(const SkirmersScriptableObjects& definition) {

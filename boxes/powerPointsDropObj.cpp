@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "boxes/ProgressMark.h"
+#include "core/SaveGame.h"
 #include "characters/InventoryManager.h"
 #include "characters/Skirmer.h"
 #include "characters/SkirmerSlot.h"
@@ -49,7 +49,7 @@ void powerPointsDropObj::powerPointsDropGenerator(int value, Skirmer* skirmer) {
             std::to_string(skirmer->Points) + "/" + std::to_string(skirmer->Need_points);
     if (SkirmerSlot* slot = skirmer->skirmerSlot.get()) slot->Initialize();
     if (powerPoints_slider) powerPoints_slider->interactable = skirmer->Points < skirmer->Need_points;
-    ProgressChanged();
+    SaveGame::MarkDirty();
 }
 
 void powerPointsDropObj::GetPowerPoints(int powerPointsNum) {

@@ -8,6 +8,7 @@
 #include "economy/shop.h"
 #include "platform/engine/Application.h"
 #include "platform/services/Services.h"
+#include "ui/PanelEntry.h"
 #include "ui/Settings.h"
 #include "ui/SfxManager.h"
 #include "ui/ViewManager.h"
@@ -161,10 +162,11 @@ void SaveGame::ShowFirstPanel() {
     } else if (!Player || Player->PlayerName.empty()) {
         vm->show_panel("Login");
     } else {
-        if (vm->panels.size() > 9 && vm->panels[9])
-            vm->panels[9]->SetActive(true);
+        constexpr std::size_t topBar = Index(PanelEntry::TopBar);
+        if (vm->panels.size() > topBar && vm->panels[topBar])
+            vm->panels[topBar]->SetActive(true);
         else
-            GameLogError("SaveGame: the navigator has no panel entry 9 (the top bar) to show");
+            GameLogError("SaveGame: the navigator has no top bar entry to show");
         vm->show_panel("Main_menu");
     }
 }
