@@ -1,6 +1,7 @@
 #include "platform/scene/GameObject.h"
 
 #include "platform/scene/Scene.h"
+#include "platform/ui/Layout.h"
 
 namespace vx {
 
@@ -12,10 +13,21 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
+// The layout pass skips hidden subtrees, so one that is shown on a live scene is laid out before its
+// OnEnable runs (and before anything can tap it). Before the scene's first layout there is nothing to
+// start from: the first pass lays it out.
+void GameObject::LayOutIfShown(bool wasActiveInHierarchy) {
+    if (wasActiveInHierarchy || !parent_ || !scene_->live() || scene_->building()) return;
+    const Rect& canvas = scene_->root()->rect().localRect;
+    if (!(canvas.w > 0 && canvas.h > 0) || !activeInHierarchy()) return;
+    ForceRebuildLayoutImmediate(*this);
+}
+
 void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     bool was = activeInHierarchy();
     activeSelf_ = on;
+    LayOutIfShown(was);
     scene_->OnActiveChanged(*this, was);
 }
 
@@ -68,6 +80,7 @@ bool GameObject::SetParent(GameObject* newParent) {
     if (!owned) return false;
     parent_ = newParent;
     newParent->children_.push_back(std::move(owned));
+    LayOutIfShown(was);
     if (was != activeInHierarchy()) scene_->OnActiveChanged(*this, was);
     return true;
 }

@@ -94,6 +94,7 @@ private:
     friend class Scene;
     GameObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)) {}
     void AttachComponent(std::unique_ptr<Component> c);
+    void LayOutIfShown(bool wasActiveInHierarchy);
 
     Scene* scene_;
     std::string name_;

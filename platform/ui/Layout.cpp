@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/ui/Button.h"
@@ -17,10 +18,44 @@ float Length(float v) {
     return std::min(v, 1e7f);
 }
 
+// The components the layout pass acts on, found in one walk over an object's components. The pass runs
+// every frame over every shown object, so it matches exact types instead of a dynamic_cast for each kind
+// on each component (nothing derives from these widgets). Each is the object's first of its kind, and
+// null when that one is disabled.
+struct LayoutParts {
+    ContentSizeFitter* fitter = nullptr;
+    Slider* slider = nullptr;
+    GridLayoutGroup* grid = nullptr;
+    VerticalLayoutGroup* vertical = nullptr;
+    HorizontalLayoutGroup* horizontal = nullptr;
+};
+
 template <class T>
-T* EnabledComponent(const GameObject& obj) {
-    T* c = obj.Get<T>();
-    return (c && c->enabled()) ? c : nullptr;
+void Take(T*& slot, bool& seen, Component& c) {
+    if (seen) return;
+    seen = true;
+    if (c.enabled()) slot = static_cast<T*>(&c);
+}
+
+LayoutParts PartsOf(const GameObject& obj) {
+    LayoutParts p;
+    bool fitter = false, slider = false, grid = false, vertical = false, horizontal = false;
+    for (const auto& owned : obj.components()) {
+        Component* c = owned.get();
+        if (!c) continue;
+        const std::type_info& t = typeid(*c);
+        if (t == typeid(ContentSizeFitter))
+            Take(p.fitter, fitter, *c);
+        else if (t == typeid(Slider))
+            Take(p.slider, slider, *c);
+        else if (t == typeid(GridLayoutGroup))
+            Take(p.grid, grid, *c);
+        else if (t == typeid(VerticalLayoutGroup))
+            Take(p.vertical, vertical, *c);
+        else if (t == typeid(HorizontalLayoutGroup))
+            Take(p.horizontal, horizontal, *c);
+    }
+    return p;
 }
 
 std::vector<GameObject*> ActiveChildren(const GameObject& obj) {
@@ -47,7 +82,7 @@ Vec2 NeededSize(const GameObject& obj, float width);
 // A child's size as its parent's group sees it: its own size, or what its own fitter asks for.
 Vec2 ChildSize(const GameObject& child, float widthHint) {
     Vec2 size = OwnSize(child);
-    if (auto* fit = EnabledComponent<ContentSizeFitter>(child)) {
+    if (auto* fit = PartsOf(child).fitter) {
         Vec2 need = NeededSize(child, fit->fitWidth ? widthHint : size.x);
         if (fit->fitWidth) size.x = need.x;
         if (fit->fitHeight) size.y = need.y;
@@ -70,9 +105,11 @@ int GridColumns(const GridLayoutGroup& g, float innerWidth, size_t count) {
 // What an object's layout group needs for its active children (padding included). Width is the width
 // the group has to fill (it decides how many grid columns fit).
 Vec2 NeededSize(const GameObject& obj, float width) {
+    const LayoutParts parts = PartsOf(obj);
+    if (!parts.grid && !parts.vertical && !parts.horizontal) return OwnSize(obj);
     std::vector<GameObject*> kids = ActiveChildren(obj);
     size_t n = kids.size();
-    if (auto* g = EnabledComponent<GridLayoutGroup>(obj)) {
+    if (auto* g = parts.grid) {
         const Padding& p = g->padding;
         float inner = width - p.left - p.right;
         // Without a width to fill (a fitter sizing the width too) a flexible grid is one row.
@@ -86,7 +123,7 @@ Vec2 NeededSize(const GameObject& obj, float width) {
         return {p.left + p.right + span(usedCols, g->cellSize.x, g->spacing.x),
                 p.top + p.bottom + span(rows, g->cellSize.y, g->spacing.y)};
     }
-    if (auto* v = EnabledComponent<VerticalLayoutGroup>(obj)) {
+    if (auto* v = parts.vertical) {
         const Padding& p = v->padding;
         float inner = width - p.left - p.right;
         float h = 0, w = 0;
@@ -97,7 +134,7 @@ Vec2 NeededSize(const GameObject& obj, float width) {
         }
         return {p.left + p.right + w, p.top + p.bottom + h};
     }
-    if (auto* hz = EnabledComponent<HorizontalLayoutGroup>(obj)) {
+    if (auto* hz = parts.horizontal) {
         const Padding& p = hz->padding;
         float w = 0, h = 0;
         for (size_t i = 0; i < n; ++i) {
@@ -119,9 +156,9 @@ void PlaceChild(GameObject& child, float x, float y, float w, float h) {
     rt.anchoredPosition = {x + w * rt.pivot.x, y + h * rt.pivot.y};
 }
 
-void RunGroups(GameObject& obj) {
+void RunGroups(GameObject& obj, const LayoutParts& parts) {
     const Rect& r = obj.rect().localRect;
-    if (auto* g = EnabledComponent<GridLayoutGroup>(obj)) {
+    if (auto* g = parts.grid) {
         std::vector<GameObject*> kids = ActiveChildren(obj);
         if (kids.empty()) return;
         const Padding& p = g->padding;
@@ -139,7 +176,7 @@ void RunGroups(GameObject& obj) {
         }
         return;
     }
-    if (auto* v = EnabledComponent<VerticalLayoutGroup>(obj)) {
+    if (auto* v = parts.vertical) {
         const Padding& p = v->padding;
         float inner = Length(r.w - p.left - p.right);
         float y = p.top;
@@ -151,7 +188,7 @@ void RunGroups(GameObject& obj) {
         }
         return;
     }
-    if (auto* hz = EnabledComponent<HorizontalLayoutGroup>(obj)) {
+    if (auto* hz = parts.horizontal) {
         const Padding& p = hz->padding;
         float inner = Length(r.h - p.top - p.bottom);
         float x = p.left;
@@ -188,15 +225,16 @@ Rect BoundsOf(const Affine& m, const Rect& r) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void LayoutChildren(GameObject& obj);
+void LayoutChildren(GameObject& obj, const LayoutParts& parts);
 
 // Lays out one object inside its parent's rectangle (in the parent's frame), then its subtree.
 void LayoutNode(GameObject& obj, const Rect& parent, const Affine& parentToCanvas) {
+    const LayoutParts parts = PartsOf(obj);
     RectTransform& rt = obj.rect();
     Vec2 amin{parent.x + rt.anchorMin.x * parent.w, parent.y + rt.anchorMin.y * parent.h};
     Vec2 amax{parent.x + rt.anchorMax.x * parent.w, parent.y + rt.anchorMax.y * parent.h};
     Vec2 anchorSize = amax - amin;
-    if (auto* fit = EnabledComponent<ContentSizeFitter>(obj)) {
+    if (auto* fit = parts.fitter) {
         Vec2 need = NeededSize(obj, fit->fitWidth ? 0 : Length(anchorSize.x + rt.sizeDelta.x));
         if (fit->fitWidth) rt.sizeDelta.x = need.x - anchorSize.x;
         if (fit->fitHeight) rt.sizeDelta.y = need.y - anchorSize.y;
@@ -210,21 +248,22 @@ void LayoutNode(GameObject& obj, const Rect& parent, const Affine& parentToCanva
                  Affine::Translate(-pivotPoint.x, -pivotPoint.y);
     rt.toCanvas = parentToCanvas * own;
     rt.canvasBounds = BoundsOf(rt.toCanvas, rt.localRect);
-    LayoutChildren(obj);
+    LayoutChildren(obj, parts);
 }
 
-void LayoutChildren(GameObject& obj) {
-    if (auto* slider = EnabledComponent<Slider>(obj)) PlaceSliderFill(*slider);
-    RunGroups(obj);
+void LayoutChildren(GameObject& obj, const LayoutParts& parts) {
+    if (parts.slider) PlaceSliderFill(*parts.slider);
+    RunGroups(obj, parts);
     const Rect r = obj.rect().localRect;
     const Affine m = obj.rect().toCanvas;
+    // A hidden subtree keeps its last result; it is laid out again the moment it is shown.
     for (size_t i = 0; i < obj.childCount(); ++i)
-        if (GameObject* ch = obj.child(i)) LayoutNode(*ch, r, m);
+        if (GameObject* ch = obj.child(i); ch && ch->activeSelf()) LayoutNode(*ch, r, m);
 }
 
 bool HasGroup(const GameObject& obj) {
-    return EnabledComponent<GridLayoutGroup>(obj) || EnabledComponent<VerticalLayoutGroup>(obj) ||
-           EnabledComponent<HorizontalLayoutGroup>(obj);
+    const LayoutParts p = PartsOf(obj);
+    return p.grid || p.vertical || p.horizontal;
 }
 
 }  // namespace
@@ -234,7 +273,7 @@ void LayoutTree(GameObject& root, Vec2 canvasSize) {
     rt.localRect = {0, 0, Length(canvasSize.x), Length(canvasSize.y)};
     rt.toCanvas = Affine{};
     rt.canvasBounds = rt.localRect;
-    LayoutChildren(root);
+    LayoutChildren(root, PartsOf(root));
 }
 
 void ForceRebuildLayoutImmediate(GameObject& obj) {

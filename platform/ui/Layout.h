@@ -1,9 +1,11 @@
 #pragma once
 // The layout pass: computes every RectTransform's rectangle and canvas transform from anchors, pivot,
 // size, scale and rotation, runs layout groups and size fitters, and places slider fills. It needs no
-// renderer; hit-testing and scripts read its results. Every object is laid out, inactive ones too (layout
-// groups place only their active children). A positive localEuler.z turns clockwise on screen, since
-// y grows downwards.
+// renderer; hit-testing and scripts read its results. The pass walks only what is shown: an inactive
+// subtree keeps its last result until it is switched on, when it is laid out at once (from its parent's
+// last result) so that what its OnEnable reads and where a tap lands are already right. Layout groups
+// place only their active children. A positive localEuler.z turns clockwise on screen, since y grows
+// downwards.
 #include "platform/scene/GameObject.h"
 
 namespace vx {

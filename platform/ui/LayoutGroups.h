@@ -11,7 +11,7 @@ struct Padding {
 
 // Lays active children out in rows of cells, left to right then top to bottom. Each child gets anchors
 // at the group's top-left corner, its cell's size and position; its pivot is kept.
-class GridLayoutGroup : public Component {
+class GridLayoutGroup final : public Component {
 public:
     Vec2 cellSize{200, 200};
     Vec2 spacing{10, 10};
@@ -21,13 +21,13 @@ public:
 };
 
 // Stacks active children top to bottom (or left to right), keeping each child's own height (width).
-class VerticalLayoutGroup : public Component {
+class VerticalLayoutGroup final : public Component {
 public:
     float spacing = 10;
     Padding padding;
     bool childForceExpandWidth = true;  // children take the full inner width
 };
-class HorizontalLayoutGroup : public Component {
+class HorizontalLayoutGroup final : public Component {
 public:
     float spacing = 10;
     Padding padding;
@@ -35,7 +35,7 @@ public:
 };
 
 // Sets the object's height (and/or width) to what its layout group needs.
-class ContentSizeFitter : public Component {
+class ContentSizeFitter final : public Component {
 public:
     bool fitHeight = true;
     bool fitWidth = false;

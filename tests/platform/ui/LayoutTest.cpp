@@ -248,4 +248,57 @@ TEST(Layout, ForceRebuildLaysOutOneSubtreeFromItsParent) {
     EXPECT_FLOAT_EQ(other->rect().canvasBounds.x, 0);  // outside the subtree: untouched
 }
 
+// Records where its object was when it woke.
+struct WhereOnEnable : Component {
+    Rect seen{-1, -1, -1, -1};
+    void OnEnable() override { seen = rect().canvasBounds; }
+};
+
+TEST(Layout, AHiddenSubtreeIsLaidOutTheMomentItIsShown) {
+    UiScene ui;
+    GameObject* window = ui.Box("window", {0, 0, 400, 300});
+    vx::Button* ok = ui.ButtonBox("ok", {50, 60, 100, 40}, window);
+    auto* where = ok->gameObject()->Add<WhereOnEnable>();
+    GameObject* grid = ui.Box("grid", {0, 1000, 1080, 100});
+    auto* cells = grid->Add<GridLayoutGroup>();
+    cells->cellSize = {100, 100};
+    cells->spacing = {0, 0};
+    cells->centerRows = false;
+    GameObject* first = ui.Box("first", {0, 0, 1, 1}, grid);
+    GameObject* second = ui.Box("second", {0, 0, 1, 1}, grid);
+    GameObject* stray = ui.Box("stray", {10, 20, 30, 40});
+    window->SetActive(false);
+    first->SetActive(false);
+    stray->SetActive(false);
+    ui.Live();
+    ExpectRectNear(second->rect().canvasBounds, {0, 1000, 100, 100});
+
+    // Moved while hidden, then shown with no layout pass between: its OnEnable and a tap see the new place.
+    window->rect().anchoredPosition = {300, 500};
+    ui.Layout();
+    window->SetActive(true);
+    ExpectRectNear(ok->rect().canvasBounds, {350, 560, 100, 40});
+    ExpectRectNear(where->seen, {350, 560, 100, 40});
+    ui.TapCentre(ok->gameObject());
+    EXPECT_EQ(ui.clicks["ok"], 1);
+
+    // A cell shown in a grid takes its place and its siblings move along at once.
+    first->SetActive(true);
+    ExpectRectNear(first->rect().canvasBounds, {0, 1000, 100, 100});
+    ExpectRectNear(second->rect().canvasBounds, {100, 1000, 100, 100});
+
+    // A hidden object shown by moving it under a shown parent is placed in that parent.
+    stray->SetActive(true);
+    stray->SetActive(false);
+    EXPECT_TRUE(stray->SetParent(window));
+    GameObject* holder = ui.Box("holder", {0, 0, 10, 10});
+    holder->SetActive(false);
+    ui.Layout();
+    EXPECT_TRUE(stray->SetParent(holder));
+    stray->SetActive(true);  // still under a hidden parent: not shown yet
+    holder->rect().anchoredPosition = {700, 700};
+    holder->SetActive(true);
+    ExpectRectNear(stray->rect().canvasBounds, {710, 720, 30, 40});
+}
+
 }  // namespace
