@@ -1,8 +1,15 @@
-// A store file held by another program: the game's writes go on at once, are read back at once, and
-// reach the file as soon as the other program lets go, without another write to push them.
+// A store file held by another program (another process, or another connection): the game's writes go
+// on at once, are read back at once, and reach the file as soon as the other program lets go, without
+// another write to push them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -12,10 +19,75 @@
 #include "platform/services/Log.h"
 #include "platform/services/SqliteStore.h"
 
+extern char** environ;
+
 namespace vx {
 namespace {
 
 using test::RawDb;
+
+// This test program started again with VX_HOLD_STORE=FILE is another process that takes the file's
+// write lock, says "held" on stdout, and keeps the lock until its stdin closes.
+const bool kHolderRole = [] {
+    const char* file = std::getenv("VX_HOLD_STORE");
+    if (file == nullptr) return false;
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file, &db) != SQLITE_OK ||
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        std::_Exit(3);
+    [[maybe_unused]] const ssize_t said = ::write(1, "held", 4);
+    char byte;
+    while (::read(0, &byte, 1) > 0) {
+    }
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    std::_Exit(0);
+}();
+
+// Another process holding the store file's write lock for as long as this object lives, or until
+// Release.
+class OtherProcessHolds {
+public:
+    explicit OtherProcessHolds(const std::filesystem::path& file) {
+        int toChild[2], fromChild[2];
+        EXPECT_EQ(::pipe(toChild), 0);
+        EXPECT_EQ(::pipe(fromChild), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
+        posix_spawn_file_actions_addclose(&actions, toChild[1]);
+        posix_spawn_file_actions_addclose(&actions, fromChild[0]);
+        const std::string env = "VX_HOLD_STORE=" + file.string();
+        char* envp[] = {const_cast<char*>(env.c_str()), nullptr};
+        char self[] = "/proc/self/exe";
+        char* argv[] = {self, nullptr};
+        EXPECT_EQ(posix_spawn(&pid_, self, &actions, nullptr, argv, envp), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(toChild[0]);
+        ::close(fromChild[1]);
+        release_ = toChild[1];
+        char said[4] = {};
+        EXPECT_EQ(::read(fromChild[0], said, sizeof said), 4) << "the other process could not take the lock";
+        ::close(fromChild[0]);
+    }
+    ~OtherProcessHolds() { Release(); }
+    OtherProcessHolds(const OtherProcessHolds&) = delete;
+    OtherProcessHolds& operator=(const OtherProcessHolds&) = delete;
+
+    void Release() {
+        if (release_ < 0) return;
+        ::close(release_);
+        release_ = -1;
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+};
 
 class SqliteStoreBusyTest : public testing::Test {
 protected:
@@ -43,8 +115,7 @@ TEST_F(SqliteStoreBusyTest, WritesToAHeldFileReturnAtOnceAndLandWhenItIsFree) {
     store->SetString("Save", "old record");
     store->SetInt("coins", 5);
 
-    RawDb other(file);
-    other.Exec("BEGIN IMMEDIATE");
+    OtherProcessHolds other(file);
     store->SetString("Save", "new record");
     EXPECT_FALSE(store->SetMany({{"_language", std::string("ru")}, {"_language_index", 1}}));
     store->DeleteKey("coins");
@@ -54,12 +125,12 @@ TEST_F(SqliteStoreBusyTest, WritesToAHeldFileReturnAtOnceAndLandWhenItIsFree) {
     EXPECT_EQ(store->GetInt("_language_index"), 1);
     EXPECT_FALSE(store->HasKey("coins"));
     EXPECT_EQ(store->WaitingWrites(), 4u);
-    EXPECT_EQ(other.Text("SELECT value FROM kv WHERE key = 'Save'"), "old record");
+    EXPECT_EQ(RawDb(file).Text("SELECT value FROM kv WHERE key = 'Save'"), "old record");
     ASSERT_EQ(log.Errors().size(), 1u) << "one line for the whole wait";
     EXPECT_NE(log.Errors()[0].find("held by another program"), std::string::npos) << log.Errors()[0];
     EXPECT_FALSE(log.Contains("newest record")) << "values are not logged";
 
-    other.Exec("COMMIT");
+    other.Release();
     ASSERT_TRUE(Drained(*store));
     RawDb reader(file);
     EXPECT_EQ(reader.Text("SELECT value FROM kv WHERE key = 'Save'"), "newest record");
