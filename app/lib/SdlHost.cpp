@@ -12,6 +12,7 @@
 #include "platform/sdl/SdlContext.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlMixerAudio.h"
+#include "platform/sdl/SpriteCache.h"
 
 namespace vxapp {
 
@@ -22,6 +23,10 @@ public:
     SdlHost(std::unique_ptr<vx::SdlContext> context, vx::Engine& engine, const std::filesystem::path& content,
             vx::Log& log, bool offscreen)
         : context_(std::move(context)), engine_(engine), renderer_(*context_), input_(*context_) {
+        // Rasterised sprites are kept between runs, so a warm start draws its first screen from disk.
+        const vx::SvgDiskCache disk(vx::SvgDiskCache::DefaultDir());
+        disk.Prune(vx::SvgDiskCache::kDefaultBudget);
+        context_->sprites().UseDiskCache(vx::SvgDiskCache::DefaultDir());
         audio_ = std::make_unique<vx::SdlMixerAudio>(content, log, offscreen);
         if (!audio_->open() && !offscreen) {
             // No sound device: keep the sources' states on the dummy one (the failed one closes first).

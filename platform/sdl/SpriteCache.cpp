@@ -156,7 +156,13 @@ void SpriteCache::Desaturate(SDL_Surface& s) {
     if (lock) SDL_UnlockSurface(&s);
 }
 
-SurfacePtr SpriteCache::RasterisePixels(const Source& src, int w, int h, bool desaturated, std::string& error) {
+SurfacePtr SpriteCache::RasterisePixels(const Source& src, int w, int h, bool desaturated,
+                                        std::string& error) {
+    if (SurfacePtr kept = disk_.Load(src.svg, w, h)) {
+        ++diskHits_;
+        if (desaturated) Desaturate(*kept);
+        return kept;
+    }
     // The root is resized to the target so the picture is stretched by the rasteriser itself, sharp on
     // both axes; a root we cannot rewrite is rasterised with its own proportions and stretched when drawn.
     std::optional<std::string> sized = SvgWithRootSize(src.svg, w, h);
@@ -183,6 +189,7 @@ SurfacePtr SpriteCache::RasterisePixels(const Source& src, int w, int h, bool de
         error = SDL_GetError();
         return nullptr;
     }
+    if (argb->w == w && argb->h == h) disk_.Store(src.svg, *argb);
     if (desaturated) Desaturate(*argb);
     ++rasterisations_;
     return argb;

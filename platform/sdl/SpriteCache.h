@@ -15,6 +15,7 @@
 #include "platform/scene/Math.h"
 #include "platform/sdl/LruCache.h"
 #include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/SvgDiskCache.h"
 
 namespace vx {
 
@@ -53,6 +54,10 @@ public:
     std::optional<Vec2> IntrinsicSize(const std::string& name);
     // Starts a new frame (for the resizing rule above).
     void BeginFrame();
+    // Keeps rasterised pixels in `dir` between runs (see SvgDiskCache); off until called, and an empty
+    // folder switches it off again.
+    void UseDiskCache(std::filesystem::path dir) { disk_ = SvgDiskCache(std::move(dir)); }
+    int diskHits() const { return diskHits_; }  // pictures read back from the disk cache
 
     std::size_t textureCount() const { return textures_.size(); }
     std::size_t textureBytes() const { return textures_.cost(); }
@@ -97,6 +102,8 @@ private:
     uint64_t frame_ = 1;
     int resizeBudget_ = kResizeBudgetPerFrame;
     int rasterisations_ = 0;
+    SvgDiskCache disk_{std::filesystem::path{}};
+    int diskHits_ = 0;
 };
 
 }  // namespace vx

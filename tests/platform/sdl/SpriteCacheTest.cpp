@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +14,7 @@ namespace vx {
 namespace {
 
 using namespace rendertest;
+namespace fs = std::filesystem;
 
 class SpriteCacheTest : public testing::Test {
 protected:
@@ -109,6 +113,81 @@ TEST_F(SpriteCacheTest, DesaturatingKeepsAlphaAndTurnsColourToLuma) {
     EXPECT_EQ(px[0], 0xFF4D4D4Du);
     EXPECT_EQ(px[1], 0x80959595u);
     EXPECT_EQ(px[2], 0xFFFFFFFFu);
+}
+
+// The pixels of a surface as bytes, row by row.
+std::string BytesOf(const SDL_Surface* s) {
+    std::string out;
+    if (!s) return out;
+    for (int y = 0; y < s->h; ++y)
+        out.append(static_cast<const char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch,
+                   static_cast<std::size_t>(s->w) * 4u);
+    return out;
+}
+
+TEST_F(SpriteCacheTest, PicturesAreKeptOnDiskAndABadEntryIsRasterisedAgain) {
+    const fs::path dir = content.root() / "cache";
+    const fs::path sprites = content.root() / "sprites";
+    auto fresh = [&] {
+        auto c = std::make_unique<SpriteCache>(ctx->renderer(), sprites, log);
+        c->UseDiskCache(dir);
+        return c;
+    };
+    auto first = fresh();
+    const std::string made = BytesOf(first->Pixels("red", 40, 20));
+    ASSERT_EQ(made.size(), 40u * 20u * 4u);
+    EXPECT_EQ(first->rasterisations(), 1);
+    auto Svg = [] { return SolidSvg("#E03C28", 100, 50); };
+    const fs::path entry = SvgDiskCache(dir).EntryPath(Svg(), 40, 20);
+    EXPECT_TRUE(fs::is_regular_file(entry));
+
+    // A warm start: the same pixels without rasterising, the grey look made from them.
+    auto warm = fresh();
+    EXPECT_EQ(BytesOf(warm->Pixels("red", 40, 20)), made);
+    EXPECT_NE(warm->Get("red", 40, 20), nullptr);
+    EXPECT_NE(BytesOf(warm->Pixels("red", 40, 20, true)), made);
+    EXPECT_EQ(warm->rasterisations(), 0);
+    EXPECT_EQ(warm->diskHits(), 3);
+    // Another size has no entry of its own yet.
+    EXPECT_NE(warm->Pixels("red", 41, 20), nullptr);
+    EXPECT_EQ(warm->rasterisations(), 1);
+
+    struct Damage {
+        const char* what;
+        std::function<void()> apply;
+    } damages[] = {
+        {"truncated", [&] { fs::resize_file(SvgDiskCache(dir).EntryPath(Svg(), 40, 20), 100); }},
+        {"a flipped byte",
+         [&] {
+             std::fstream f(SvgDiskCache(dir).EntryPath(Svg(), 40, 20),
+                            std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(-7, std::ios::end);
+             f.put('\x5A');
+         }},
+        {"an entry of another size under this name",
+         [&] {
+             fs::copy_file(SvgDiskCache(dir).EntryPath(Svg(), 41, 20),
+                           SvgDiskCache(dir).EntryPath(Svg(), 40, 20), fs::copy_options::overwrite_existing);
+         }},
+    };
+    for (const Damage& d : damages) {
+        d.apply();
+        auto after = fresh();
+        EXPECT_EQ(BytesOf(after->Pixels("red", 40, 20)), made) << d.what;
+        EXPECT_EQ(after->rasterisations(), 1) << d.what;
+        auto again = fresh();  // the entry was written anew
+        again->Pixels("red", 40, 20);
+        EXPECT_EQ(again->diskHits(), 1) << d.what;
+    }
+
+    // A changed picture is a different document: rasterised afresh, its old entry left unused.
+    content.AddSprite("red", SolidSvg("#2050E0", 100, 50));
+    auto changed = fresh();
+    const std::string blue = BytesOf(changed->Pixels("red", 40, 20));
+    EXPECT_EQ(changed->rasterisations(), 1);
+    EXPECT_NE(blue, made);
+    EXPECT_TRUE(fs::exists(entry));
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 }  // namespace
