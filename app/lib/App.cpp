@@ -142,11 +142,11 @@ int RunApp(int argc, const char* const* argv) {
     vx::SystemDeviceInfo device(options.lang);
     vx::FileAnalytics analytics(data / "analytics.jsonl", log);
     vx::SystemUrlOpener urls(log);
-    // The content is checked whole before anything starts, with the check `vexabox validate` runs: any
-    // problem ends the run with its lines. The box and skirmer catalogues it read are the ones every
-    // scene load shares.
+    // The content is checked through its loaders before anything starts (`vexabox validate` checks the
+    // rest, the authored scene included): any problem ends the run with its lines. The box and skirmer
+    // catalogues it read are the ones every scene load shares.
     {
-        const ContentCheck::Result check = ContentCheck::Run(resources);
+        const ContentCheck::Result check = ContentCheck::Run(resources, ContentCheck::Scope::Loaders);
         if (!check.ok()) {
             for (const std::string& problem : check.problems) log.Error(problem);
             log.Error("The game's content has problems (vexabox validate lists them): it does not start");

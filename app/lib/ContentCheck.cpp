@@ -192,7 +192,7 @@ const std::vector<std::string>& ContentCheck::RequiredFiles() {
     return files;
 }
 
-ContentCheck::Result ContentCheck::Run(vx::Resources& resources) {
+ContentCheck::Result ContentCheck::Run(vx::Resources& resources, Scope scope) {
     Result out;
     for (const std::string& file : RequiredFiles())
         if (!resources.LoadText(file)) out.unreadable = true;
@@ -206,6 +206,13 @@ ContentCheck::Result ContentCheck::Run(vx::Resources& resources) {
     std::vector<shopElement_Scriptableobj> offers;
     std::vector<BonusDefinition> bonuses;
     ShopCatalogue::Load(resources, offers, bonuses, out.problems);
+    if (scope == Scope::Loaders) {
+        if (boxes.ok() && skirmers.ok()) {
+            SkirmerCatalogue::Install(std::move(skirmers));
+            BoxCatalogue::Install(std::move(boxes));
+        }
+        return out;
+    }
 
     KeyUses keys;
     for (const CodeKey& k : CodeKeys()) keys.Add(k.key, k.where);

@@ -35,9 +35,15 @@ public:
         bool ok() const { return problems.empty(); }
     };
 
+    // How much is checked. Everything: all of the above (validate and the tests). Loaders: the files the
+    // game cannot do without, both language files and the catalogues through their loaders; the game
+    // checks that much before it starts, since building the authored scene here only to gather its keys
+    // would build it twice at every start.
+    enum class Scope { Everything, Loaders };
+
     // Checks the content behind `resources`. Installs the box and skirmer catalogues it read as the
     // process's shared ones when they have no problem, so that a game started next plays what was checked.
-    static Result Run(vx::Resources& resources);
+    static Result Run(vx::Resources& resources, Scope scope = Scope::Everything);
 
     // The files the game cannot do without.
     static const std::vector<std::string>& RequiredFiles();
