@@ -18,6 +18,8 @@ printf 'tap menu_btn\nwait 5\n' >"$T/side.vxs"
 printf 'tap menu_btn\nwait 0.6\ntap btn_Settings\nwait 5\n' >"$T/settings.vxs"
 printf 'tap menu_btn\nwait 0.6\ntap btn_Settings\nwait 0.5\nkey Escape\nwait 0.5\ntap btn_Shop\nwait 0.5\nkey Escape\nwait 0.5\ntap btn_Inventory\nwait 0.5\nkey Escape\nwait 0.5\ntap menu_btn\nwait 0.6\ntap btn_Bonuses\nwait 0.5\nkey Escape\nwait 0.5\n' >"$T/every.vxs"
 "$B/vexabox" --headless --data-dir "$T/data" --seed 1 --script "$T/name.vxs" >/dev/null 2>&1
+# The sprite cache of these runs only: the first offscreen run starts cold, the next ones warm.
+export XDG_CACHE_HOME="$T/cache"
 
 field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }
 game() {  # mode script -> the --stats line
@@ -29,9 +31,10 @@ row() {  # name value floor unit aim
     printf '%-34s %10s %10s %8s   %s\n' "$1" "$2 $4" "$3 $4" "$ratio" "$5"
 }
 
-game offscreen menu >/dev/null  # warms the caches
+cold=$(game offscreen menu | field startup_to_first_frame_ms)  # and warms the caches
 startup=$(game offscreen menu | field startup_to_first_frame_ms)
 floorStart=$("$B/floor_startup" "$C" $SIZE | field startup_ms)
+floorHeadless=$("$B/floor_startup" "$C" --headless | field startup_ms)
 floorFrame=$("$B/floor_scene" "$C" $SIZE | field p95_ms)
 menu=$(game offscreen menu | field p95_frame_cpu_ms)
 side=$(game offscreen side | field p95_frame_cpu_ms)
@@ -40,15 +43,22 @@ headless=$(game headless menu)
 hStart=$(echo "$headless" | field startup_to_first_frame_ms)
 hFrame=$(echo "$headless" | field mean_frame_cpu_ms)
 peak=$(game offscreen every | field peak_rss_kb)
+busiest=""  # the busiest frame of a box opening's summary, from the box benchmark
+if [ -x "$B/bench_boxes" ]; then
+    boxes=$("$B/bench_boxes" "$C" 2>/dev/null || true)
+    busiest=$(echo "$boxes" | awk '/^BM_SummaryFrame/ { v = $2; if ($3 == "us") v /= 1000; if ($3 == "ns") v /= 1e6; print v }')
+fi
 
 printf '%-34s %10s %10s %8s   %s\n' figure game floor ratio aim
-row "start-up to first frame" "$startup" "$floorStart" ms "<= 150 ms and <= 1.5x"
+row "start-up to first frame, warm" "$startup" "$floorStart" ms "<= 150 ms and <= 1.5x"
+row "start-up to first frame, cold" "$cold" "$floorStart" ms "-"
 row "main menu frame p95" "$menu" "$floorFrame" ms "<= 8 ms"
 row "side menu frame p95" "$side" "$floorFrame" ms "<= 12 ms"
 row "settings frame p95" "$settings" "$floorFrame" ms "<= 3 ms"
-row "headless start-up" "$hStart" "$floorStart" ms "<= 15 ms"
+row "box opening, busiest frame (mean)" "${busiest:--}" "$floorFrame" ms "-"
+row "headless start-up" "$hStart" "$floorHeadless" ms "<= 15 ms"
 row "headless frame (mean)" "$(awk -v v="$hFrame" 'BEGIN{printf "%.1f", v*1000}')" "-" us "<= 10 us"
 row "peak memory, every screen" "$(awk -v v="$peak" 'BEGIN{printf "%.1f", v/1024}')" "-" MB "<= 96 MB"
 echo
 if [ -x "$B/bench_save" ]; then echo "save against a bare SQLite upsert:"; "$B/bench_save" "$C" 2>/dev/null | tail -n +4; fi
-if [ -x "$B/bench_boxes" ]; then echo "box opening (roll against bare random draws; busiest frame):"; "$B/bench_boxes" "$C" 2>/dev/null | tail -n +4; fi
+if [ -n "${boxes:-}" ]; then echo "box opening (roll against bare random draws; busiest frame):"; echo "$boxes" | tail -n +4; fi
