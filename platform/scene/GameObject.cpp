@@ -1,7 +1,6 @@
 #include "platform/scene/GameObject.h"
 
 #include "platform/scene/Scene.h"
-#include "platform/ui/Layout.h"
 
 namespace vx {
 
@@ -16,11 +15,15 @@ bool GameObject::activeInHierarchy() const {
 // The layout pass skips hidden subtrees, so one that is shown on a live scene is laid out before its
 // OnEnable runs (and before anything can tap it). Before the scene's first layout there is nothing to
 // start from: the first pass lays it out.
+GameObject::ShownHook GameObject::shownHook_ = nullptr;
+
+void GameObject::SetShownHook(ShownHook hook) { shownHook_ = hook; }
+
 void GameObject::LayOutIfShown(bool wasActiveInHierarchy) {
-    if (wasActiveInHierarchy || !parent_ || !scene_->live() || scene_->building()) return;
+    if (!shownHook_ || wasActiveInHierarchy || !parent_ || !scene_->live() || scene_->building()) return;
     const Rect& canvas = scene_->root()->rect().localRect;
     if (!(canvas.w > 0 && canvas.h > 0) || !activeInHierarchy()) return;
-    ForceRebuildLayoutImmediate(*this);
+    shownHook_(*this);
 }
 
 void GameObject::SetActive(bool on) {

@@ -90,11 +90,18 @@ public:
     // The path from the scene root, e.g. "/Canvas/TopBar/coinValue".
     std::string Path() const;
 
+    // Called with an object of a live scene the moment it is shown (switched on, or moved under a shown
+    // parent), before its OnEnable. The layout installs it (the object model knows nothing of layout),
+    // so that a subtree the layout pass skipped while hidden is in place before anything can tap it.
+    using ShownHook = void (*)(GameObject&);
+    static void SetShownHook(ShownHook hook);
+
 private:
     friend class Scene;
     GameObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)) {}
     void AttachComponent(std::unique_ptr<Component> c);
     void LayOutIfShown(bool wasActiveInHierarchy);
+    static ShownHook shownHook_;
 
     Scene* scene_;
     std::string name_;

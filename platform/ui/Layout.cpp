@@ -295,4 +295,9 @@ void ForceRebuildLayoutImmediate(GameObject& obj) {
     LayoutNode(obj, parent->rect().localRect, parent->rect().toCanvas);
 }
 
+// Every program that lays out also lays out what it shows (see GameObject::SetShownHook).
+namespace {
+const bool kShownHookInstalled = (GameObject::SetShownHook(&ForceRebuildLayoutImmediate), true);
+}  // namespace
+
 }  // namespace vx
