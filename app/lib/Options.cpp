@@ -147,15 +147,15 @@ const OptionSpec kOptions[] = {
 
 std::string BuildUsage() {
     std::string out = "Usage: vexabox [options]\n";
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.help.empty()) continue;
-        std::string left = "  " + std::string(spec.name);
-        if (!spec.value.empty()) left += " " + std::string(spec.value);
+    for (const OptionSpec& opt : kOptions) {
+        if (opt.help.empty()) continue;
+        std::string left = "  " + std::string(opt.name);
+        if (!opt.value.empty()) left += " " + std::string(opt.value);
         if (left.size() < 25)
             left.resize(25, ' ');
         else
             left += "  ";
-        out += left + std::string(spec.help) + "\n";
+        out += left + std::string(opt.help) + "\n";
     }
     out += "  --help, --version\n";
     out += "The designer tools (docs/balancing.md):\n"
@@ -174,22 +174,22 @@ const char* UsageText() {
 bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i] ? argv[i] : "";
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* opt = nullptr;
         for (const OptionSpec& s : kOptions)
-            if (s.name == a) spec = &s;
-        if (!spec) {
+            if (s.name == a) opt = &s;
+        if (!opt) {
             error = "unknown option " + vx::QuoteForLog(a) + " (try --help)";
             return false;
         }
         std::string_view v;
-        if (!spec->value.empty()) {
+        if (!opt->value.empty()) {
             if (i + 1 >= argc || !argv[i + 1]) {
                 error = std::string(a) + " needs a value";
                 return false;
             }
             v = argv[++i];
         }
-        if (!spec->apply(out, v, error)) return false;
+        if (!opt->apply(out, v, error)) return false;
     }
     return true;
 }
