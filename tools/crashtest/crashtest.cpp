@@ -310,9 +310,15 @@ int main(int argc, char** argv) {
         }
         killedMidWrite += inFlight.empty() ? 0 : 1;
 
-        const StoreView after = OpenStore(data / "store.sqlite");
+        // A game killed before it made its store has nothing to lose; a store that should be there and
+        // is not shows up below as lost keys.
+        const fs::path storeFile = data / "store.sqlite";
+        std::error_code noStore;
+        const bool neverMade =
+            expected.empty() && (!fs::exists(storeFile, noStore) || fs::file_size(storeFile, noStore) == 0);
+        const StoreView after = neverMade ? StoreView{} : OpenStore(storeFile);
         bool bad = false;
-        if (!after.opened || after.integrity != "ok") {
+        if (!neverMade && (!after.opened || after.integrity != "ok")) {
             ++corrupt;
             bad = true;
             std::fprintf(stderr, "crashtest: trial %ld: the store does not open cleanly: %s\n", trial,
