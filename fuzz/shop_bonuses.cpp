@@ -1,4 +1,5 @@
 // The bonus link buttons file: any text reads without a fault, and every bonus kept opens only web links.
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,9 +10,16 @@
 
 namespace {
 
+// An http or https link (the scheme in any case, as links allow), with no space or control character.
 bool WebLinkOrEmpty(const std::string& url, bool mayBeEmpty) {
     if (url.empty()) return mayBeEmpty;
-    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    std::string scheme;
+    for (const char c : url.substr(0, url.find("://")))
+        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (url.find("://") == std::string::npos || (scheme != "http" && scheme != "https")) return false;
+    for (const char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
+    return true;
 }
 
 }  // namespace
