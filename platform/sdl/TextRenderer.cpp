@@ -72,15 +72,19 @@ std::size_t CutBytes(std::string_view s, int codePoints) {
 // even the first does). The font measures a window of the text that doubles until the fitting part
 // ends inside it, never the whole rest, so cutting a long text into lines costs time in step with its
 // length rather than its square.
-std::size_t FittingBytes(TTF_Font* font, std::string_view s, int room) {
+// `window` carries over from one line to the next, so a run of full lines is measured about once each.
+std::size_t FittingBytes(TTF_Font* font, std::string_view s, int room, std::size_t& window) {
     if (room <= 0 || s.empty()) return 0;
-    for (std::size_t window = 64;; window *= 2) {
+    for (;; window *= 2) {
         const std::size_t bytes = utf8::PrefixBytes(s, window);
         const std::string str(s.substr(0, bytes));
         int extent = 0, count = 0;
         if (TTF_MeasureUTF8(font, str.c_str(), room, &extent, &count) != 0) return 0;
-        if (bytes == s.size() || static_cast<std::size_t>(std::max(count, 0)) < window)
+        const auto fitting = static_cast<std::size_t>(std::max(count, 0));
+        if (bytes == s.size() || fitting < window) {
+            window = std::max<std::size_t>(64, fitting + fitting / 4 + 8);
             return CutBytes(s.substr(0, bytes), count);
+        }
     }
 }
 
@@ -337,11 +341,12 @@ TextRenderer::Layout TextRenderer::Build(const Style& style, Vec2 rectPx, float 
             return;
         }
         brokeWord = true;
+        std::size_t window = 64;  // code points measured at once
         for (Piece& p : word) {
             std::string_view rest = p.text;
             while (!rest.empty()) {
                 std::size_t bytes =
-                    FittingBytes(fonts[static_cast<std::size_t>(p.run)].font, rest, maxW - cur.width);
+                    FittingBytes(fonts[static_cast<std::size_t>(p.run)].font, rest, maxW - cur.width, window);
                 if (bytes == 0) {
                     if (!cur.pieces.empty()) {
                         finishLine(p.run);
@@ -411,6 +416,7 @@ TextRenderer::Layout TextRenderer::Build(const Style& style, Vec2 rectPx, float 
         int width, ascent, height, skip;
     };
     std::vector<PlacedLine> placed;
+    std::size_t segmentWindow = 64;
     placed.reserve(lines.size());
     for (Line& line : lines) {
         PlacedLine pl{out.segments.size(), 0, 0, 0, 0, 0};
@@ -431,7 +437,7 @@ TextRenderer::Layout TextRenderer::Build(const Style& style, Vec2 rectPx, float 
             const RunFont& rf = fonts[static_cast<std::size_t>(run)];
             std::string_view rest = text;
             while (!rest.empty()) {
-                std::size_t bytes = FittingBytes(rf.font, rest, kMaxLineWidthPx);
+                std::size_t bytes = FittingBytes(rf.font, rest, kMaxLineWidthPx, segmentWindow);
                 if (bytes == 0) bytes = utf8::NextGrapheme(rest, 0);
                 const int w = widthOf(run, rest.substr(0, bytes));
                 Segment seg;
