@@ -7,8 +7,13 @@
 //     "store: saved #N" after), which is what the harness compares against.
 // The data folder carries on from trial to trial, as a player's would.
 //
-//   crashtest --game build/NAME/vexabox [--trials N] [--seed S] [--max-ms MS] [--work DIR] [--keep]
-// Prints "N trials, L lost, C corrupt" and exits 1 on any loss or corruption.
+// --jobs J splits the trials over J chains run side by side (default: one a core, at most 8), each
+// with its own data folder; the figures printed are the sums.
+//
+//   crashtest --game build/NAME/vexabox [--trials N] [--jobs J] [--seed S] [--max-ms MS] [--work DIR]
+//             [--keep]
+// Prints "N trials, L lost, C corrupt" and exits 1 on any loss or corruption, on any run that stopped on
+// an error of its own instead of playing, and when no trial saw a single commit.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -16,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -200,61 +206,33 @@ pid_t Spawn(const std::vector<std::string>& args) {
     return rc == 0 ? pid : -1;
 }
 
-int Usage() {
-    std::fprintf(
-        stderr, "usage: crashtest --game PATH [--trials N] [--seed S] [--max-ms MS] [--work DIR] [--keep]\n");
-    return 2;
-}
+// What one chain of trials found. Chains are independent: each has its own data folder, carried on
+// from trial to trial, and its own random moments.
+struct Tally {
+    long lost = 0, corrupt = 0, killedMidWrite = 0, endedEarly = 0, commits = 0, brokenRuns = 0;
+};
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::string game;
-    long trials = 200;
-    unsigned long long seed =
-        static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-    long maxMs = 2500;
-    fs::path work;
-    bool keep = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        const char* v = nullptr;
-        if (a == "--keep") {
-            keep = true;
-        } else if ((a == "--game" || a == "--trials" || a == "--seed" || a == "--max-ms" || a == "--work") &&
-                   (v = next()) != nullptr) {
-            if (a == "--game") game = v;
-            if (a == "--trials") trials = std::atol(v);
-            if (a == "--seed") seed = std::strtoull(v, nullptr, 10);
-            if (a == "--max-ms") maxMs = std::atol(v);
-            if (a == "--work") work = v;
-        } else {
-            return Usage();
-        }
-    }
-    if (game.empty() || trials < 1 || maxMs < 1) return Usage();
-    if (work.empty()) {
-        std::string pattern = (fs::temp_directory_path() / "vexabox-crashtest-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::perror("mkdtemp");
-            return 2;
-        }
-        work = pattern;
-    }
+// Runs trials [first, last] of one chain in `work`; trial numbers also seed the game, so every trial of
+// a run plays differently whatever the number of chains.
+Tally RunChain(const std::string& game, long first, long last, unsigned long long seed, long maxMs,
+               const fs::path& work) {
     const fs::path data = work / "data";
     fs::create_directories(data);
     std::mt19937_64 random(seed);
-    std::printf("crashtest: %ld trials, seed %llu, kills within %ld ms of the start, in %s\n", trials, seed,
-                maxMs, work.c_str());
 
     std::string rounds;
     for (int i = 0; i < 400; ++i)
         rounds += Replace(Replace(kRound, "%FINISH%", kFinishOpening), "%LOGIN%", kLogin);
 
     State expected;  // what the store must hold, as of the last check
-    long lost = 0, corrupt = 0, killedMidWrite = 0, endedEarly = 0, commits = 0;
-    for (long trial = 1; trial <= trials; ++trial) {
+    Tally t;
+    long& lost = t.lost;
+    long& corrupt = t.corrupt;
+    long& killedMidWrite = t.killedMidWrite;
+    long& endedEarly = t.endedEarly;
+    long& commits = t.commits;
+    long& brokenRuns = t.brokenRuns;
+    for (long trial = first; trial <= last; ++trial) {
         // The name screen comes first while the store holds no named player.
         const StoreView before = OpenStore(data / "store.sqlite");
         bool named = false;
@@ -269,8 +247,9 @@ int main(int argc, char** argv) {
             Spawn({game, "--headless", "--debug", "--lang", "en", "--seed", std::to_string(trial),
                    "--data-dir", data.string(), "--script", (work / "script.txt").string()});
         if (pid < 0) {
-            std::fprintf(stderr, "crashtest: cannot start %s\n", game.c_str());
-            return 2;
+            std::fprintf(stderr, "crashtest: trial %ld: cannot start %s\n", trial, game.c_str());
+            ++brokenRuns;
+            continue;
         }
         const long killAt = std::uniform_int_distribution<long>(0, maxMs)(random);
         int status = 0;
@@ -288,9 +267,14 @@ int main(int argc, char** argv) {
             ::waitpid(pid, &status, 0);
         } else {
             ++endedEarly;
+            // A game that finished its script is fine; one that stopped on an error (a content problem,
+            // a refused data folder, a crash) did not play, so the trial proves nothing.
+            const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            brokenRuns += clean ? 0 : 1;
             std::fprintf(stderr,
-                         "crashtest: trial %ld: the game ended by itself (status %d) before the kill\n",
-                         trial, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+                         "crashtest: trial %ld: the game ended by itself (%s %d) before the kill\n", trial,
+                         WIFEXITED(status) ? "status" : "signal",
+                         WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
         }
 
         // What the trace says was committed, and what was in flight.
@@ -343,15 +327,99 @@ int main(int argc, char** argv) {
             }
         }
         if (bad) {
-            fs::copy(data, work / ("failed-trial-" + std::to_string(trial)), fs::copy_options::recursive);
+            std::error_code copyError;
+            fs::copy(data, work / ("failed-trial-" + std::to_string(trial)), fs::copy_options::recursive,
+                     copyError);
         }
         expected = after.state;  // the next trial carries on from what is there
     }
+    return t;
+}
+
+int Usage() {
+    std::fprintf(
+        stderr, "usage: crashtest --game PATH [--trials N] [--jobs J] [--seed S] [--max-ms MS] [--work DIR] "
+                "[--keep]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string game;
+    long trials = 200;
+    unsigned long long seed =
+        static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+    long maxMs = 2500;
+    long jobs = std::clamp(static_cast<long>(std::thread::hardware_concurrency()), 1L, 8L);
+    fs::path work;
+    bool keep = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char* v = nullptr;
+        if (a == "--keep") {
+            keep = true;
+        } else if ((a == "--game" || a == "--trials" || a == "--seed" || a == "--max-ms" || a == "--work" ||
+                    a == "--jobs") &&
+                   (v = next()) != nullptr) {
+            if (a == "--game") game = v;
+            if (a == "--trials") trials = std::atol(v);
+            if (a == "--seed") seed = std::strtoull(v, nullptr, 10);
+            if (a == "--max-ms") maxMs = std::atol(v);
+            if (a == "--work") work = v;
+            if (a == "--jobs") jobs = std::atol(v);
+        } else {
+            return Usage();
+        }
+    }
+    if (game.empty() || trials < 1 || maxMs < 1 || jobs < 1) return Usage();
+    if (work.empty()) {
+        std::string pattern = (fs::temp_directory_path() / "vexabox-crashtest-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            return 2;
+        }
+        work = pattern;
+    }
+    const long chains = std::clamp(jobs, 1L, trials);
+    std::printf("crashtest: %ld trials in %ld chain(s), seed %llu, kills within %ld ms of the start, in %s\n",
+                trials, chains, seed, maxMs, work.c_str());
+    std::fflush(stdout);
+    std::vector<Tally> tallies(static_cast<std::size_t>(chains));
+    {
+        std::vector<std::jthread> running;
+        long first = 1;
+        for (long c = 0; c < chains; ++c) {
+            const long count = trials / chains + (c < trials % chains ? 1 : 0);
+            const long last = first + count - 1;
+            const fs::path folder = chains == 1 ? work : work / ("chain-" + std::to_string(c + 1));
+            running.emplace_back([&, c, first, last, folder] {
+                tallies[static_cast<std::size_t>(c)] =
+                    RunChain(game, first, last, seed + static_cast<unsigned long long>(c), maxMs, folder);
+            });
+            first = last + 1;
+        }
+    }
+    Tally all;
+    for (const Tally& t : tallies) {
+        all.lost += t.lost;
+        all.corrupt += t.corrupt;
+        all.killedMidWrite += t.killedMidWrite;
+        all.endedEarly += t.endedEarly;
+        all.commits += t.commits;
+        all.brokenRuns += t.brokenRuns;
+    }
+    const long lost = all.lost, corrupt = all.corrupt, killedMidWrite = all.killedMidWrite,
+               endedEarly = all.endedEarly, commits = all.commits, brokenRuns = all.brokenRuns;
 
     std::printf("%ld trials, %ld lost, %ld corrupt\n", trials, lost, corrupt);
     std::printf("(%ld commits checked; %ld kills with a write in flight; %ld runs ended before their kill)\n",
                 commits, killedMidWrite, endedEarly);
-    const bool failed = lost != 0 || corrupt != 0;
+    if (brokenRuns != 0)
+        std::printf("%ld run(s) stopped on an error instead of playing (see above)\n", brokenRuns);
+    if (commits == 0) std::printf("no commit was seen in any trial, so nothing was checked\n");
+    const bool failed = lost != 0 || corrupt != 0 || brokenRuns != 0 || commits == 0;
     if (!keep && !failed) fs::remove_all(work);
     if (failed) std::printf("the failed trials' data folders are kept in %s\n", work.c_str());
     return failed ? 1 : 0;
