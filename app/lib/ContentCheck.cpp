@@ -18,6 +18,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/DeviceInfo.h"
+#include "platform/services/LocalAdvertService.h"
 #include "platform/services/Log.h"
 #include "platform/services/MemoryStore.h"
 #include "platform/services/Random.h"
@@ -117,6 +118,10 @@ void CheckScene(vx::Resources& resources, const SkirmerCatalogue& skirmers,
     vx::RecordingAnalytics analytics;
     vx::RecordingUrlOpener urls;
     vx::Services services{&log, &store, &random, &resources, &device, &analytics, &urls};
+    // With the local advert network the scene also builds its advert overlay, whose sprites and sounds
+    // are checked with the rest.
+    vx::LocalAdvertService adverts(vx::AdvertFill::NoFill, log);
+    services.adverts = &adverts;
     vx::ScopedServices installed(services);
     vx::Application::ClearRequests();
     vx::Engine engine(BuildGameScene);

@@ -101,6 +101,9 @@ TEST(Validate, EachKindOfProblemGivesItsLine) {
         {"a sprite of the scene missing", "sprites/icon_menu.svg", "", "", "scene:/Canvas/..."},
         {"a sound of the scene missing", "sounds/click.ogg", "", "", "scene:/SfxManager/..."},
         {"a rarity background missing", "sprites/reveal_epic.svg", "", "", "scene:/Canvas/..."},
+        {"a sprite of the advert missing", "sprites/ad_badge.svg", "", "",
+         "scene:/Canvas/AdvertLayer/AdvertScreen/ad_label.sprite: no sprite \"ad_badge\" "
+         "(sprites/ad_badge.svg)"},
     };
     for (const Breakage& b : cases) {
         SCOPED_TRACE(b.name);
