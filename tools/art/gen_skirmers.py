@@ -117,14 +117,14 @@ class Figure:
         body = g("body", "round")
         self.body = body
         # shoulder half-width, hem half-width, torso top, hem y, hands (left and right, on screen)
-        spec = {
+        frame = {
             "round": (112, 118, 352, 600),
             "stocky": (140, 118, 350, 592),
             "slim": (92, 84, 356, 592),
             "robe": (96, 168, 356, 708),
             "armored": (138, 112, 350, 592),
         }[body]
-        self.sw, self.hw, self.ty, self.hem = spec
+        self.sw, self.hw, self.ty, self.hem = frame
         self.shoulder_y = self.ty + 36
         self.lhand = (HX - self.sw - 22, 548 if body != "robe" else 560)
         self.rhand = (HX + self.sw + 30, 520)
@@ -2024,8 +2024,8 @@ def extra_sprites():
         "tile_frame": sprite_tile_frame,
         "summary_tile": sprite_summary_tile,
     }
-    for rarity, spec in REVEALS.items():
-        sprites[spec[0]] = (lambda r=rarity: sprite_reveal(r))
+    for rarity, reveal in REVEALS.items():
+        sprites[reveal[0]] = (lambda r=rarity: sprite_reveal(r))
     for name in CHESTS:
         sprites["box_" + name] = sprite_box(name)
     return sprites
