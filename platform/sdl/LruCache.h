@@ -4,6 +4,7 @@
 // them when they fall out.
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <list>
 #include <unordered_map>
 #include <utility>
@@ -41,6 +42,30 @@ public:
         cost_ += cost;
         while (items_.size() > 1 && (items_.size() > maxEntries_ || cost_ > maxCost_)) EvictOldest();
         return items_.front().value;
+    }
+
+    // Stores a value as the least recently used entry (a guess made ahead of need: the first to go when
+    // room is wanted). Evicts nothing: call Trim to hold the caps.
+    Value& InsertLeastRecent(const Key& key, Value value, std::size_t cost = 0) {
+        Erase(key);
+        items_.push_back(Item{key, std::move(value), cost});
+        index_.emplace(key, std::prev(items_.end()));
+        cost_ += cost;
+        return items_.back().value;
+    }
+
+    // Evicts the least recently used entries until there are at most maxEntries and they cost at most
+    // maxCost, but stops at the first entry `keep(value)` holds on to: everything used more recently than
+    // it stays too. Returns how many were evicted.
+    template <class Keep>
+    std::size_t Trim(std::size_t maxEntries, std::size_t maxCost, Keep&& keep) {
+        std::size_t evicted = 0;
+        while (!items_.empty() && (items_.size() > maxEntries || cost_ > maxCost) &&
+               !keep(items_.back().value)) {
+            EvictOldest();
+            ++evicted;
+        }
+        return evicted;
     }
 
     bool Erase(const Key& key) {

@@ -4,14 +4,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
+#include <new>
 #include <system_error>
 
+#include "platform/sdl/RasterPool.h"
 #include "platform/sdl/SvgRoot.h"
 #include "platform/services/Log.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
+#endif
+#if defined(__GLIBC__)
+#include <malloc.h>
 #endif
 
 namespace vx {
@@ -48,13 +55,89 @@ void ClampSize(int& w, int& h) {
     }
 }
 
+// Marks a texture whose pixels are all opaque (SDL keeps the pointer with the texture).
+char gOpaqueTag;
+
+bool AllOpaque(const SDL_Surface& s) {
+    const auto* base = static_cast<const uint8_t*>(s.pixels);
+    for (int y = 0; y < s.h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * s.pitch);
+        for (int x = 0; x < s.w; ++x)
+            if ((row[x] >> 24) != 0xFFu) return false;
+    }
+    return true;
+}
+
+std::size_t SurfaceBytes(const SDL_Surface& s) {
+    return static_cast<std::size_t>(s.pitch) * static_cast<std::size_t>(s.h);
+}
+
 }  // namespace
+
+struct SpriteCache::Made {
+    SurfacePtr surface;  // ARGB8888, null on failure
+    std::string error;
+    bool fromDisk = false;
+    bool opaque = false;
+    bool dropped = false;  // made, left in the disk cache only (there was no room to keep it)
+};
+
+// A picture handed to the workers. The job owns everything it reads (the document is shared), so it
+// can outlive the cache's interest in it; its state moves Queued -> Running -> Done under its own lock,
+// or Queued -> Taken when the main thread makes the picture itself.
+struct SpriteCache::Job {
+    enum class State { Queued, Running, Done, Taken };
+    Key key;
+    std::shared_ptr<const std::string> svg;
+    SvgDiskCache disk;
+    std::size_t bytes = 0;  // the picture's size, for the per-frame bound
+    bool keep = true;       // false: made only for the disk cache, its pixels let go at once
+    std::mutex mutex;
+    std::condition_variable done;
+    State state = State::Queued;
+    Made made;
+
+    Job(Key k, std::shared_ptr<const std::string> doc, SvgDiskCache d)
+        : key(std::move(k)), svg(std::move(doc)), disk(std::move(d)) {}
+    Made Make() const {
+        try {
+            return MakePixels(*svg, key.w, key.h, key.desaturated, disk);
+        } catch (const std::bad_alloc&) {
+            Made failed;
+            failed.error = "out of memory";
+            return failed;
+        }
+    }
+    void RunOnWorker() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (state != State::Queued) return;  // the main thread took it
+            state = State::Running;
+        }
+        Made result = Make();
+        if (!keep && result.surface) {
+            result.surface.reset();
+            result.dropped = true;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            made = std::move(result);
+            state = State::Done;
+        }
+        done.notify_all();
+    }
+    bool finished() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return state == State::Done;
+    }
+};
 
 std::size_t SpriteCache::KeyHash::operator()(const Key& k) const {
     std::size_t seed = std::hash<std::string>{}(k.name);
     HashCombine(seed, k.w);
     HashCombine(seed, k.h);
     HashCombine(seed, k.desaturated);
+    HashCombine(seed, k.pixels);
     return seed;
 }
 
@@ -63,22 +146,97 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path spritesDi
     : renderer_(renderer),
       dir_(std::move(spritesDir)),
       log_(log),
-      textures_(maxTextures, maxBytes),
-      pixels_(maxTextures, std::min(maxBytes, kMaxPixelBytes)) {}
+      maxTextures_(std::max<std::size_t>(maxTextures, 1)),
+      budgetFromOutput_(maxBytes == kBudgetFromOutput),
+      maxBytes_(budgetFromOutput_ ? kMinBytes : maxBytes),
+      maxPixelBytes_(budgetFromOutput_ ? kMinPixelBytes : std::min(maxBytes, kMaxPixelBytes)),
+      textures_(static_cast<std::size_t>(-1)),
+      pixels_(static_cast<std::size_t>(-1)) {
+#if defined(__GLIBC__)
+    // Pictures are large blocks that come and go (a full-screen one is 8 MB). glibc serves a block the
+    // size of one just freed from its heap rather than mapping it anew, and its heap seldom shrinks, so
+    // freed pictures would stay in the process's memory; blocks from 1 MB up are always mapped instead,
+    // and go back to the system as soon as they are freed.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+    FollowOutput();
+}
 
-SpriteCache::~SpriteCache() = default;
+void SpriteCache::FollowOutput() {
+    int w = 0, h = 0;
+    if (!budgetFromOutput_ || !renderer_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 ||
+        h <= 0)
+        return;
+    const std::size_t screen = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
+    maxBytes_ = std::clamp(screen * kScreensKept, kMinBytes, kMaxBytes);
+    maxPixelBytes_ = std::clamp(screen, kMinPixelBytes, kMaxPixelBytes);
+}
+
+SpriteCache::~SpriteCache() {
+    pool_.reset();  // the workers stop (a picture being made is finished and dropped) before the rest goes
+}
+
+RasterPool& SpriteCache::Pool() {
+    if (!pool_) pool_ = std::make_unique<RasterPool>();
+    return *pool_;
+}
 
 void SpriteCache::Clear() {
+    for (auto& [key, job] : jobs_) {
+        std::lock_guard<std::mutex> lock(job->mutex);
+        if (job->state == Job::State::Queued) job->state = Job::State::Taken;  // never started
+    }
+    jobs_.clear();
+    jobOrder_.clear();
+    prefetchQueue_.clear();
     textures_.Clear();
     pixels_.Clear();
     sources_.clear();
     resizeAsked_.clear();
 }
 
+void SpriteCache::Trim() {
+    // What the current frame asked for stays, whatever the budget says.
+    const uint64_t frame = frame_;
+    evictions_ += static_cast<int>(
+        textures_.Trim(maxTextures_, maxBytes_, [frame](const Entry& e) { return e.drawn == frame; }));
+    evictions_ += static_cast<int>(pixels_.Trim(maxTextures_, maxPixelBytes_,
+                                                [frame](const PixelEntry& e) { return e.drawn == frame; }));
+}
+
 void SpriteCache::BeginFrame() {
     ++frame_;
     resizeBudget_ = kResizeBudgetPerFrame;
+    FollowOutput();                                        // the window may have been resized
     if (resizeAsked_.size() > 4096) resizeAsked_.clear();  // only the last frame's requests matter
+    Trim();
+    // Finished background pictures become textures, a few a frame, in the order they were asked for.
+    int kept = 0;
+    std::size_t bytes = 0;
+    std::size_t i = 0;
+    while (i < jobOrder_.size() && kept < kPrefetchPerFrame) {
+        auto it = jobs_.find(jobOrder_[i]);
+        if (it == jobs_.end()) {  // made already, on demand
+            jobOrder_.erase(jobOrder_.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        Job& job = *it->second;
+        if (!job.finished()) {
+            ++i;
+            continue;
+        }
+        if (job.keep) {  // one only for the disk cache costs this frame nothing
+            if (kept > 0 && bytes + job.bytes > kPrefetchBytesPerFrame) break;
+            bytes += job.bytes;
+            ++kept;
+        }
+        const Key key = job.key;
+        Made made = std::move(job.made);
+        jobs_.erase(it);
+        jobOrder_.erase(jobOrder_.begin() + static_cast<std::ptrdiff_t>(i));
+        Settle(key, std::move(made), true);
+    }
+    FeedWorkers();
 }
 
 SpriteCache::Source* SpriteCache::SourceFor(const std::string& name) {
@@ -110,7 +268,7 @@ SpriteCache::Source* SpriteCache::SourceFor(const std::string& name) {
         return &src;
     }
     src.intrinsic = SvgIntrinsicSize(svg);
-    src.svg = std::move(svg);
+    src.svg = std::make_shared<const std::string>(std::move(svg));
     src.ok = true;
     return &src;
 }
@@ -120,7 +278,8 @@ std::optional<Vec2> SpriteCache::IntrinsicSize(const std::string& name) {
     if (!src->ok) return std::nullopt;
     if (!src->intrinsic) {
         // No size on the root: ask the rasteriser what it makes of the picture at its natural size.
-        SDL_RWops* rw = SDL_RWFromConstMem(src->svg.data(), static_cast<int>(src->svg.size()));
+        const std::string& svg = *src->svg;
+        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
         SurfacePtr natural;
         {
             [[maybe_unused]] ThirdPartyLeakScope scope;
@@ -131,7 +290,7 @@ std::optional<Vec2> SpriteCache::IntrinsicSize(const std::string& name) {
             log_.Error("sprite " + QuoteForLog(name) + ": not a picture the SVG rasteriser understands (" +
                        SDL_GetError() + "); it is not drawn");
             src->ok = false;
-            src->svg.clear();
+            src->svg.reset();
             return std::nullopt;
         }
         src->intrinsic = Vec2{static_cast<float>(natural->w), static_cast<float>(natural->h)};
@@ -156,100 +315,242 @@ void SpriteCache::Desaturate(SDL_Surface& s) {
     if (lock) SDL_UnlockSurface(&s);
 }
 
-SurfacePtr SpriteCache::RasterisePixels(const Source& src, int w, int h, bool desaturated,
-                                        std::string& error) {
-    if (SurfacePtr kept = disk_.Load(src.svg, w, h)) {
-        ++diskHits_;
-        if (desaturated) Desaturate(*kept);
-        return kept;
+// Runs on the main thread or a worker: it reads only its arguments, and SDL_image's SVG loader keeps
+// its parser and rasteriser in the call (SDL keeps the last error for each thread).
+SpriteCache::Made SpriteCache::MakePixels(const std::string& svg, int w, int h, bool desaturated,
+                                          const SvgDiskCache& disk) {
+    Made made;
+    if (SurfacePtr kept = disk.Load(svg, w, h)) {
+        made.fromDisk = true;
+        made.surface = std::move(kept);
+    } else {
+        // The root is resized to the target so the picture is stretched by the rasteriser itself, sharp
+        // on both axes; a root we cannot rewrite is rasterised with its own proportions and stretched when
+        // drawn.
+        std::optional<std::string> sized = SvgWithRootSize(svg, w, h);
+        const std::string& doc = sized ? *sized : svg;
+        SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
+        if (!rw) {
+            made.error = SDL_GetError();
+            return made;
+        }
+        SurfacePtr raw;
+        {
+            [[maybe_unused]] ThirdPartyLeakScope scope;
+            raw.reset(IMG_LoadSizedSVG_RW(rw, w, h));
+        }
+        SDL_RWclose(rw);
+        if (!raw || raw->w <= 0 || raw->h <= 0) {
+            made.error = std::string("not a picture the SVG rasteriser understands (") + SDL_GetError() + ")";
+            return made;
+        }
+        SurfacePtr argb(raw->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? raw.release()
+                            : SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!argb) {
+            made.error = SDL_GetError();
+            return made;
+        }
+        if (argb->w == w && argb->h == h) disk.Store(svg, *argb);
+        made.surface = std::move(argb);
     }
-    // The root is resized to the target so the picture is stretched by the rasteriser itself, sharp on
-    // both axes; a root we cannot rewrite is rasterised with its own proportions and stretched when drawn.
-    std::optional<std::string> sized = SvgWithRootSize(src.svg, w, h);
-    const std::string& doc = sized ? *sized : src.svg;
-    SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
-    if (!rw) {
-        error = SDL_GetError();
-        return nullptr;
-    }
-    SurfacePtr raw;
-    {
-        [[maybe_unused]] ThirdPartyLeakScope scope;
-        raw.reset(IMG_LoadSizedSVG_RW(rw, w, h));
-    }
-    SDL_RWclose(rw);
-    if (!raw || raw->w <= 0 || raw->h <= 0) {
-        error = std::string("not a picture the SVG rasteriser understands (") + SDL_GetError() + ")";
-        return nullptr;
-    }
-    SurfacePtr argb(raw->format->format == SDL_PIXELFORMAT_ARGB8888
-                        ? raw.release()
-                        : SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!argb) {
-        error = SDL_GetError();
-        return nullptr;
-    }
-    if (argb->w == w && argb->h == h) disk_.Store(src.svg, *argb);
-    if (desaturated) Desaturate(*argb);
-    ++rasterisations_;
-    return argb;
+    if (desaturated) Desaturate(*made.surface);
+    made.opaque = AllOpaque(*made.surface);
+    return made;
 }
-
-namespace {
-// Marks a texture whose pixels are all opaque (SDL keeps the pointer with the texture).
-char gOpaqueTag;
-
-bool AllOpaque(const SDL_Surface& s) {
-    const auto* base = static_cast<const uint8_t*>(s.pixels);
-    for (int y = 0; y < s.h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * s.pitch);
-        for (int x = 0; x < s.w; ++x)
-            if ((row[x] >> 24) != 0xFFu) return false;
-    }
-    return true;
-}
-}  // namespace
 
 bool SpriteCache::Opaque(SDL_Texture* texture) {
     return texture && SDL_GetTextureUserData(texture) == &gOpaqueTag;
-}
-
-TexturePtr SpriteCache::Rasterise(const Source& src, int w, int h, bool desaturated, std::string& error) {
-    SurfacePtr argb = RasterisePixels(src, w, h, desaturated, error);
-    if (!argb) return nullptr;
-    TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, argb.get()));
-    if (!tex) {
-        error = "cannot make a texture of " + std::to_string(w) + "x" + std::to_string(h) + " (" +
-                SDL_GetError() + ")";
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
-    if (AllOpaque(*argb)) SDL_SetTextureUserData(tex.get(), &gOpaqueTag);
-    return tex;
 }
 
 void SpriteCache::Broken(const std::string& name, Source& src, const std::string& error) {
     log_.Error("sprite " + QuoteForLog(name) + ": " + (dir_ / (name + ".svg")).string() + ": " + error +
                "; it is not drawn");
     src.ok = false;
-    src.svg.clear();
+    src.svg.reset();
+}
+
+SDL_Texture* SpriteCache::KeepTexture(const Key& key, Made made, bool ahead) {
+    Source* src = SourceFor(key.name);
+    if (!made.surface) {
+        if (src->ok) Broken(key.name, *src, made.error);
+        return nullptr;
+    }
+    if (made.fromDisk)
+        ++diskHits_;
+    else
+        ++rasterisations_;
+    const std::size_t bytes = static_cast<std::size_t>(key.w) * static_cast<std::size_t>(key.h) * 4u;
+    // A guess made ahead of need is kept only while it fits beside what is kept; it goes first later.
+    if (ahead && (textures_.cost() + bytes > maxBytes_ || textures_.size() + 1 > maxTextures_))
+        return nullptr;
+    TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, made.surface.get()));
+    if (!tex) {
+        if (src->ok)
+            Broken(key.name, *src,
+                   "cannot make a texture of " + std::to_string(key.w) + "x" + std::to_string(key.h) + " (" +
+                       SDL_GetError() + ")");
+        return nullptr;
+    }
+    made.surface.reset();  // the texture has its own copy
+    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
+    if (made.opaque) SDL_SetTextureUserData(tex.get(), &gOpaqueTag);
+    if (ahead) return textures_.InsertLeastRecent(key, Entry{std::move(tex), 0}, bytes).texture.get();
+    SDL_Texture* out = textures_.Insert(key, Entry{std::move(tex), frame_}, bytes).texture.get();
+    Trim();
+    return out;
+}
+
+const SDL_Surface* SpriteCache::KeepPixels(const Key& key, Made made, bool ahead) {
+    Source* src = SourceFor(key.name);
+    if (!made.surface) {
+        if (src->ok) Broken(key.name, *src, made.error);
+        return nullptr;
+    }
+    if (made.fromDisk)
+        ++diskHits_;
+    else
+        ++rasterisations_;
+    const std::size_t bytes = SurfaceBytes(*made.surface);
+    if (ahead) {
+        if (pixels_.cost() + bytes > maxPixelBytes_ || pixels_.size() + 1 > maxTextures_) return nullptr;
+        return pixels_.InsertLeastRecent(key, PixelEntry{std::move(made.surface), 0}, bytes).surface.get();
+    }
+    const SDL_Surface* out =
+        pixels_.Insert(key, PixelEntry{std::move(made.surface), frame_}, bytes).surface.get();
+    Trim();
+    return out;
+}
+
+void SpriteCache::Settle(const Key& key, Made made, bool prefetch) {
+    if (made.dropped) {
+        ++(made.fromDisk ? diskHits_ : rasterisations_);
+        return;
+    }
+    if (key.pixels)
+        KeepPixels(key, std::move(made), prefetch);
+    else
+        KeepTexture(key, std::move(made), prefetch);
+}
+
+SpriteCache::Made SpriteCache::Finish(Job& job) {
+    {
+        std::unique_lock<std::mutex> lock(job.mutex);
+        if (job.state == Job::State::Queued) {
+            job.state = Job::State::Taken;  // no worker has started it: it is made here, now
+        } else {
+            job.done.wait(lock, [&job] { return job.state == Job::State::Done; });
+            return std::move(job.made);
+        }
+    }
+    return job.Make();
+}
+
+std::shared_ptr<SpriteCache::Job> SpriteCache::StartJob(const Request& r, bool prefetch) {
+    int w = r.w, h = r.h;
+    ClampSize(w, h);
+    Key key{r.name, w, h, r.desaturated, r.pixels};
+    if (jobs_.count(key) != 0) return nullptr;
+    if (r.pixels ? pixels_.Peek(key) != nullptr : textures_.Peek(key) != nullptr) return nullptr;
+    Source* src = SourceFor(r.name);
+    if (!src->ok) return nullptr;
+    auto job = std::make_shared<Job>(key, src->svg, disk_);
+    job->bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
+    if (prefetch) {
+        // Kept only when it fits beside what is kept and what the workers are making to keep; else it
+        // is worth making only for the disk cache, and only when the disk cache lacks it.
+        std::size_t coming = job->bytes;
+        for (const auto& [k, other] : jobs_)
+            if (other->keep && k.pixels == key.pixels) coming += other->bytes;
+        const bool fits =
+            key.pixels ? pixels_.cost() + coming <= maxPixelBytes_ : textures_.cost() + coming <= maxBytes_;
+        if (!fits && (!disk_.enabled() || disk_.Has(*src->svg, w, h))) return nullptr;
+        job->keep = fits;
+    }
+    jobs_.emplace(key, job);
+    if (prefetch) jobOrder_.push_back(key);
+    Pool().Submit([job] { job->RunOnWorker(); });
+    return job;
+}
+
+void SpriteCache::Prepare(const std::vector<Request>& requests) {
+    // The largest first: the batch takes about as long as its largest picture, or its share of the
+    // whole on each thread, whichever is longer.
+    std::vector<const Request*> order;
+    order.reserve(requests.size());
+    for (const Request& r : requests) order.push_back(&r);
+    std::stable_sort(order.begin(), order.end(), [](const Request* a, const Request* b) {
+        return static_cast<double>(a->w) * a->h > static_cast<double>(b->w) * b->h;
+    });
+    std::vector<std::shared_ptr<Job>> batch;
+    batch.reserve(requests.size());
+    for (const Request* r : order)
+        if (auto job = StartJob(*r, false)) batch.push_back(std::move(job));
+    // The main thread makes what no worker has started yet, in the same order.
+    for (const auto& job : batch) {
+        Made made = Finish(*job);
+        jobs_.erase(job->key);
+        Settle(job->key, std::move(made), false);
+    }
+}
+
+void SpriteCache::Prefetch(const std::vector<Request>& requests) {
+    prefetchQueue_.insert(prefetchQueue_.end(), requests.begin(), requests.end());
+    FeedWorkers();
+}
+
+void SpriteCache::FeedWorkers() {
+    while (!prefetchQueue_.empty() && jobOrder_.size() < kPrefetchInFlight) {
+        const Request r = std::move(prefetchQueue_.front());
+        prefetchQueue_.pop_front();
+        StartJob(r, true);
+    }
+}
+
+void SpriteCache::FinishPrefetch() {
+    FeedWorkers();
+    while (!jobOrder_.empty()) {
+        const std::vector<Key> order = std::move(jobOrder_);
+        jobOrder_.clear();
+        for (const Key& key : order) {
+            auto it = jobs_.find(key);
+            if (it == jobs_.end()) continue;
+            std::shared_ptr<Job> job = it->second;
+            jobs_.erase(it);
+            Settle(key, Finish(*job), true);
+        }
+        FeedWorkers();
+    }
+}
+
+bool SpriteCache::Has(const Request& r) const {
+    int w = r.w, h = r.h;
+    ClampSize(w, h);
+    const Key key{r.name, w, h, r.desaturated, r.pixels};
+    return r.pixels ? pixels_.Peek(key) != nullptr : textures_.Peek(key) != nullptr;
 }
 
 const SDL_Surface* SpriteCache::Pixels(const std::string& name, int w, int h, bool desaturated) {
     ClampSize(w, h);
-    Key key{name, w, h, desaturated};
-    if (SurfacePtr* s = pixels_.Find(key)) return s->get();
+    Key key{name, w, h, desaturated, true};
+    if (PixelEntry* e = pixels_.Find(key)) {
+        e->drawn = frame_;
+        return e->surface.get();
+    }
     Source* src = SourceFor(name);
     if (!src->ok) return nullptr;
-    std::string error;
-    SurfacePtr px = RasterisePixels(*src, w, h, desaturated, error);
-    if (!px) {
-        Broken(name, *src, error);
-        return nullptr;
+    if (auto it = jobs_.find(key); it != jobs_.end()) {  // being made in the background: not twice
+        std::shared_ptr<Job> job = it->second;
+        jobs_.erase(it);
+        Made made = Finish(*job);
+        if (made.dropped) {  // a worker left it in the disk cache: read back from there
+            Settle(key, std::move(made), true);
+            made = MakePixels(*src->svg, w, h, desaturated, disk_);
+        }
+        return KeepPixels(key, std::move(made), false);
     }
-    const std::size_t bytes = static_cast<std::size_t>(px->pitch) * static_cast<std::size_t>(px->h);
-    return pixels_.Insert(key, std::move(px), bytes).get();
+    return KeepPixels(key, MakePixels(*src->svg, w, h, desaturated, disk_), false);
 }
 
 SDL_Texture* SpriteCache::NearestExisting(const std::string& name, bool desaturated, int w, int h) {
@@ -268,15 +569,30 @@ SDL_Texture* SpriteCache::NearestExisting(const std::string& name, bool desatura
     if (!best) return nullptr;
     const Key key = *best;
     Entry* e = textures_.Find(key);
-    return e ? e->texture.get() : nullptr;
+    if (!e) return nullptr;
+    e->drawn = frame_;
+    return e->texture.get();
 }
 
 SDL_Texture* SpriteCache::Get(const std::string& name, int w, int h, bool desaturated) {
     ClampSize(w, h);
-    Key key{name, w, h, desaturated};
-    if (Entry* e = textures_.Find(key)) return e->texture.get();
+    Key key{name, w, h, desaturated, false};
+    if (Entry* e = textures_.Find(key)) {
+        e->drawn = frame_;
+        return e->texture.get();
+    }
     Source* src = SourceFor(name);
     if (!src->ok) return nullptr;
+    if (auto it = jobs_.find(key); it != jobs_.end()) {  // being made in the background: not twice
+        std::shared_ptr<Job> job = it->second;
+        jobs_.erase(it);
+        Made made = Finish(*job);
+        if (made.dropped) {  // a worker left it in the disk cache: read back from there
+            Settle(key, std::move(made), true);
+            made = MakePixels(*src->svg, w, h, desaturated, disk_);
+        }
+        return KeepTexture(key, std::move(made), false);
+    }
     if (SDL_Texture* other = NearestExisting(name, desaturated, w, h)) {
         // A new size of a sprite already on screen: rasterised once it holds, within the frame's budget.
         auto it = resizeAsked_.find(key);
@@ -288,14 +604,7 @@ SDL_Texture* SpriteCache::Get(const std::string& name, int w, int h, bool desatu
         --resizeBudget_;
         resizeAsked_.erase(it);
     }
-    std::string error;
-    TexturePtr tex = Rasterise(*src, w, h, desaturated, error);
-    if (!tex) {
-        Broken(name, *src, error);
-        return nullptr;
-    }
-    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
-    return textures_.Insert(key, Entry{std::move(tex)}, bytes).texture.get();
+    return KeepTexture(key, MakePixels(*src->svg, w, h, desaturated, disk_), false);
 }
 
 }  // namespace vx

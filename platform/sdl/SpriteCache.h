@@ -1,16 +1,32 @@
 #pragma once
 // Textures of SVG sprites (content/sprites/<name>.svg), rasterised at the exact pixel size they are
-// drawn at so that they stay sharp at any window size. Textures are kept in a least-recently-used cache
-// keyed by name, size and look (normal or desaturated). A sprite that is missing or cannot be
-// rasterised is reported once and then draws nothing.
+// drawn at so that they stay sharp at any window size. A sprite that is missing or cannot be rasterised
+// is reported once and then draws nothing.
+//
+// Memory: textures (and, in a cache of their own, the pixels of turned pictures) are kept within a
+// budget of bytes and a count, evicting what was drawn longest ago. What the current frame has drawn is
+// never evicted, so a pointer from Get or Pixels stays valid until the next BeginFrame; a frame that
+// alone needs more than the budget goes over it for that frame, and the next BeginFrame trims back.
+//
+// Rasterising off the main thread: Prepare makes a list of pictures at once on worker threads and waits
+// (the first screen, before its first frame); Prefetch makes them in the background, and each finished
+// picture becomes a texture at a later BeginFrame, a few a frame, so no frame stalls (the screens one tap
+// away). A prefetched picture that is asked for before it is finished is waited for when a worker is on
+// it, and made at once otherwise; it is never made twice. Prefetched pictures are kept only while they
+// fit in the budget, and go first when room is wanted; those that do not fit still leave their pixels in
+// the disk cache. Workers only parse and rasterise (SDL_image's SVG loader keeps all its state in the
+// call) and write the disk cache; textures are made on the main thread only.
 #include <SDL2/SDL.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/scene/Math.h"
 #include "platform/sdl/LruCache.h"
@@ -20,14 +36,28 @@
 namespace vx {
 
 class Log;
+class RasterPool;
 
 class SpriteCache {
 public:
     static constexpr int kMaxSide = 4096;  // larger requests are scaled down to this
     static constexpr std::size_t kMaxTextures = 256;
-    static constexpr std::size_t kMaxBytes = 384u << 20;  // texture memory kept at most
+    // The texture budget follows the output: three full screens of pixels (about 25 MB at 1080x1920),
+    // between these bounds. The pixels of turned pictures get one full screen, between 4 and 16 MB.
+    static constexpr std::size_t kMinBytes = 16u << 20;
+    static constexpr std::size_t kMaxBytes = 64u << 20;
+    static constexpr int kScreensKept = 3;
+    static constexpr std::size_t kMinPixelBytes = 4u << 20;
+    static constexpr std::size_t kMaxPixelBytes = 16u << 20;
+    static constexpr std::size_t kBudgetFromOutput = 0;  // as maxBytes: follow the renderer's output
     static constexpr std::size_t kMaxFileBytes = 16u << 20;
-    static constexpr std::size_t kMaxPixelBytes = 48u << 20;  // pixels kept for turned pictures
+    // Prefetched pictures turned into textures at one BeginFrame: at most this many, and no more bytes
+    // than this (but always one).
+    static constexpr int kPrefetchPerFrame = 4;
+    static constexpr std::size_t kPrefetchBytesPerFrame = 12u << 20;
+    // Background pictures handed to the workers at a time: the rest wait their turn, so finished pixels
+    // never pile up in memory faster than frames turn them into textures.
+    static constexpr std::size_t kPrefetchInFlight = 4;
     // A sprite that already has a texture of another size (it is being scaled, or the window resized)
     // gets a texture of the new size only once that size has been asked for in two frames in a row, and
     // for at most this many sprites a frame; until then the nearest existing texture is drawn stretched.
@@ -35,7 +65,7 @@ public:
     static constexpr int kResizeBudgetPerFrame = 12;
 
     SpriteCache(SDL_Renderer* renderer, std::filesystem::path spritesDir, Log& log,
-                std::size_t maxTextures = kMaxTextures, std::size_t maxBytes = kMaxBytes);
+                std::size_t maxTextures = kMaxTextures, std::size_t maxBytes = kBudgetFromOutput);
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
@@ -43,16 +73,32 @@ public:
     // The sprite as a texture of w x h pixels (each side at least 1; both scaled down together when one
     // is above kMaxSide); null when the sprite cannot be had.
     SDL_Texture* Get(const std::string& name, int w, int h, bool desaturated = false);
+    // One picture a screen draws: the arguments of a call to Get (or to Pixels, with `pixels`).
+    struct Request {
+        std::string name;
+        int w = 0, h = 0;
+        bool desaturated = false;
+        bool pixels = false;
+        friend bool operator==(const Request&, const Request&) = default;
+    };
+    // Makes every requested picture not yet kept, on the worker threads and the calling one, and waits
+    // for them all: the next Get or Pixels of each finds it made. Broken sprites are reported as by Get.
+    void Prepare(const std::vector<Request>& requests);
+    // Starts making the requested pictures in the background (after any already started); see above.
+    void Prefetch(const std::vector<Request>& requests);
+    // Waits for every background picture and keeps those that fit (for tests and benchmarks).
+    void FinishPrefetch();
+    std::size_t prefetchPending() const { return jobs_.size() + prefetchQueue_.size(); }
     // The sprite's pixels (ARGB8888, straight alpha) at w x h, for pictures drawn turned by our own
     // blender; kept in a cache of their own with its own memory budget. Null when the sprite cannot be
-    // had. The surface stays valid until the next call to Pixels or Clear.
+    // had. The surface stays valid until the next BeginFrame or Clear.
     const SDL_Surface* Pixels(const std::string& name, int w, int h, bool desaturated = false);
     // True for a texture from Get whose every pixel is fully opaque: drawn without blending when no
     // fade applies.
     static bool Opaque(SDL_Texture* texture);
     // The sprite's own proportions (its SVG size); empty when the sprite cannot be had.
     std::optional<Vec2> IntrinsicSize(const std::string& name);
-    // Starts a new frame (for the resizing rule above).
+    // Starts a new frame: the resizing rule above, the budget, and finished background pictures.
     void BeginFrame();
     // Keeps rasterised pixels in `dir` between runs (see SvgDiskCache); off until called, and an empty
     // folder switches it off again.
@@ -61,7 +107,14 @@ public:
 
     std::size_t textureCount() const { return textures_.size(); }
     std::size_t textureBytes() const { return textures_.cost(); }
+    std::size_t pixelCount() const { return pixels_.size(); }
+    std::size_t pixelBytes() const { return pixels_.cost(); }
+    std::size_t maxBytes() const { return maxBytes_; }  // the texture budget now
+    std::size_t maxPixelBytes() const { return maxPixelBytes_; }
+    // Whether the texture or pixels of a request are kept, without touching the order (for tests).
+    bool Has(const Request& request) const;
     int rasterisations() const { return rasterisations_; }  // since creation (for tests and benchmarks)
+    int evictions() const { return evictions_; }            // textures and pixels let go for the budget
     void Clear();
 
     // A desaturated copy of an ARGB8888 surface, in place: each pixel's colour becomes its luma.
@@ -70,13 +123,14 @@ public:
 private:
     struct Source {
         bool ok = false;
-        std::string svg;
+        std::shared_ptr<const std::string> svg;  // shared with the workers making its pictures
         std::optional<Vec2> intrinsic;
     };
     struct Key {
         std::string name;
         int w = 0, h = 0;
         bool desaturated = false;
+        bool pixels = false;  // for the pixels cache, not a texture
         friend bool operator==(const Key&, const Key&) = default;
     };
     struct KeyHash {
@@ -84,26 +138,56 @@ private:
     };
     struct Entry {
         TexturePtr texture;
+        uint64_t drawn = 0;  // the frame that last asked for it
     };
+    struct PixelEntry {
+        SurfacePtr surface;
+        uint64_t drawn = 0;
+    };
+    struct Made;  // a picture made from its document: pixels or the reason it could not be
+    struct Job;   // a picture being made on a worker
 
     Source* SourceFor(const std::string& name);
-    TexturePtr Rasterise(const Source& src, int w, int h, bool desaturated, std::string& error);
-    SurfacePtr RasterisePixels(const Source& src, int w, int h, bool desaturated, std::string& error);
+    static Made MakePixels(const std::string& svg, int w, int h, bool desaturated, const SvgDiskCache& disk);
+    // Keeps what a job or the main thread made; null (the sprite reported and marked broken) on failure.
+    SDL_Texture* KeepTexture(const Key& key, Made made, bool ahead);
+    const SDL_Surface* KeepPixels(const Key& key, Made made, bool ahead);
     void Broken(const std::string& name, Source& src, const std::string& error);
     SDL_Texture* NearestExisting(const std::string& name, bool desaturated, int w, int h);
+    // Hands in a job for the key (reading its document first); null when the sprite cannot be had or
+    // the picture is already kept or being made.
+    std::shared_ptr<Job> StartJob(const Request& request, bool prefetch);
+    // The job's picture, waiting for a worker on it or making it here when none has started it.
+    Made Finish(Job& job);
+    // The job's picture kept (or the failure reported); the job is forgotten.
+    void Settle(const Key& key, Made made, bool prefetch);
+    // Hands the next waiting background pictures to the workers, up to kPrefetchInFlight.
+    void FeedWorkers();
+    void Trim();
+    void FollowOutput();  // the budgets from the renderer's output size
+    RasterPool& Pool();
 
     SDL_Renderer* renderer_;
     std::filesystem::path dir_;
     Log& log_;
     std::unordered_map<std::string, Source> sources_;
+    std::size_t maxTextures_;
+    bool budgetFromOutput_;
+    std::size_t maxBytes_;
+    std::size_t maxPixelBytes_;
     LruCache<Key, Entry, KeyHash> textures_;
-    LruCache<Key, SurfacePtr, KeyHash> pixels_;
+    LruCache<Key, PixelEntry, KeyHash> pixels_;
     std::unordered_map<Key, uint64_t, KeyHash> resizeAsked_;  // new sizes of sprites: the frame last asked
     uint64_t frame_ = 1;
     int resizeBudget_ = kResizeBudgetPerFrame;
     int rasterisations_ = 0;
     SvgDiskCache disk_{std::filesystem::path{}};
     int diskHits_ = 0;
+    int evictions_ = 0;
+    std::unordered_map<Key, std::shared_ptr<Job>, KeyHash> jobs_;  // pictures being made, main thread only
+    std::vector<Key> jobOrder_;                                    // in the order they were handed in
+    std::deque<Request> prefetchQueue_;                            // not yet handed to the workers
+    std::unique_ptr<RasterPool> pool_;  // last: its workers stop before anything else here goes
 };
 
 }  // namespace vx

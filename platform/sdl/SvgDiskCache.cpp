@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +73,13 @@ std::filesystem::path SvgDiskCache::EntryPath(std::string_view svg, int w, int h
     std::snprintf(name, sizeof name, "%016llx-%dx%d.px", static_cast<unsigned long long>(ContentHash(svg)), w,
                   h);
     return dir_ / name;
+}
+
+bool SvgDiskCache::Has(std::string_view svg, int w, int h) const {
+    if (!enabled() || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(EntryPath(svg, w, h), ec);
+    return !ec && size == sizeof(Header) + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
 }
 
 SurfacePtr SvgDiskCache::Load(std::string_view svg, int w, int h) const {
@@ -179,7 +187,10 @@ bool SvgDiskCache::Store(std::string_view svg, const SDL_Surface& argb) const {
 
     const std::filesystem::path file = EntryPath(svg, argb.w, argb.h);
     std::filesystem::path temp = file;
-    temp += ".tmp" + std::to_string(::getpid());
+    // Unique to this writer: two workers may store the same picture at once (plain and desaturated
+    // copies share an entry), and the last rename wins with a whole file either way.
+    static std::atomic<unsigned> writers{0};
+    temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(writers.fetch_add(1));
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&hd), sizeof hd);

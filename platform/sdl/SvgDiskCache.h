@@ -27,12 +27,14 @@ public:
     bool enabled() const { return !dir_.empty(); }
     // The stored pixels (ARGB8888) of `svg` at w x h, or null when there is no sound entry.
     SurfacePtr Load(std::string_view svg, int w, int h) const;
+    // Whether an entry for `svg` at w x h is there, of the right length (not read: Load checks it).
+    bool Has(std::string_view svg, int w, int h) const;
     // Stores ARGB8888 pixels of `svg`; false when the entry could not be written (the game goes on).
     bool Store(std::string_view svg, const SDL_Surface& argb) const;
     // Keeps the folder within `maxBytes`: the entries used longest ago go first (a hit counts as a use),
     // and temporary files a stopped run left behind go too. Returns the bytes kept.
     std::uintmax_t Prune(std::uintmax_t maxBytes) const;
-    static constexpr std::uintmax_t kDefaultBudget = 128u << 20;
+    static constexpr std::uintmax_t kDefaultBudget = 256u << 20;
     // Where the entry for `svg` at w x h lives (for tests).
     std::filesystem::path EntryPath(std::string_view svg, int w, int h) const;
 

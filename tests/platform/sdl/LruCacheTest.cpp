@@ -44,5 +44,24 @@ TEST(LruCacheTest, ReplacingAndErasingKeepTheCostRightAndFreeValues) {
     EXPECT_EQ(cache.size(), 0u);
 }
 
+TEST(LruCacheTest, TrimStopsAtWhatIsHeldAndGuessesGoFirst) {
+    // Values are the frame that last used them; the current frame's are held.
+    LruCache<std::string, int> cache(static_cast<std::size_t>(-1));
+    cache.Insert("old", 1, 10);
+    cache.Insert("older-but-used", 1, 10);
+    cache.Insert("now", 2, 10);
+    *cache.Find("older-but-used") = 2;
+    cache.InsertLeastRecent("guess", 0, 10);  // behind everything, and nothing evicted for it
+    EXPECT_EQ(cache.cost(), 40u);
+    const auto held = [](int frame) { return frame == 2; };
+    EXPECT_EQ(cache.Trim(100, 15, held), 2u);  // the guess, then "old"; then a held one stops it
+    EXPECT_EQ(cache.Peek("guess"), nullptr);
+    EXPECT_EQ(cache.Peek("old"), nullptr);
+    EXPECT_EQ(cache.cost(), 20u);  // still over, but all of it is held
+    EXPECT_EQ(cache.Trim(1, 1000, held), 0u);
+    EXPECT_EQ(cache.Trim(1, 1000, [](int) { return false; }), 1u);  // by count, once nothing is held
+    EXPECT_NE(cache.Peek("older-but-used"), nullptr);
+}
+
 }  // namespace
 }  // namespace vx

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/SpriteCache.h"
 #include "platform/services/Log.h"
@@ -187,6 +188,200 @@ TEST_F(SpriteCacheTest, PicturesAreKeptOnDiskAndABadEntryIsRasterisedAgain) {
     EXPECT_EQ(changed->rasterisations(), 1);
     EXPECT_NE(blue, made);
     EXPECT_TRUE(fs::exists(entry));
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+// Shapes, gradients and soft edges: enough for any difference between two ways of making it to show.
+std::string RichSvg() {
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="90" viewBox="0 0 120 90"><defs>)"
+           R"(<radialGradient id="g" gradientUnits="userSpaceOnUse" cx="60" cy="45" r="50">)"
+           R"(<stop offset="0" stop-color="#FFE680"/><stop offset="1" stop-color="#8030C0" stop-opacity="0.2"/>)"
+           R"svg(</radialGradient></defs><rect width="120" height="90" fill="url(#g)"/>)svg"
+           R"(<circle cx="30" cy="30" r="21" fill="#E03C28" fill-opacity="0.7"/>)"
+           R"(<path d="M10 80 L60 10 L110 80 Z" fill="none" stroke="#20C0F0" stroke-width="5"/></svg>)";
+}
+
+// A texture's pixels, copied onto the output unblended and read back.
+std::string TextureBytes(SdlContext& ctx, SDL_Texture* tex) {
+    int w = 0, h = 0;
+    if (!tex || SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) != 0) return {};
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_Rect dst{0, 0, w, h};
+    SDL_RenderCopy(ctx.renderer(), tex, nullptr, &dst);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    std::string out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u, '\0');
+    SDL_RenderReadPixels(ctx.renderer(), &dst, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4);
+    return out;
+}
+
+TEST_F(SpriteCacheTest, PicturesMadeOnWorkersAreThoseMadeOneByOne) {
+    content.AddSprite("rich", RichSvg());
+    const std::vector<SpriteCache::Request> requests = {
+        {"rich", 64, 48, false, false}, {"rich", 64, 48, true, false}, {"rich", 33, 61, false, false},
+        {"rich", 64, 48, false, true},  {"rich", 50, 50, true, true},  {"red", 40, 20, false, false},
+        {"rich", 64, 48, false, false},  // twice in one batch: made once
+    };
+    SpriteCache serial(ctx->renderer(), content.root() / "sprites", log);
+    SpriteCache parallel(ctx->renderer(), content.root() / "sprites", log);
+    parallel.Prepare(requests);
+    EXPECT_EQ(parallel.rasterisations(), 6);
+    for (const SpriteCache::Request& r : requests) {
+        EXPECT_TRUE(parallel.Has(r)) << r.name << " " << r.w << "x" << r.h;
+        if (r.pixels) {
+            const std::string want = BytesOf(serial.Pixels(r.name, r.w, r.h, r.desaturated));
+            ASSERT_FALSE(want.empty());
+            EXPECT_TRUE(BytesOf(parallel.Pixels(r.name, r.w, r.h, r.desaturated)) == want)
+                << r.w << "x" << r.h;
+        } else {
+            SDL_Texture* mine = parallel.Get(r.name, r.w, r.h, r.desaturated);
+            // Held for two frames: another size of the same sprite is not made at the first ask.
+            serial.BeginFrame();
+            serial.Get(r.name, r.w, r.h, r.desaturated);
+            serial.BeginFrame();
+            SDL_Texture* theirs = serial.Get(r.name, r.w, r.h, r.desaturated);
+            EXPECT_EQ(SizeOf(theirs), (Vec2{static_cast<float>(r.w), static_cast<float>(r.h)}));
+            EXPECT_EQ(SpriteCache::Opaque(mine), SpriteCache::Opaque(theirs));
+            const std::string want = TextureBytes(*ctx, theirs);
+            ASSERT_FALSE(want.empty());
+            EXPECT_TRUE(TextureBytes(*ctx, mine) == want) << r.w << "x" << r.h << " grey " << r.desaturated;
+        }
+    }
+    EXPECT_EQ(parallel.rasterisations(), 6);  // every one was made by the batch
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(SpriteCacheTest, TheBudgetLetsGoOfWhatWasDrawnLongestAgoButNeverOfThisFramesPictures) {
+    // Sprite i costs 40 x (40 + i) x 4 bytes: the first three fit, a fourth does not.
+    for (int i = 0; i < 9; ++i) content.AddSprite("s" + std::to_string(i), SolidSvg("#E03C28", 40, 40 + i));
+    constexpr std::size_t kBudget = 20200;
+    SpriteCache sprites(ctx->renderer(), content.root() / "sprites", log, 100, kBudget);
+    auto req = [](int i) { return SpriteCache::Request{"s" + std::to_string(i), 40, 40 + i, false, false}; };
+    auto get = [&](int i) { return sprites.Get("s" + std::to_string(i), 40, 40 + i); };
+    auto draw = [&](std::initializer_list<int> which) {
+        for (int i : which) ASSERT_NE(get(i), nullptr);
+    };
+    sprites.BeginFrame();
+    draw({0, 1, 2});
+    sprites.BeginFrame();
+    draw({2, 0});
+    draw({3});  // over: the one drawn longest ago goes
+    EXPECT_FALSE(sprites.Has(req(1)));
+    EXPECT_TRUE(sprites.Has(req(0)) && sprites.Has(req(2)) && sprites.Has(req(3)));
+
+    // One frame that needs more than the budget keeps all it draws, and trims at the next frame.
+    sprites.BeginFrame();
+    std::vector<SDL_Texture*> drawn;
+    for (int i = 4; i < 9; ++i) drawn.push_back(get(i));
+    for (int i = 4; i < 9; ++i) EXPECT_TRUE(sprites.Has(req(i))) << i;
+    EXPECT_FALSE(sprites.Has(req(0)) || sprites.Has(req(2)) || sprites.Has(req(3)));
+    for (int i = 4; i < 9; ++i)  // still the same textures: none was let go and made again
+        EXPECT_EQ(get(i), drawn[static_cast<std::size_t>(i - 4)]);
+    sprites.BeginFrame();
+    EXPECT_LE(sprites.textureBytes(), kBudget);
+    EXPECT_TRUE(sprites.Has(req(8)));
+    EXPECT_FALSE(sprites.Has(req(4)));
+    EXPECT_EQ(sprites.rasterisations(), 9);
+    EXPECT_GT(sprites.evictions(), 0);
+
+    // The pixels of turned pictures are held the same way.
+    constexpr std::size_t kTwo = 2u * 40u * 40u * 4u;
+    SpriteCache turned(ctx->renderer(), content.root() / "sprites", log, 100, kTwo);
+    turned.BeginFrame();
+    const SDL_Surface* a = turned.Pixels("red", 40, 40);
+    turned.Pixels("red", 40, 41);
+    turned.Pixels("red", 40, 42);
+    EXPECT_EQ(turned.Pixels("red", 40, 40), a);  // this frame's: kept though over
+    turned.BeginFrame();
+    turned.Pixels("red", 40, 42);
+    EXPECT_LE(turned.pixelBytes(), kTwo);
+    EXPECT_TRUE(turned.Has({"red", 40, 42, false, true}));
+}
+
+TEST_F(SpriteCacheTest, TheBudgetFollowsTheOutput) {
+    // 64 x 64 output: far below the floor.
+    EXPECT_EQ(ctx->sprites().maxBytes(), SpriteCache::kMinBytes);
+    EXPECT_EQ(ctx->sprites().maxPixelBytes(), SpriteCache::kMinPixelBytes);
+    ctx.reset();
+    ctx = MakeOffscreen(content.root(), 1080, 1920, log);
+    ASSERT_NE(ctx, nullptr);
+    EXPECT_EQ(ctx->sprites().maxBytes(), 3u * 1080u * 1920u * 4u);
+    EXPECT_EQ(ctx->sprites().maxPixelBytes(), 1080u * 1920u * 4u);
+}
+
+TEST_F(SpriteCacheTest, BackgroundPicturesAreMadeOnceAndKeptOnlyWhileTheyFit) {
+    content.AddSprite("rich", RichSvg());
+    constexpr std::size_t kBudget = 200u * 200u * 4u * 3u;
+    SpriteCache sprites(ctx->renderer(), content.root() / "sprites", log, 100, kBudget);
+    sprites.UseDiskCache(content.root() / "cache");
+    sprites.BeginFrame();
+    SDL_Texture* shown = sprites.Get("rich", 200, 200);  // on screen: half the budget
+    ASSERT_NE(shown, nullptr);
+    std::vector<SpriteCache::Request> next;
+    for (int i = 0; i < 12; ++i) next.push_back({"rich", 100, 100 + i, i % 2 == 1, false});
+    next.push_back({"rich", 150, 150, false, true});
+    sprites.Prefetch(next);
+    // Some are asked for at once, before their worker is done (or has started): made once all the same.
+    EXPECT_NE(sprites.Get("rich", 100, 100), nullptr);
+    EXPECT_NE(sprites.Pixels("rich", 150, 150), nullptr);
+    for (int frame = 0; frame < 5000 && sprites.prefetchPending() > 0; ++frame) {
+        sprites.BeginFrame();
+        sprites.Get("rich", 200, 200);
+        SDL_Delay(1);
+    }
+    EXPECT_EQ(sprites.prefetchPending(), 0u);
+    EXPECT_EQ(sprites.rasterisations(), 1 + static_cast<int>(next.size()));
+    // What is on screen stayed; the guesses filled the rest of the budget and no more; those left out
+    // are on disk, so their first visit reads them back instead of rasterising.
+    sprites.BeginFrame();
+    EXPECT_EQ(sprites.Get("rich", 200, 200), shown);
+    EXPECT_LE(sprites.textureBytes(), kBudget);
+    int kept = 0;
+    const SvgDiskCache disk(content.root() / "cache");
+    for (const SpriteCache::Request& r : next) {
+        kept += sprites.Has(r) ? 1 : 0;
+        EXPECT_TRUE(disk.Has(RichSvg(), r.w, r.h)) << r.w << "x" << r.h;
+    }
+    EXPECT_GE(kept, 3);
+    EXPECT_LT(kept, static_cast<int>(next.size()));
+    const int before = sprites.rasterisations();
+    for (const SpriteCache::Request& r : next)
+        EXPECT_TRUE(r.pixels ? sprites.Pixels(r.name, r.w, r.h, r.desaturated) != nullptr
+                             : sprites.Get(r.name, r.w, r.h, r.desaturated) != nullptr);
+    EXPECT_EQ(sprites.rasterisations(), before);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(SpriteCacheTest, ABrokenOrMissingSpriteAskedForAheadIsReportedOnceAndDrawsNothing) {
+    content.AddSprite("broken", "<svg this is not a picture");
+    SpriteCache sprites(ctx->renderer(), content.root() / "sprites", log);
+    sprites.Prepare({{"broken", 30, 30, false, false}, {"missing", 30, 30, false, false}, {"../red", 9, 9}});
+    sprites.Prefetch({{"broken", 31, 31, false, false}, {"missing", 20, 20, false, true}});
+    sprites.FinishPrefetch();
+    EXPECT_EQ(sprites.Get("broken", 30, 30), nullptr);
+    EXPECT_EQ(sprites.Get("broken", 31, 31), nullptr);
+    EXPECT_EQ(sprites.Pixels("missing", 20, 20), nullptr);
+    EXPECT_EQ(sprites.Get("../red", 9, 9), nullptr);
+    for (const char* name : {"broken", "missing", "../red"}) {
+        int lines = 0;
+        for (const std::string& e : log.Errors())
+            lines += e.find(std::string("\"") + name + "\"") != std::string::npos;
+        EXPECT_EQ(lines, 1) << name;
+    }
+    EXPECT_EQ(log.Errors().size(), 3u);
+}
+
+TEST_F(SpriteCacheTest, ShuttingDownWhileWorkersAreBusyLeavesNothingBehind) {
+    content.AddSprite("rich", RichSvg());
+    for (int round = 0; round < 3; ++round) {
+        auto sprites = std::make_unique<SpriteCache>(ctx->renderer(), content.root() / "sprites", log);
+        sprites->UseDiskCache(content.root() / "cache");
+        std::vector<SpriteCache::Request> many;
+        for (int i = 0; i < 40; ++i) many.push_back({"rich", 300 + i, 300, i % 3 == 0, i % 4 == 0});
+        sprites->Prefetch(many);
+        if (round == 1) sprites->BeginFrame();
+        if (round == 2) sprites->Clear();  // dropped while the workers are on them
+        sprites.reset();                   // the workers stop; what they were making is dropped
+    }
     EXPECT_TRUE(log.Errors().empty());
 }
 

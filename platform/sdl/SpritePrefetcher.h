@@ -1,0 +1,43 @@
+#pragma once
+// Makes the sprites of the game's screens before they are drawn, so that no frame waits for the SVG
+// rasteriser: before the first frame, everything the shown screen draws is made at once on worker threads
+// (SpriteCache::Prepare); after it, the screens one tap away are laid out where they will be shown
+// (without showing them: nothing is switched on, no hook runs) and their sprites made in the
+// background (SpriteCache::Prefetch), the largest screens first.
+//
+// The screens one tap away are found in the tree, not by name: every hidden object whose parent is
+// shown, with something to draw under it. Each is listed as it looks once shown (SpriteRequests.h).
+//
+//   SpritePrefetcher prefetch(context);       // the context must outlive it
+//   prefetch.BeforeFrame(root);  renderer.Render(root);  prefetch.AfterFrame(root);
+#include <cstddef>
+
+#include "platform/scene/GameObject.h"
+
+namespace vx {
+
+class SdlContext;
+
+class SpritePrefetcher {
+public:
+    explicit SpritePrefetcher(SdlContext& context) : ctx_(context) {}
+
+    // Before a frame is drawn: the first time, makes what it will draw and waits.
+    void BeforeFrame(const GameObject& root);
+    // After a frame is drawn: the first time, starts making the hidden screens' sprites.
+    void AfterFrame(GameObject& root);
+
+    std::size_t prepared() const { return prepared_; }      // pictures asked for before the first frame
+    std::size_t prefetched() const { return prefetched_; }  // pictures asked for in the background
+    std::size_t screens() const { return screens_; }        // hidden screens found
+
+private:
+    SdlContext& ctx_;
+    bool before_ = false;
+    bool after_ = false;
+    std::size_t prepared_ = 0;
+    std::size_t prefetched_ = 0;
+    std::size_t screens_ = 0;
+};
+
+}  // namespace vx
