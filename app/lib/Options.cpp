@@ -128,6 +128,16 @@ const OptionSpec kOptions[] = {
          o.stats = true;
          return true;
      }},
+    {"--full-redraw", "", "draw every frame whole instead of only what changed",
+     [](Options& o, std::string_view, std::string&) {
+         o.fullRedraw = true;
+         return true;
+     }},
+    {"--show-redraw", "", "outline the rectangles each frame redraws",
+     [](Options& o, std::string_view, std::string&) {
+         o.showRedraw = true;
+         return true;
+     }},
     {"--help", "", "",
      [](Options& o, std::string_view, std::string&) {
          o.help = true;

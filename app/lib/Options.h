@@ -23,6 +23,8 @@ struct Options {
     int frames = -1;                // with no script: stop after this many frames (-1: run until quit)
     bool stats = false;             // print start-up and frame timings at exit
     bool debug = false;             // show the debug panel (cheats, fixed drops, advert stand-ins)
+    bool fullRedraw = false;        // draw every frame whole (not only what changed)
+    bool showRedraw = false;        // outline the rectangles each frame redraws
     bool help = false;
     bool version = false;
 };

@@ -21,12 +21,15 @@ namespace {
 class SdlHost : public Host {
 public:
     SdlHost(std::unique_ptr<vx::SdlContext> context, vx::Engine& engine, const std::filesystem::path& content,
-            vx::Log& log, bool offscreen)
+            vx::Log& log, const Options& options)
         : context_(std::move(context)), engine_(engine), renderer_(*context_), input_(*context_) {
+        renderer_.SetDamageTracking(!options.fullRedraw);
+        renderer_.SetShowRedraw(options.showRedraw);
         // Rasterised sprites are kept between runs, so a warm start draws its first screen from disk.
         const vx::SvgDiskCache disk(vx::SvgDiskCache::DefaultDir());
         disk.Prune(vx::SvgDiskCache::kDefaultBudget);
         context_->sprites().UseDiskCache(vx::SvgDiskCache::DefaultDir());
+        const bool offscreen = options.mode == Mode::Offscreen;
         audio_ = std::make_unique<vx::SdlMixerAudio>(content, log, offscreen);
         if (!audio_->open() && !offscreen) {
             // No sound device: keep the sources' states on the dummy one (the failed one closes first).
@@ -68,8 +71,16 @@ public:
         return true;
     }
     void Present() override {
-        renderer_.Render(*engine_.scene().root());
-        context_->Present();
+        if (engine_.loads() != loads_) {  // a new scene is drawn whole
+            loads_ = engine_.loads();
+            renderer_.Invalidate();
+        }
+        // A frame that changed nothing draws nothing and is not presented again: the output still
+        // shows it. A window then waits as long as a presented frame would have.
+        if (renderer_.Render(*engine_.scene().root()))
+            context_->Present();
+        else if (interactive())
+            vx::FrameClock::Sleep(8);
     }
     void PumpEvents() override {
         input_.Pump(engine_);
@@ -90,6 +101,7 @@ private:
     vx::SdlInput input_;
     std::unique_ptr<vx::SdlMixerAudio> audio_;
     vx::FrameClock clock_;
+    int loads_ = 0;
 };
 
 }  // namespace
@@ -106,8 +118,7 @@ std::unique_ptr<Host> MakeSdlHost(const Options& options, vx::Engine& engine,
         error = "SDL could not start (see the log)";
         return nullptr;
     }
-    return std::make_unique<SdlHost>(std::move(context), engine, content, log,
-                                     options.mode == Mode::Offscreen);
+    return std::make_unique<SdlHost>(std::move(context), engine, content, log, options);
 }
 
 // Headless runs have no video at all, but their sound sources still play (silently, on SDL's dummy

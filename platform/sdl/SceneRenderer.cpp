@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <functional>
 
 #include "platform/sdl/RotateBlend.h"
 #include "platform/sdl/SdlContext.h"
@@ -66,10 +68,40 @@ int PixelsUp(float v) {
 }
 
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
-    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    return DamageTracker::Intersect(a, b);
 }
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// An identity built from everything that decides an item's pixels.
+class IdHash {
+public:
+    void Add(uint64_t v) {
+        h_ += v + 0x9E3779B97F4A7C15ull;
+        h_ = (h_ ^ (h_ >> 30)) * 0xBF58476D1CE4E5B9ull;
+        h_ = (h_ ^ (h_ >> 27)) * 0x94D049BB133111EBull;
+        h_ ^= h_ >> 31;
+    }
+    void Add(float v) { Add(static_cast<uint64_t>(std::bit_cast<uint32_t>(v))); }
+    void Add(int v) { Add(static_cast<uint64_t>(static_cast<uint32_t>(v))); }
+    void Add(const SDL_Rect& r) {
+        Add(r.x);
+        Add(r.y);
+        Add(r.w);
+        Add(r.h);
+    }
+    uint64_t value() const { return h_; }
+
+private:
+    uint64_t h_ = 0;
+};
 
 }  // namespace
 
@@ -79,32 +111,259 @@ float SceneRenderer::ParticleAlpha(float startAlpha, float fadeIn, float age, fl
     return ParticleAlphaAt(startAlpha, fadeIn, age, life);
 }
 
-void SceneRenderer::Render(const GameObject& root) {
+void SceneRenderer::SetDamageTracking(bool on) {
+    tracking_ = on;
+    tracker_.Reset();
+}
+
+bool SceneRenderer::Render(const GameObject& root) {
     SDL_Renderer* r = ctx_.renderer();
     stats_ = {};
     viewport_ = ctx_.Viewport();
     canvasToOutput_ = viewport_.CanvasToOutput();
     ctx_.sprites().BeginFrame();
     ctx_.text().BeginFrame();
+    items_.clear();
+    layouts_.clear();
+
+    int ow = 0, oh = 0;
+    ctx_.OutputSize(ow, oh);
+    SDL_Rect canvas{0, 0, 0, 0};
+    if (!viewport_.empty()) viewport_.CanvasPixels(canvas.x, canvas.y, canvas.w, canvas.h);
+    // A new output size or viewport, or an output that lost its pixels, is drawn whole.
+    if (ow != outW_ || oh != outH_ || !SameRect(canvas, canvasPx_) || ctx_.TakeLostPixels()) {
+        tracker_.Reset();
+        outW_ = ow;
+        outH_ = oh;
+        canvasPx_ = canvas;
+    }
+    if (!viewport_.empty() && canvas.w > 0 && canvas.h > 0) {
+        State st;
+        st.clip = canvas;
+        Visit(root, st);
+    }
+    stats_.items = static_cast<int>(items_.size());
+
+    const SDL_Rect output{0, 0, std::max(0, ow), std::max(0, oh)};
+    // A GPU renderer's output is not kept between frames (its back buffer is undefined after a
+    // present), and the GPU draws a whole frame for little: it is drawn whole every frame rather than
+    // through a retained target texture, which would add a full-screen copy to every frame.
+    const bool retained = tracking_ && ctx_.KeepsPixels();
+    std::vector<SDL_Rect> damage;
+    if (retained) {
+        std::vector<DamageTracker::Mark> marks;
+        marks.reserve(items_.size());
+        for (const Item& it : items_) marks.push_back({it.id, it.bounds});
+        damage = tracker_.Compare(std::move(marks), output);
+    } else {
+        tracker_.Reset();
+        damage.assign(1, output);
+    }
+    const bool whole = !retained || (damage.size() == 1 && Contains(damage.front(), output));
+    // Nothing changed: the output already shows this frame (outlines of the last redraw included).
+    if (!whole && damage.empty()) return false;
+    std::vector<SDL_Rect> shown;  // what changed in the scene, outlined with --show-redraw
+    if (!whole) {
+        CoverWholeItems(damage);
+        if (showRedraw_) shown = damage;
+        if (!outlined_.empty()) {  // last frame's outlines are drawn over
+            damage.insert(damage.end(), outlined_.begin(), outlined_.end());
+            DamageTracker::Merge(damage);
+            CoverWholeItems(damage);
+        }
+    } else if (showRedraw_) {
+        shown.assign(1, output);
+    }
+    outlined_.clear();
+
+    SDL_RenderSetClipRect(r, nullptr);
+    appliedClip_ = {0, 0, -1, -1};
+    if (whole) {
+        SDL_SetRenderDrawColor(r, (kLetterboxRgb >> 16) & 0xFF, (kLetterboxRgb >> 8) & 0xFF,
+                               kLetterboxRgb & 0xFF, 255);
+        SDL_RenderClear(r);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        DrawItems(output, true);
+        stats_.full = true;
+        stats_.rects = 1;
+        stats_.pixels = static_cast<int64_t>(output.w) * output.h;
+    } else {
+        for (const SDL_Rect& area : damage) {
+            ApplyClip(area);
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(r, (kLetterboxRgb >> 16) & 0xFF, (kLetterboxRgb >> 8) & 0xFF,
+                                   kLetterboxRgb & 0xFF, 255);
+            SDL_RenderFillRect(r, &area);
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            DrawItems(area, false);
+            stats_.pixels += static_cast<int64_t>(area.w) * area.h;
+        }
+        stats_.rects = static_cast<int>(damage.size());
+    }
+    if (!shown.empty() && retained) Outline(shown);
+    SDL_RenderSetClipRect(r, nullptr);
+    appliedClip_ = {0, 0, -1, -1};
+    return true;
+}
+
+void SceneRenderer::RedrawWhole() {
+    SDL_Renderer* r = ctx_.renderer();
     SDL_RenderSetClipRect(r, nullptr);
     appliedClip_ = {0, 0, -1, -1};
     SDL_SetRenderDrawColor(r, (kLetterboxRgb >> 16) & 0xFF, (kLetterboxRgb >> 8) & 0xFF, kLetterboxRgb & 0xFF,
                            255);
     SDL_RenderClear(r);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    if (viewport_.empty()) return;
-    State st;
-    viewport_.CanvasPixels(st.clip.x, st.clip.y, st.clip.w, st.clip.h);
-    if (st.clip.w > 0 && st.clip.h > 0) Visit(root, st);
+    DrawItems(SDL_Rect{0, 0, std::max(0, outW_), std::max(0, outH_)}, true);
+    outlined_.clear();
     SDL_RenderSetClipRect(r, nullptr);
+    appliedClip_ = {0, 0, -1, -1};
+}
+
+void SceneRenderer::CoverWholeItems(std::vector<SDL_Rect>& damage) const {
+    bool grown = true;
+    while (grown) {
+        grown = false;
+        for (SDL_Rect& area : damage)
+            for (const Item& it : items_) {
+                if (it.exact || !DamageTracker::Overlap(it.bounds, area) || Contains(area, it.bounds))
+                    continue;
+                area = DamageTracker::Union(area, it.bounds);
+                grown = true;
+            }
+        if (grown) DamageTracker::Merge(damage);
+    }
+}
+
+void SceneRenderer::Outline(const std::vector<SDL_Rect>& rects) {
+    SDL_Renderer* r = ctx_.renderer();
+    SDL_RenderSetClipRect(r, nullptr);
+    appliedClip_ = {0, 0, -1, -1};
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, (kRedrawOutlineRgb >> 16) & 0xFF, (kRedrawOutlineRgb >> 8) & 0xFF,
+                           kRedrawOutlineRgb & 0xFF, 255);
+    for (const SDL_Rect& area : rects) {
+        SDL_RenderDrawRect(r, &area);
+        if (area.w > 2 && area.h > 2) {
+            const SDL_Rect inner{area.x + 1, area.y + 1, area.w - 2, area.h - 2};
+            SDL_RenderDrawRect(r, &inner);
+        }
+        outlined_.push_back(area);  // drawn over next frame
+    }
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+}
+
+void SceneRenderer::DrawItems(const SDL_Rect& area, bool whole) {
+    for (const Item& it : items_) {
+        if (whole) {
+            DrawItem(it, it.clip);
+        } else if (DamageTracker::Overlap(it.bounds, area)) {
+            DrawItem(it, Intersect(it.clip, area));
+        }
+    }
+}
+
+void SceneRenderer::DrawItem(const Item& it, const SDL_Rect& clip) {
+    switch (it.kind) {
+        case Item::Kind::Fill:
+            Fill(it.q, it.tint, clip);
+            break;
+        case Item::Kind::White:
+            Copy(ctx_.white(), it.q, it.tint, clip);
+            break;
+        case Item::Kind::Sprite:
+            Copy(ctx_.sprites().Get(*it.sprite, it.pw, it.ph, it.desaturate), it.q, it.tint, clip);
+            break;
+        case Item::Kind::Turned:
+            if (ctx_.SoftwareTarget() &&
+                DrawTurned(ctx_.sprites().Pixels(*it.sprite, it.pw, it.ph, it.desaturate), it.q, it.tint,
+                           clip))
+                break;
+            Copy(ctx_.sprites().Get(*it.sprite, it.pw, it.ph, it.desaturate), it.q, it.tint, clip);
+            break;
+        case Item::Kind::Line: {
+            const TextRenderer::LineTexture lt = ctx_.text().Texture(*it.segment, it.outline);
+            Copy(lt.texture, it.q, it.tint, clip, lt.w, lt.h);
+            break;
+        }
+    }
 }
 
 void SceneRenderer::ApplyClip(const SDL_Rect& clip) {
-    if (clip.x == appliedClip_.x && clip.y == appliedClip_.y && clip.w == appliedClip_.w &&
-        clip.h == appliedClip_.h)
-        return;
+    if (SameRect(clip, appliedClip_)) return;
     SDL_RenderSetClipRect(ctx_.renderer(), &clip);
     appliedClip_ = clip;
+}
+
+void SceneRenderer::Add(Item item, const void* source, int sourceW, int sourceH, uint64_t content) {
+    const Quad& q = item.q;
+    const bool turned = Turned(q);
+    // SDL places a copy on whole pixels and filters a pixel beyond its edges; ours reaches a little
+    // further when turned.
+    const int pad = turned ? 2 : 1;
+    const int x0 = static_cast<int>(std::floor(q.x0)) - pad, y0 = static_cast<int>(std::floor(q.y0)) - pad;
+    const int x1 = static_cast<int>(std::ceil(q.x1)) + pad, y1 = static_cast<int>(std::ceil(q.y1)) + pad;
+    item.bounds = Intersect(SDL_Rect{x0, y0, x1 - x0, y1 - y0}, item.clip);
+    if (item.bounds.w <= 0 || item.bounds.h <= 0) return;
+
+    // SDL copies a straight picture pixel for pixel when it lands at its own size (its rectangle cut
+    // to whole pixels); any other copy is resampled from the part left inside the clip, so a smaller
+    // clip would move its samples.
+    switch (item.kind) {
+        case Item::Kind::Fill:
+            item.exact = true;
+            break;
+        case Item::Kind::Turned:  // our own blending samples each pixel on its own
+            item.exact = ctx_.SoftwareTarget() != nullptr;
+            break;
+        case Item::Kind::White:
+            item.exact = false;
+            break;
+        case Item::Kind::Sprite:
+        case Item::Kind::Line: {
+            const bool snapped = item.snapW > 0 && std::fabs(q.w - static_cast<float>(item.snapW)) < 0.5f &&
+                                 std::fabs(q.h - static_cast<float>(item.snapH)) < 0.5f;
+            item.exact = !turned &&
+                         (snapped || (sourceW == static_cast<int>(q.w) && sourceH == static_cast<int>(q.h)));
+            break;
+        }
+    }
+
+    IdHash h;
+    h.Add(static_cast<uint64_t>(item.kind));
+    h.Add(q.cx);
+    h.Add(q.cy);
+    h.Add(q.w);
+    h.Add(q.h);
+    h.Add(q.angle);
+    h.Add(static_cast<uint64_t>(q.flip));
+    h.Add(static_cast<uint64_t>(ToByte(item.tint.r)) | static_cast<uint64_t>(ToByte(item.tint.g)) << 8 |
+          static_cast<uint64_t>(ToByte(item.tint.b)) << 16 |
+          static_cast<uint64_t>(ToByte(item.tint.a)) << 24);
+    h.Add(item.clip);
+    h.Add(item.bounds);
+    h.Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(source)));
+    h.Add(sourceW);
+    h.Add(sourceH);
+    h.Add(content);
+    h.Add(item.pw);
+    h.Add(item.ph);
+    h.Add(static_cast<uint64_t>(item.desaturate));
+    h.Add(item.outline);
+    h.Add(item.snapW);
+    h.Add(item.snapH);
+    item.id = h.value();
+    items_.push_back(item);
+}
+
+void SceneRenderer::AddFill(const Quad& q, Color rgba, const State& st) {
+    if (ToByte(rgba.a) == 0) return;
+    Item it;
+    it.kind = Turned(q) ? Item::Kind::White : Item::Kind::Fill;  // a turned shade is a turned white pixel
+    it.q = q;
+    it.tint = rgba;
+    it.clip = st.clip;
+    Add(it, it.kind == Item::Kind::White ? ctx_.white() : nullptr, 1, 1, 0);
 }
 
 void SceneRenderer::Visit(const GameObject& obj, const State& parent) {
@@ -148,11 +407,11 @@ void SceneRenderer::Visit(const GameObject& obj, const State& parent) {
     for (const auto& c : obj.components()) {
         if (!c->enabled()) continue;
         if (auto* image = dynamic_cast<const Image*>(c.get()))
-            DrawImage(*image, rt, m, st);
+            GatherImage(*image, rt, m, st);
         else if (auto* text = dynamic_cast<const Text*>(c.get()))
-            DrawText(*text, rt, m, st);
+            GatherText(*text, rt, m, st);
         else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get()))
-            DrawParticles(*ps, rt, m, st);
+            GatherParticles(*ps, rt, m, st);
     }
 
     if (mask) {
@@ -202,10 +461,11 @@ bool SceneRenderer::Visible(const Quad& q, const State& st) {
     return in;
 }
 
-void SceneRenderer::Copy(SDL_Texture* tex, const Quad& q, Color rgba, const State& st, int snapW, int snapH) {
+void SceneRenderer::Copy(SDL_Texture* tex, const Quad& q, Color rgba, const SDL_Rect& clip, int snapW,
+                         int snapH) {
     const Uint8 a = ToByte(rgba.a);
     if (!tex || a == 0) return;
-    ApplyClip(st.clip);
+    ApplyClip(clip);
     SDL_SetTextureColorMod(tex, ToByte(rgba.r), ToByte(rgba.g), ToByte(rgba.b));
     SDL_SetTextureAlphaMod(tex, a);
     const bool straight = !q.flip && std::fabs(q.angle) < 0.01f;
@@ -233,14 +493,10 @@ bool SceneRenderer::Turned(const Quad& q) {
     return q.flip || std::fabs(q.angle) >= 0.01f;
 }
 
-void SceneRenderer::Fill(const Quad& q, Color rgba, const State& st) {
+void SceneRenderer::Fill(const Quad& q, Color rgba, const SDL_Rect& clip) {
     const Uint8 a = ToByte(rgba.a);
     if (a == 0) return;
-    if (Turned(q)) {  // a turned shade is a turned picture of one pixel
-        Copy(ctx_.white(), q, rgba, st);
-        return;
-    }
-    ApplyClip(st.clip);
+    ApplyClip(clip);
     SDL_Renderer* r = ctx_.renderer();
     SDL_SetRenderDrawBlendMode(r, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r, ToByte(rgba.r), ToByte(rgba.g), ToByte(rgba.b), a);
@@ -250,7 +506,7 @@ void SceneRenderer::Fill(const Quad& q, Color rgba, const State& st) {
     ++stats_.draws;
 }
 
-bool SceneRenderer::DrawTurned(const SDL_Surface* pixels, const Quad& q, Color rgba, const State& st) {
+bool SceneRenderer::DrawTurned(const SDL_Surface* pixels, const Quad& q, Color rgba, const SDL_Rect& clip) {
     SDL_Surface* target = ctx_.SoftwareTarget();
     if (!pixels || !target) return false;
     const Tint8 tint{ToByte(rgba.r), ToByte(rgba.g), ToByte(rgba.b), ToByte(rgba.a)};
@@ -266,19 +522,20 @@ bool SceneRenderer::DrawTurned(const SDL_Surface* pixels, const Quad& q, Color r
     const float rad = q.angle * 0.017453292519943295f;
     const float c = std::cos(rad), sn = std::sin(rad);
     const TurnedQuad turned{px + c * mx - sn * my, py + sn * mx + c * my, fw, fh, q.angle, q.flip};
-    const bool ok = BlendTurned(*target, st.clip, *pixels, turned, tint);
+    const bool ok = BlendTurned(*target, clip, *pixels, turned, tint);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (ok) ++stats_.draws;
     return ok;
 }
 
-void SceneRenderer::DrawImage(const Image& image, const RectTransform& rt, const Affine& m, const State& st) {
+void SceneRenderer::GatherImage(const Image& image, const RectTransform& rt, const Affine& m,
+                                const State& st) {
     const Color tint = Tint(image.color, st.alpha, st.shade, st.desaturate);
     if (ToByte(tint.a) == 0) return;
     Rect local = rt.localRect;
     if (image.sprite.empty()) {
         Quad q;
-        if (MakeQuad(local, m, q) && Visible(q, st)) Fill(q, tint, st);
+        if (MakeQuad(local, m, q) && Visible(q, st)) AddFill(q, tint, st);
         return;
     }
     if (image.preserveAspect) {
@@ -290,21 +547,59 @@ void SceneRenderer::DrawImage(const Image& image, const RectTransform& rt, const
     }
     Quad q;
     if (!MakeQuad(local, m, q) || !Visible(q, st)) return;
-    if (Turned(q) && ctx_.SoftwareTarget() &&
-        DrawTurned(ctx_.sprites().Pixels(image.sprite, PixelsUp(q.w), PixelsUp(q.h), st.desaturate), q, tint, st))
-        return;
-    SDL_Texture* tex = ctx_.sprites().Get(image.sprite, PixelsUp(q.w), PixelsUp(q.h), st.desaturate);
-    Copy(tex, q, tint, st);
+    Item it;
+    it.q = q;
+    it.tint = tint;
+    it.clip = st.clip;
+    it.sprite = &image.sprite;
+    it.pw = PixelsUp(q.w);
+    it.ph = PixelsUp(q.h);
+    it.desaturate = st.desaturate;
+    const uint64_t name = std::hash<std::string>{}(image.sprite);
+    if (Turned(q) && ctx_.SoftwareTarget()) {
+        it.kind = Item::Kind::Turned;
+        const SDL_Surface* px = ctx_.sprites().Pixels(image.sprite, it.pw, it.ph, st.desaturate);
+        if (px) {
+            Add(it, px, px->w, px->h, name);
+            return;
+        }
+    }
+    it.kind = Item::Kind::Sprite;  // SDL draws its texture, turned if need be
+    SDL_Texture* tex = ctx_.sprites().Get(image.sprite, it.pw, it.ph, st.desaturate);
+    if (!tex) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    Add(it, tex, tw, th, name);
 }
 
-void SceneRenderer::DrawText(const Text& text, const RectTransform& rt, const Affine& m, const State& st) {
+void SceneRenderer::GatherText(const Text& text, const RectTransform& rt, const Affine& m, const State& st) {
     const float ppu = m.ScaleFactor();
     if (!std::isfinite(ppu) || ppu <= 1e-4f) return;
     const Rect& lr = rt.localRect;
     TextRenderer& tr = ctx_.text();
     std::shared_ptr<const TextRenderer::Layout> layout = tr.LayoutFor(text, {lr.w, lr.h}, ppu);
     if (!(layout->pxPerUnit > 0)) return;
+    layouts_.push_back(layout);                  // its segments are drawn after the walk
     const float inv = 1.0f / layout->pxPerUnit;  // the layout's own scale: it may be drawn stretched
+    auto addLine = [&](const TextRenderer::Segment& seg, int outline, Color tint, const Rect& r,
+                       const TextRenderer::LineTexture& lt) {
+        Quad q;
+        if (!MakeQuad(r, m, q) || !Visible(q, st)) return;
+        Item it;
+        it.kind = Item::Kind::Line;
+        it.q = q;
+        it.tint = tint;
+        it.clip = st.clip;
+        it.segment = &seg;
+        it.outline = outline;
+        it.snapW = lt.w;
+        it.snapH = lt.h;
+        IdHash content;
+        content.Add(static_cast<uint64_t>(std::hash<std::string>{}(seg.text)));
+        content.Add(seg.px);
+        content.Add(static_cast<uint64_t>(seg.bold));
+        Add(it, lt.texture, lt.w, lt.h, content.value());
+    };
     if (layout->outlinePx > 0) {
         const float o = static_cast<float>(layout->outlinePx);
         for (const TextRenderer::Segment& seg : layout->segments) {
@@ -314,22 +609,21 @@ void SceneRenderer::DrawText(const Text& text, const RectTransform& rt, const Af
             if (ToByte(tint.a) == 0) continue;
             const TextRenderer::LineTexture lt = tr.Texture(seg, layout->outlinePx);
             if (!lt.texture) continue;
-            Quad q;
             const Rect r{lr.x + (seg.x - o) * inv, lr.y + (seg.y - o) * inv, static_cast<float>(lt.w) * inv,
                          static_cast<float>(lt.h) * inv};
-            if (!MakeQuad(r, m, q) || !Visible(q, st)) continue;
-            Copy(lt.texture, q, tint, st, lt.w, lt.h);
+            addLine(seg, layout->outlinePx, tint, r, lt);
         }
     }
     for (const TextRenderer::Segment& seg : layout->segments) {
         const Color tint = Tint(seg.color, st.alpha, st.shade, false);
         if (ToByte(tint.a) == 0) continue;
-        Quad q;
         const Rect r{lr.x + seg.x * inv, lr.y + seg.y * inv, static_cast<float>(seg.w) * inv,
                      static_cast<float>(seg.h) * inv};
+        Quad q;
         if (!MakeQuad(r, m, q) || !Visible(q, st)) continue;
         const TextRenderer::LineTexture lt = tr.Texture(seg, 0);
-        Copy(lt.texture, q, tint, st, lt.w, lt.h);
+        if (!lt.texture) continue;
+        addLine(seg, 0, tint, r, lt);
     }
 
     const InputField* field = InputField::Focused();
@@ -346,12 +640,12 @@ void SceneRenderer::DrawText(const Text& text, const RectTransform& rt, const Af
         const float y = caretHeight > 0 ? lr.y + caret.y * inv : lr.y + (lr.h - h) * 0.5f;
         Quad q;
         const Color tint = Tint(text.color, st.alpha, st.shade, false);
-        if (MakeQuad({x, y, w, h}, m, q) && Visible(q, st)) Fill(q, tint, st);
+        if (MakeQuad({x, y, w, h}, m, q) && Visible(q, st)) AddFill(q, tint, st);
     }
 }
 
-void SceneRenderer::DrawParticles(const ParticleSystem& ps, const RectTransform& rt, const Affine& m,
-                                  const State& st) {
+void SceneRenderer::GatherParticles(const ParticleSystem& ps, const RectTransform& rt, const Affine& m,
+                                    const State& st) {
     const std::vector<std::string>& sheet = ps.textureSheetSprites;
     if (sheet.empty()) return;
     const Rect& lr = rt.localRect;
@@ -372,10 +666,27 @@ void SceneRenderer::DrawParticles(const ParticleSystem& ps, const RectTransform&
         const float half = p.size * 0.5f;
         if (!MakeQuad({c.x - half, c.y - half, p.size, p.size}, pm, q) || !Visible(q, st)) continue;
         const int side = ParticleTextureSide(std::max(q.w, q.h));
-        if (Turned(q) && ctx_.SoftwareTarget() &&
-            DrawTurned(ctx_.sprites().Pixels(sheet[idx], side, side, st.desaturate), q, tint, st))
-            continue;
-        Copy(ctx_.sprites().Get(sheet[idx], side, side, st.desaturate), q, tint, st);
+        Item it;
+        it.q = q;
+        it.tint = tint;
+        it.clip = st.clip;
+        it.sprite = &sheet[idx];
+        it.pw = it.ph = side;
+        it.desaturate = st.desaturate;
+        const uint64_t name = std::hash<std::string>{}(sheet[idx]);
+        if (Turned(q) && ctx_.SoftwareTarget()) {
+            it.kind = Item::Kind::Turned;
+            if (const SDL_Surface* px = ctx_.sprites().Pixels(sheet[idx], side, side, st.desaturate)) {
+                Add(it, px, px->w, px->h, name);
+                continue;
+            }
+        }
+        it.kind = Item::Kind::Sprite;
+        SDL_Texture* tex = ctx_.sprites().Get(sheet[idx], side, side, st.desaturate);
+        if (!tex) continue;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        Add(it, tex, tw, th, name);
     }
 }
 

@@ -4,13 +4,25 @@
 // top), skipping inactive objects and disabled components. Images, texts (with the focused field's
 // caret) and particles are drawn; canvas groups fade their subtree, buttons show their pressed and
 // disabled looks on their subtree, and rect masks clip their descendants.
+//
+// A frame is drawn in two steps: the walk gathers the draw items (what is drawn, where, with which tint
+// and clip), then they are drawn. Where the output keeps its pixels between frames (the software
+// renderer: offscreen, or a window without a GPU), only what changed is drawn again: the items are
+// compared with the last frame's (DamageTracker), and only the rectangles where something appeared,
+// vanished, moved or changed are cleared and redrawn, each with the clip set to it. The picture is the
+// same, pixel for pixel, as a full redraw. A frame where nothing changed draws nothing.
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Math.h"
 #include "platform/sdl/CanvasViewport.h"
+#include "platform/sdl/DamageTracker.h"
+#include "platform/sdl/TextRenderer.h"
 #include "platform/ui/ParticleSystem.h"
 
 namespace vx {
@@ -23,6 +35,7 @@ class ParticleSystem;
 class SceneRenderer {
 public:
     static constexpr uint32_t kLetterboxRgb = 0x0B0F24;
+    static constexpr uint32_t kRedrawOutlineRgb = 0xFF20C0;  // the redrawn rectangles, when shown
     static constexpr int kMaxDepth = 256;
     static constexpr float kPressedScale = 0.96f;
     static constexpr float kPressedShade = 0.8f;
@@ -31,14 +44,31 @@ public:
 
     explicit SceneRenderer(SdlContext& context);  // the context must outlive the renderer
 
-    // Draws one frame of the tree under `root` (already laid out). Does not present.
-    void Render(const GameObject& root);
+    // Draws one frame of the tree under `root` (already laid out). Does not present. False when nothing
+    // had to be drawn: the output already shows this picture (it need not be presented again).
+    bool Render(const GameObject& root);
+
+    // Only what changed is redrawn (on by default; where the output does not keep its pixels, as with a
+    // GPU renderer, every frame is drawn whole whatever this says).
+    void SetDamageTracking(bool on);
+    bool damageTracking() const { return tracking_; }
+    // Outlines the rectangles redrawn by the last frame that changed anything (a debugging aid).
+    void SetShowRedraw(bool on) { showRedraw_ = on; }
+    // The next frame is drawn whole: the window was exposed or resized, the scene was built again.
+    void Invalidate() { tracker_.Reset(); }
+    // Draws the frame last rendered again, whole, from what it gathered (the tree is not walked, no
+    // cache starts a new frame): what a full redraw of that frame gives, to compare a partial one with.
+    void RedrawWhole();
 
     const CanvasViewport& viewport() const { return viewport_; }
     struct Stats {
-        int objects = 0;  // objects visited
-        int draws = 0;    // textures copied
-        int culled = 0;   // pictures skipped as outside the clip
+        int objects = 0;     // objects visited
+        int draws = 0;       // textures copied
+        int culled = 0;      // pictures skipped as outside the clip
+        int items = 0;       // draw items gathered
+        int rects = 0;       // rectangles redrawn (0: nothing changed)
+        int64_t pixels = 0;  // output pixels redrawn
+        bool full = false;   // the frame was drawn whole
     };
     const Stats& stats() const { return stats_; }
 
@@ -60,21 +90,58 @@ private:
         bool flip = false;
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bounds in output pixels
     };
+    // One thing to draw. Its texture or pixels are asked for again when it is drawn: a cache may let
+    // go of one while the rest of the frame is gathered.
+    struct Item {
+        enum class Kind : uint8_t {
+            Fill,    // a solid shade
+            Sprite,  // a sprite's texture (sprite, pw, ph, desaturate)
+            Turned,  // a sprite's pixels blended turned by our own code, else its texture turned by SDL
+            Line,    // a text line's texture (segment, outline)
+            White,   // the white pixel, tinted and turned (a turned shade)
+        };
+        Kind kind = Kind::Fill;
+        Quad q;
+        Color tint;
+        SDL_Rect clip{0, 0, 0, 0};
+        SDL_Rect bounds{0, 0, 0, 0};  // the output pixels it can reach, inside its clip
+        const std::string* sprite = nullptr;
+        int pw = 0, ph = 0;
+        bool desaturate = false;
+        const TextRenderer::Segment* segment = nullptr;
+        int outline = 0;
+        int snapW = 0, snapH = 0;  // a line drawn at its own size lands on whole pixels
+        // Drawn inside a smaller clip it gives the same pixels as drawn whole (SDL's scaled and turned
+        // copies sample differently once clipped: those are drawn whole or not at all).
+        bool exact = true;
+        uint64_t id = 0;  // everything that decides its pixels
+    };
 
     void Visit(const GameObject& obj, const State& parent);
-    void DrawImage(const Image& image, const RectTransform& rt, const Affine& m, const State& st);
-    void DrawText(const Text& text, const RectTransform& rt, const Affine& m, const State& st);
-    void DrawParticles(const ParticleSystem& ps, const RectTransform& rt, const Affine& m, const State& st);
+    void GatherImage(const Image& image, const RectTransform& rt, const Affine& m, const State& st);
+    void GatherText(const Text& text, const RectTransform& rt, const Affine& m, const State& st);
+    void GatherParticles(const ParticleSystem& ps, const RectTransform& rt, const Affine& m, const State& st);
     static bool MakeQuad(const Rect& local, const Affine& m, Quad& q);
     bool Visible(const Quad& q, const State& st);
-    void Copy(SDL_Texture* tex, const Quad& q, Color rgba, const State& st, int snapW = 0, int snapH = 0);
-    void ApplyClip(const SDL_Rect& clip);
     static bool Turned(const Quad& q);
+    // Adds an item: its bounds, whether it may be clipped, and its identity (with the texture or pixels
+    // it would be drawn from now, so a sharper texture replacing a stretched one is a change).
+    void Add(Item item, const void* source, int sourceW, int sourceH, uint64_t content);
+    void AddFill(const Quad& q, Color rgba, const State& st);
+
+    void DrawItems(const SDL_Rect& area, bool whole);
+    void DrawItem(const Item& item, const SDL_Rect& clip);
+    void Copy(SDL_Texture* tex, const Quad& q, Color rgba, const SDL_Rect& clip, int snapW = 0,
+              int snapH = 0);
+    void ApplyClip(const SDL_Rect& clip);
     // A solid shade: a filled rectangle (not a stretched, tinted texture).
-    void Fill(const Quad& q, Color rgba, const State& st);
+    void Fill(const Quad& q, Color rgba, const SDL_Rect& clip);
     // A turned picture blended by our own code straight into the software target; false when that
     // cannot be done here (a GPU renderer, no pixels), and the caller lets SDL draw it.
-    bool DrawTurned(const SDL_Surface* pixels, const Quad& q, Color rgba, const State& st);
+    bool DrawTurned(const SDL_Surface* pixels, const Quad& q, Color rgba, const SDL_Rect& clip);
+    // Grows the damage until every item that must be drawn whole and touches it lies inside it.
+    void CoverWholeItems(std::vector<SDL_Rect>& damage) const;
+    void Outline(const std::vector<SDL_Rect>& rects);
 
     SdlContext& ctx_;
     CanvasViewport viewport_;
@@ -82,6 +149,15 @@ private:
     Stats stats_;
     SDL_Rect appliedClip_{0, 0, -1, -1};
     bool depthReported_ = false;
+
+    std::vector<Item> items_;
+    std::vector<std::shared_ptr<const TextRenderer::Layout>> layouts_;  // this frame's, for its items
+    DamageTracker tracker_;
+    bool tracking_ = true;
+    bool showRedraw_ = false;
+    std::vector<SDL_Rect> outlined_;  // drawn over last frame: redrawn this one
+    int outW_ = -1, outH_ = -1;
+    SDL_Rect canvasPx_{0, 0, 0, 0};
 };
 
 }  // namespace vx

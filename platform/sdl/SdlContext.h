@@ -53,6 +53,18 @@ public:
     // our blender does not draw.
     SDL_Surface* SoftwareTarget() const;
 
+    // True when what was drawn stays in the output from one frame to the next (the software renderer),
+    // so a frame may redraw only what changed.
+    bool KeepsPixels() const { return software_; }
+    // The window was exposed, resized or restored: whatever it shows must be drawn whole next frame.
+    void LosePixels() { pixelsLost_ = true; }
+    // Whether pixels were lost since the last call.
+    bool TakeLostPixels() {
+        const bool lost = pixelsLost_;
+        pixelsLost_ = false;
+        return lost;
+    }
+
     // The output in pixels (larger than the window on a high-DPI screen).
     void OutputSize(int& w, int& h) const;
     // The window in screen points (the coordinates of mouse events); the output size offscreen.
@@ -81,6 +93,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SurfacePtr target_;  // the software target when no window surface can be had offscreen
     bool software_ = false;  // the renderer draws in software into target_ or the window's surface
+    bool pixelsLost_ = false;
     TexturePtr white_;
     std::unique_ptr<SpriteCache> sprites_;
     std::unique_ptr<TextRenderer> text_;

@@ -79,8 +79,18 @@ void SdlInput::Handle(const SDL_Event& e, std::vector<InputEvent>& out) {
                     Pause(out);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                case SDL_WINDOWEVENT_RESTORED:
                     Resume(out);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    ctx_.LosePixels();
+                    Resume(out);
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    ctx_.LosePixels();  // the next frame is drawn whole
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     if (!quitSent_) out.push_back(AppEvent{AppEvent::Quit});

@@ -474,3 +474,111 @@ TEST_F(SceneRendererTest, AStaticScreenIsRasterisedOnceAndSpritesMatchTheirDrawn
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+// Redrawing only what changed: a frame that changes nothing draws nothing, a change redraws only its
+// part of the output, and what is drawn equals a whole redraw of the same frame.
+TEST_F(SceneRendererTest, AnUnchangedFrameDrawsNothingAndAChangeRedrawsOnlyItsPart) {
+    Open(270, 480);
+    Background();
+    GameObject* moving = Picture("moving", nullptr, {100, 100, 200, 200}, "red");
+    Picture("still", nullptr, {600, 1400, 300, 300}, "green");
+    LayoutTree(*scene.root());
+    ASSERT_TRUE(renderer->Render(*scene.root()));
+    EXPECT_TRUE(renderer->stats().full);
+
+    EXPECT_FALSE(renderer->Render(*scene.root()));  // nothing changed
+    EXPECT_EQ(renderer->stats().draws, 0);
+
+    moving->rect().Place({0, 0}, {0, 0}, {160, 100}, {200, 200});
+    LayoutTree(*scene.root());
+    ASSERT_TRUE(renderer->Render(*scene.root()));
+    EXPECT_FALSE(renderer->stats().full);
+    EXPECT_GT(renderer->stats().pixels, 0);
+    EXPECT_LT(renderer->stats().pixels, 270 * 480 / 10);  // the picture's old and new place, no more
+    const Pixels tracked = ReadBack(*ctx);
+    EXPECT_TRUE(Near(tracked.AtCanvas(*ctx, {130, 200}), kBg)) << "the old place is cleared";
+    EXPECT_TRUE(Near(tracked.AtCanvas(*ctx, {340, 200}), kRed));
+
+    renderer->Invalidate();
+    ASSERT_TRUE(renderer->Render(*scene.root()));
+    EXPECT_TRUE(renderer->stats().full);
+    EXPECT_EQ(ReadBack(*ctx).argb, tracked.argb);
+}
+
+// Pictures stretched between pixels, turned, faded, masked, tinted text: every frame of a little
+// animation redrawn in part matches the same frame drawn whole, at a size where nothing lands on whole
+// pixels.
+TEST_F(SceneRendererTest, FramesRedrawnInPartMatchWholeRedraws) {
+    Open(333, 597);
+    Background();
+    GameObject* masked = Place("masked", nullptr, {80, 80, 500, 500});
+    masked->Add<RectMask>();
+    GameObject* slider = Picture("slider", masked, {-100, 100, 640, 130}, "wide_red");
+    GameObject* turned = Picture("turned", nullptr, {500, 700, 300, 300}, "corner");
+    std::string stripes =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="16" viewBox="0 0 64 16">)";
+    for (int i = 0; i < 64; i += 6)
+        stripes +=
+            "<rect x=\"" + std::to_string(i) + "\" y=\"0\" width=\"3\" height=\"16\" fill=\"#30C050\"/>";
+    content.AddSprite("stripes", stripes + "</svg>");
+    GameObject* faded = Picture("faded", nullptr, {200, 1100, 700, 250}, "stripes");
+    GameObject* dot = Picture("dot", nullptr, {210, 1150, 40, 40}, "red");  // crossing the still picture
+    GameObject* label = Place("label", nullptr, {90, 1450, 900, 200});
+    Text* text = label->Add<Text>();
+    text->text = "Score 0";
+    text->fontSize = 77;
+    text->color = {1, 0.8f, 0.2f, 1};
+    text->outlineWidth = 3;
+
+    SceneRenderer whole(*ctx);
+    whole.SetDamageTracking(false);
+    for (int f = 0; f < 24; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        slider->rect().Place({0, 0}, {0, 0}, {-100 + 13.3f * static_cast<float>(f), 100}, {640, 130});
+        turned->rect().localEuler.z = 7.5f * static_cast<float>(f);
+        if (f == 12) faded->Get<Image>()->color.a = 0.5f;
+        dot->rect().Place({0, 0}, {0, 0}, {210 + 27.1f * static_cast<float>(f), 1150}, {40, 40});
+        if (f % 5 == 0) text->text = "Score " + std::to_string(f * 37);
+        label->SetActive(f % 7 != 6);
+        LayoutTree(*scene.root());
+        renderer->Render(*scene.root());
+        const Pixels tracked = ReadBack(*ctx);
+        whole.Render(*scene.root());
+        const Pixels all = ReadBack(*ctx);
+        ASSERT_EQ(tracked.argb.size(), all.argb.size());
+        int differ = 0;
+        for (size_t i = 0; i < all.argb.size(); ++i) differ += tracked.argb[i] != all.argb[i];
+        EXPECT_EQ(differ, 0);
+    }
+}
+
+TEST_F(SceneRendererTest, ShownRedrawsAreOutlinedAndTheOutlinesGoWithTheNextChange) {
+    Open(270, 480);
+    Background();
+    GameObject* moving = Picture("moving", nullptr, {400, 800, 200, 200}, "red");
+    renderer->SetShowRedraw(true);
+    LayoutTree(*scene.root());
+    renderer->Render(*scene.root());
+    moving->rect().Place({0, 0}, {0, 0}, {440, 800}, {200, 200});
+    LayoutTree(*scene.root());
+    renderer->Render(*scene.root());
+    const Pixels outlined = ReadBack(*ctx);
+    int magenta = 0;
+    for (uint32_t p : outlined.argb) magenta += Near(p, SceneRenderer::kRedrawOutlineRgb, 2);
+    EXPECT_GT(magenta, 40);
+    EXPECT_FALSE(renderer->Render(*scene.root()));  // unchanged: the outlines stay
+
+    renderer->SetShowRedraw(false);
+    moving->rect().Place({0, 0}, {0, 0}, {100, 100}, {200, 200});
+    LayoutTree(*scene.root());
+    renderer->Render(*scene.root());
+    magenta = 0;
+    for (uint32_t p : ReadBack(*ctx).argb) magenta += Near(p, SceneRenderer::kRedrawOutlineRgb, 2);
+    EXPECT_EQ(magenta, 0);
+}
+
+}  // namespace
+}  // namespace vx
