@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -226,9 +227,17 @@ void SceneRenderer::CoverWholeItems(std::vector<SDL_Rect>& damage) const {
         grown = false;
         for (SDL_Rect& area : damage)
             for (const Item& it : items_) {
-                if (it.exact || !DamageTracker::Overlap(it.bounds, area) || Contains(area, it.bounds))
-                    continue;
-                area = DamageTracker::Union(area, it.bounds);
+                if (it.exact || !DamageTracker::Overlap(it.bounds, area)) continue;
+                const SDL_Rect& b = it.bounds;
+                if (it.rowsOnly) {  // every row it shares with the damage, whole
+                    if (b.x >= area.x && b.x + b.w <= area.x + area.w) continue;
+                    const int x0 = std::min(area.x, b.x), x1 = std::max(area.x + area.w, b.x + b.w);
+                    area.x = x0;
+                    area.w = x1 - x0;
+                } else {
+                    if (Contains(area, b)) continue;
+                    area = DamageTracker::Union(area, b);
+                }
                 grown = true;
             }
         if (grown) DamageTracker::Merge(damage);
@@ -298,9 +307,9 @@ void SceneRenderer::ApplyClip(const SDL_Rect& clip) {
 void SceneRenderer::Add(Item item, const void* source, int sourceW, int sourceH, uint64_t content) {
     const Quad& q = item.q;
     const bool turned = Turned(q);
-    // SDL places a copy on whole pixels and filters a pixel beyond its edges; ours reaches a little
-    // further when turned.
-    const int pad = turned ? 2 : 1;
+    // SDL places a copy on whole pixels and filters a pixel beyond its edges; a turned picture is
+    // placed on whole pixels first (up to a pixel away) and then filtered.
+    const int pad = turned ? 3 : 1;
     const int x0 = static_cast<int>(std::floor(q.x0)) - pad, y0 = static_cast<int>(std::floor(q.y0)) - pad;
     const int x1 = static_cast<int>(std::ceil(q.x1)) + pad, y1 = static_cast<int>(std::ceil(q.y1)) + pad;
     item.bounds = Intersect(SDL_Rect{x0, y0, x1 - x0, y1 - y0}, item.clip);
@@ -313,8 +322,9 @@ void SceneRenderer::Add(Item item, const void* source, int sourceW, int sourceH,
         case Item::Kind::Fill:
             item.exact = true;
             break;
-        case Item::Kind::Turned:  // our own blending samples each pixel on its own
-            item.exact = ctx_.SoftwareTarget() != nullptr;
+        case Item::Kind::Turned:
+            item.exact = false;
+            item.rowsOnly = ctx_.SoftwareTarget() != nullptr;  // else SDL turns it
             break;
         case Item::Kind::White:
             item.exact = false;
@@ -522,7 +532,27 @@ bool SceneRenderer::DrawTurned(const SDL_Surface* pixels, const Quad& q, Color r
     const float rad = q.angle * 0.017453292519943295f;
     const float c = std::cos(rad), sn = std::sin(rad);
     const TurnedQuad turned{px + c * mx - sn * my, py + sn * mx + c * my, fw, fh, q.angle, q.flip};
-    const bool ok = BlendTurned(*target, clip, *pixels, turned, tint);
+    // A large picture is shared out in bands of rows (each row is drawn the same whoever draws it).
+    const int bx0 = static_cast<int>(std::floor(q.x0)) - 3, by0 = static_cast<int>(std::floor(q.y0)) - 3;
+    const SDL_Rect area = Intersect(clip, SDL_Rect{bx0, by0, static_cast<int>(std::ceil(q.x1)) + 3 - bx0,
+                                                   static_cast<int>(std::ceil(q.y1)) + 3 - by0});
+    int bands = 1;
+    if (static_cast<int64_t>(area.w) * area.h >= kBandPixels) {
+        if (!bands_) bands_ = std::make_unique<BandWorkers>(BandWorkers::ThreadsFor(3));
+        bands = std::clamp(area.h / 32, 1, bands_->threads() + 1);
+    }
+    bool ok = true;
+    if (bands <= 1) {
+        ok = BlendTurned(*target, clip, *pixels, turned, tint);
+    } else {
+        std::atomic<bool> allOk{true};
+        bands_->Run(bands, [&](int i) {
+            const int y0 = area.y + area.h * i / bands, y1 = area.y + area.h * (i + 1) / bands;
+            if (!BlendTurned(*target, SDL_Rect{clip.x, y0, clip.w, y1 - y0}, *pixels, turned, tint))
+                allOk = false;
+        });
+        ok = allOk;
+    }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (ok) ++stats_.draws;
     return ok;

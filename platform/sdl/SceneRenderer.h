@@ -20,6 +20,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Math.h"
+#include "platform/sdl/BandWorkers.h"
 #include "platform/sdl/CanvasViewport.h"
 #include "platform/sdl/DamageTracker.h"
 #include "platform/sdl/TextRenderer.h"
@@ -112,8 +113,11 @@ private:
         int outline = 0;
         int snapW = 0, snapH = 0;  // a line drawn at its own size lands on whole pixels
         // Drawn inside a smaller clip it gives the same pixels as drawn whole (SDL's scaled and turned
-        // copies sample differently once clipped: those are drawn whole or not at all).
+        // copies sample differently once clipped: those are drawn whole or not at all). Our own turned
+        // blending may be cut into bands of rows but not of columns: each row steps along it from its
+        // first pixel.
         bool exact = true;
+        bool rowsOnly = false;
         uint64_t id = 0;  // everything that decides its pixels
     };
 
@@ -149,6 +153,10 @@ private:
     Stats stats_;
     SDL_Rect appliedClip_{0, 0, -1, -1};
     bool depthReported_ = false;
+
+    // Large turned pictures are blended in bands of rows on a few threads (made when first needed).
+    static constexpr int64_t kBandPixels = 128 * 1024;
+    std::unique_ptr<BandWorkers> bands_;
 
     std::vector<Item> items_;
     std::vector<std::shared_ptr<const TextRenderer::Layout>> layouts_;  // this frame's, for its items
