@@ -13,6 +13,7 @@
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlMixerAudio.h"
 #include "platform/sdl/SpriteCache.h"
+#include "platform/sdl/SpritePrefetcher.h"
 
 namespace vxapp {
 
@@ -75,12 +76,14 @@ public:
             loads_ = engine_.loads();
             renderer_.Invalidate();
         }
+        prefetch_.BeforeFrame(*engine_.scene().root());  // the first screen's sprites, made in parallel
         // A frame that changed nothing draws nothing and is not presented again: the output still
         // shows it. A window then waits as long as a presented frame would have.
         if (renderer_.Render(*engine_.scene().root()))
             context_->Present();
         else if (interactive())
             vx::FrameClock::Sleep(8);
+        prefetch_.AfterFrame(*engine_.scene().root());  // then the next screens', in the background
     }
     void PumpEvents() override {
         input_.Pump(engine_);
@@ -99,6 +102,7 @@ private:
     vx::Engine& engine_;
     vx::SceneRenderer renderer_;
     vx::SdlInput input_;
+    vx::SpritePrefetcher prefetch_{*context_};
     std::unique_ptr<vx::SdlMixerAudio> audio_;
     vx::FrameClock clock_;
     int loads_ = 0;

@@ -487,11 +487,19 @@ void SpriteCache::Prepare(const std::vector<Request>& requests) {
     batch.reserve(requests.size());
     for (const Request* r : order)
         if (auto job = StartJob(*r, false)) batch.push_back(std::move(job));
-    // The main thread makes what no worker has started yet, in the same order.
-    for (const auto& job : batch) {
-        Made made = Finish(*job);
-        jobs_.erase(job->key);
-        Settle(job->key, std::move(made), false);
+    // The main thread makes what no worker has started yet, then waits for the rest.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (auto& job : batch) {
+            if (!job) continue;
+            if (pass == 0) {
+                std::lock_guard<std::mutex> lock(job->mutex);
+                if (job->state != Job::State::Queued) continue;  // a worker has it: see the second pass
+            }
+            Made made = Finish(*job);
+            jobs_.erase(job->key);
+            Settle(job->key, std::move(made), false);
+            job.reset();
+        }
     }
 }
 
