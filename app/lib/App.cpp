@@ -27,6 +27,10 @@
 
 namespace vxapp {
 
+void Host::RestartFrameStats() {
+    if (frameStats_) frameStats_->Clear();
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

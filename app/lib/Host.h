@@ -29,6 +29,7 @@ public:
     // With --stats: each scripted step's CPU time (its frame and its drawing) is added here, and an
     // offscreen script then draws every frame, as a window would, instead of only its screenshots.
     void RecordFrames(vx::FrameStats* stats) { frameStats_ = stats; }
+    void RestartFrameStats() override;
 
 protected:
     vx::FrameStats* frameStats_ = nullptr;

@@ -400,6 +400,11 @@ const Verb kVerbs[] = {
          r.Frames(std::lround(NumberOf(c.args[0]) * kFrameRate));
          return std::string();
      }},
+    {"measure", 0, 0, "measure", false, nullptr,
+     [](Runner& r, const ScriptCommand&) {
+         r.host.RestartFrameStats();
+         return std::string();
+     }},
     {"pause", 0, 0, "pause", false, nullptr,
      [](Runner& r, const ScriptCommand&) { return Post(r, vx::AppEvent{vx::AppEvent::Pause}); }},
     {"resume", 0, 0, "resume", false, nullptr,

@@ -61,6 +61,8 @@ public:
     virtual void Step() = 0;  // one frame of 1/60 s (rendered where there is a renderer)
     // Writes the current picture as PNG to `file`; false with a message when it cannot.
     virtual bool Screenshot(const std::filesystem::path& file, std::string& error) = 0;
+    // The frame figures of --stats start again from here (the script's `measure`); nothing without them.
+    virtual void RestartFrameStats() {}
 };
 
 struct ScriptResult {

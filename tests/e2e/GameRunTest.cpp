@@ -98,6 +98,26 @@ TEST(GameRun, AScriptEndsWithItsLastLineAndABadScriptFileIsRefused) {
     }
 }
 
+// --stats counts every scripted frame, and from a `measure` line on only the frames after it (so a
+// figure can leave out how a screen was reached).
+TEST(GameRun, StatsCountTheScriptsFramesFromItsLastMeasureLine) {
+    auto dir = TempFolder("stats");
+    struct Case {
+        std::string script;
+        int frames;  // as printed: the first frame and the measured ones
+    } cases[] = {
+        {"wait 1\nwait 0.5\n", 1 + 90},
+        {"wait 1\nmeasure\nwait 0.5\n", 1 + 30},
+        {"measure\nwait 1\nmeasure\n", 1},
+    };
+    for (const Case& c : cases) {
+        auto run = RunGame(dir, c.script, "--headless --lang en --stats", "timeout -s KILL 60");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find(" frames=" + std::to_string(c.frames) + " "), std::string::npos)
+            << c.script << " -> " << run.out;
+    }
+}
+
 TEST(GameRun, ThePlayerWalksThroughTheShell) {
     auto dir = TempFolder("walk");
     auto run =
