@@ -196,12 +196,14 @@ void SpriteCache::Clear() {
 }
 
 void SpriteCache::Trim() {
-    // What the current frame asked for stays, whatever the budget says.
-    const uint64_t frame = frame_;
+    // What the current frame asked for stays, whatever the budget says, and so does what the last frame
+    // drew: the current frame is likely to draw it again further on, and letting it go would make it
+    // again (and again every frame on a screen that alone is over the budget).
+    const uint64_t frame = frame_ - 1;
     evictions_ += static_cast<int>(
-        textures_.Trim(maxTextures_, maxBytes_, [frame](const Entry& e) { return e.drawn == frame; }));
+        textures_.Trim(maxTextures_, maxBytes_, [frame](const Entry& e) { return e.drawn >= frame; }));
     evictions_ += static_cast<int>(pixels_.Trim(maxTextures_, maxPixelBytes_,
-                                                [frame](const PixelEntry& e) { return e.drawn == frame; }));
+                                                [frame](const PixelEntry& e) { return e.drawn >= frame; }));
 }
 
 void SpriteCache::BeginFrame() {
@@ -509,10 +511,24 @@ void SpriteCache::Prefetch(const std::vector<Request>& requests) {
 }
 
 void SpriteCache::FeedWorkers() {
-    while (!prefetchQueue_.empty() && jobOrder_.size() < kPrefetchInFlight) {
+    std::size_t count = 0, bytes = 0;
+    for (const Key& key : jobOrder_)
+        if (auto it = jobs_.find(key); it != jobs_.end()) {
+            ++count;
+            bytes += it->second->bytes;
+        }
+    while (!prefetchQueue_.empty() && count < kPrefetchInFlight) {
+        const Request& next = prefetchQueue_.front();
+        int w = next.w, h = next.h;
+        ClampSize(w, h);
+        const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
+        if (count > 0 && bytes + size > kPrefetchInFlightBytes) break;
         const Request r = std::move(prefetchQueue_.front());
         prefetchQueue_.pop_front();
-        StartJob(r, true);
+        if (StartJob(r, true)) {
+            ++count;
+            bytes += size;
+        }
     }
 }
 

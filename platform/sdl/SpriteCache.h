@@ -4,9 +4,10 @@
 // is reported once and then draws nothing.
 //
 // Memory: textures (and, in a cache of their own, the pixels of turned pictures) are kept within a
-// budget of bytes and a count, evicting what was drawn longest ago. What the current frame has drawn is
-// never evicted, so a pointer from Get or Pixels stays valid until the next BeginFrame; a frame that
-// alone needs more than the budget goes over it for that frame, and the next BeginFrame trims back.
+// budget of bytes and a count, evicting what was drawn longest ago. What the current or the last frame
+// drew is never evicted, so a pointer from Get or Pixels stays valid until the next BeginFrame, and a
+// screen is not made again while it is shown; a screen that alone needs more than the budget goes over
+// it while it is shown, and the budget holds again once it has not been drawn for a frame.
 //
 // Rasterising off the main thread: Prepare makes a list of pictures at once on worker threads and waits
 // (the first screen, before its first frame); Prefetch makes them in the background, and each finished
@@ -42,11 +43,11 @@ class SpriteCache {
 public:
     static constexpr int kMaxSide = 4096;  // larger requests are scaled down to this
     static constexpr std::size_t kMaxTextures = 256;
-    // The texture budget follows the output: three full screens of pixels (about 25 MB at 1080x1920),
+    // The texture budget follows the output: two full screens of pixels (about 17 MB at 1080x1920),
     // between these bounds. The pixels of turned pictures get one full screen, between 4 and 16 MB.
     static constexpr std::size_t kMinBytes = 16u << 20;
     static constexpr std::size_t kMaxBytes = 64u << 20;
-    static constexpr int kScreensKept = 3;
+    static constexpr int kScreensKept = 2;
     static constexpr std::size_t kMinPixelBytes = 4u << 20;
     static constexpr std::size_t kMaxPixelBytes = 16u << 20;
     static constexpr std::size_t kBudgetFromOutput = 0;  // as maxBytes: follow the renderer's output
@@ -55,9 +56,11 @@ public:
     // than this (but always one).
     static constexpr int kPrefetchPerFrame = 4;
     static constexpr std::size_t kPrefetchBytesPerFrame = 12u << 20;
-    // Background pictures handed to the workers at a time: the rest wait their turn, so finished pixels
-    // never pile up in memory faster than frames turn them into textures.
+    // Background pictures handed to the workers at a time, and their pixels at most (but always one):
+    // the rest wait their turn, so pictures being made never pile up in memory faster than frames turn
+    // them into textures.
     static constexpr std::size_t kPrefetchInFlight = 4;
+    static constexpr std::size_t kPrefetchInFlightBytes = 16u << 20;
     // A sprite that already has a texture of another size (it is being scaled, or the window resized)
     // gets a texture of the new size only once that size has been asked for in two frames in a row, and
     // for at most this many sprites a frame; until then the nearest existing texture is drawn stretched.
@@ -161,7 +164,7 @@ private:
     Made Finish(Job& job);
     // The job's picture kept (or the failure reported); the job is forgotten.
     void Settle(const Key& key, Made made, bool prefetch);
-    // Hands the next waiting background pictures to the workers, up to kPrefetchInFlight.
+    // Hands the next waiting background pictures to the workers, within the in-flight bounds.
     void FeedWorkers();
     void Trim();
     void FollowOutput();  // the budgets from the renderer's output size

@@ -172,18 +172,25 @@ bool SvgDiskCache::Store(std::string_view svg, const SDL_Surface& argb) const {
     std::filesystem::create_directories(dir_, ec);
     if (ec) return false;
     const std::size_t rowBytes = static_cast<std::size_t>(argb.w) * 4u;
-    std::vector<uint8_t> packed(rowBytes * static_cast<std::size_t>(argb.h));
+    const std::size_t pixelBytes = rowBytes * static_cast<std::size_t>(argb.h);
     const auto* base = static_cast<const uint8_t*>(argb.pixels);
-    for (int y = 0; y < argb.h; ++y)
-        std::memcpy(packed.data() + static_cast<std::size_t>(y) * rowBytes,
-                    base + static_cast<std::ptrdiff_t>(y) * argb.pitch, rowBytes);
+    // Rows with no padding are written straight from the surface; others are packed first.
+    std::vector<uint8_t> packed;
+    const uint8_t* pixels = base;
+    if (static_cast<std::size_t>(argb.pitch) != rowBytes) {
+        packed.resize(pixelBytes);
+        for (int y = 0; y < argb.h; ++y)
+            std::memcpy(packed.data() + static_cast<std::size_t>(y) * rowBytes,
+                        base + static_cast<std::ptrdiff_t>(y) * argb.pitch, rowBytes);
+        pixels = packed.data();
+    }
     Header hd{};
     std::memcpy(hd.magic, kMagic, sizeof kMagic);
     hd.rasteriser = RasteriserVersion();
     hd.w = static_cast<uint32_t>(argb.w);
     hd.h = static_cast<uint32_t>(argb.h);
     hd.content = ContentHash(svg);
-    hd.checksum = Checksum(packed.data(), packed.size());
+    hd.checksum = Checksum(pixels, pixelBytes);
 
     const std::filesystem::path file = EntryPath(svg, argb.w, argb.h);
     std::filesystem::path temp = file;
@@ -194,7 +201,7 @@ bool SvgDiskCache::Store(std::string_view svg, const SDL_Surface& argb) const {
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&hd), sizeof hd);
-        out.write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
+        out.write(reinterpret_cast<const char*>(pixels), static_cast<std::streamsize>(pixelBytes));
         out.close();
         if (!out) {
             std::filesystem::remove(temp, ec);

@@ -250,51 +250,58 @@ TEST_F(SpriteCacheTest, PicturesMadeOnWorkersAreThoseMadeOneByOne) {
     EXPECT_TRUE(log.Errors().empty());
 }
 
-TEST_F(SpriteCacheTest, TheBudgetLetsGoOfWhatWasDrawnLongestAgoButNeverOfThisFramesPictures) {
+TEST_F(SpriteCacheTest, TheBudgetLetsGoOfWhatWasDrawnLongestAgoButNeverOfWhatIsOnScreen) {
     // Sprite i costs 40 x (40 + i) x 4 bytes: the first three fit, a fourth does not.
     for (int i = 0; i < 9; ++i) content.AddSprite("s" + std::to_string(i), SolidSvg("#E03C28", 40, 40 + i));
     constexpr std::size_t kBudget = 20200;
     SpriteCache sprites(ctx->renderer(), content.root() / "sprites", log, 100, kBudget);
     auto req = [](int i) { return SpriteCache::Request{"s" + std::to_string(i), 40, 40 + i, false, false}; };
     auto get = [&](int i) { return sprites.Get("s" + std::to_string(i), 40, 40 + i); };
-    auto draw = [&](std::initializer_list<int> which) {
+    auto frame = [&](std::initializer_list<int> which) {
+        sprites.BeginFrame();
         for (int i : which) ASSERT_NE(get(i), nullptr);
     };
-    sprites.BeginFrame();
-    draw({0, 1, 2});
-    sprites.BeginFrame();
-    draw({2, 0});
-    draw({3});  // over: the one drawn longest ago goes
+    frame({0, 1, 2});
+    frame({0, 2});
+    frame({2, 0, 3});  // over: the one not drawn for a frame goes
     EXPECT_FALSE(sprites.Has(req(1)));
     EXPECT_TRUE(sprites.Has(req(0)) && sprites.Has(req(2)) && sprites.Has(req(3)));
 
-    // One frame that needs more than the budget keeps all it draws, and trims at the next frame.
-    sprites.BeginFrame();
+    // A screen that alone needs more than the budget keeps all it draws, frame after frame, and what the
+    // last frame drew stays for this one too (it is likely drawn again further on).
     std::vector<SDL_Texture*> drawn;
+    sprites.BeginFrame();
     for (int i = 4; i < 9; ++i) drawn.push_back(get(i));
-    for (int i = 4; i < 9; ++i) EXPECT_TRUE(sprites.Has(req(i))) << i;
+    EXPECT_TRUE(sprites.Has(req(0)) && sprites.Has(req(3)));
+    for (int again = 0; again < 3; ++again) {
+        sprites.BeginFrame();
+        for (int i = 4; i < 9; ++i)  // the same textures: none was let go and made again
+            EXPECT_EQ(get(i), drawn[static_cast<std::size_t>(i - 4)]) << i;
+    }
     EXPECT_FALSE(sprites.Has(req(0)) || sprites.Has(req(2)) || sprites.Has(req(3)));
-    for (int i = 4; i < 9; ++i)  // still the same textures: none was let go and made again
-        EXPECT_EQ(get(i), drawn[static_cast<std::size_t>(i - 4)]);
+    EXPECT_EQ(sprites.rasterisations(), 9);
+    // Once it is no longer shown, the budget holds again, the longest undrawn going first.
+    frame({8});
     sprites.BeginFrame();
     EXPECT_LE(sprites.textureBytes(), kBudget);
     EXPECT_TRUE(sprites.Has(req(8)));
     EXPECT_FALSE(sprites.Has(req(4)));
-    EXPECT_EQ(sprites.rasterisations(), 9);
     EXPECT_GT(sprites.evictions(), 0);
 
     // The pixels of turned pictures are held the same way.
     constexpr std::size_t kTwo = 2u * 40u * 40u * 4u;
     SpriteCache turned(ctx->renderer(), content.root() / "sprites", log, 100, kTwo);
     turned.BeginFrame();
-    const SDL_Surface* a = turned.Pixels("red", 40, 40);
-    turned.Pixels("red", 40, 41);
-    turned.Pixels("red", 40, 42);
-    EXPECT_EQ(turned.Pixels("red", 40, 40), a);  // this frame's: kept though over
+    const SDL_Surface* a = turned.Pixels("s0", 40, 40);
+    turned.Pixels("s1", 40, 41);
+    turned.Pixels("s2", 40, 42);
+    EXPECT_EQ(turned.Pixels("s0", 40, 40), a);  // this frame's: kept though over
     turned.BeginFrame();
-    turned.Pixels("red", 40, 42);
+    turned.Pixels("s2", 40, 42);
+    EXPECT_EQ(turned.pixelCount(), 3u);  // the last frame's stay
+    turned.BeginFrame();
     EXPECT_LE(turned.pixelBytes(), kTwo);
-    EXPECT_TRUE(turned.Has({"red", 40, 42, false, true}));
+    EXPECT_TRUE(turned.Has({"s2", 40, 42, false, true}));
 }
 
 TEST_F(SpriteCacheTest, TheBudgetFollowsTheOutput) {
@@ -302,10 +309,11 @@ TEST_F(SpriteCacheTest, TheBudgetFollowsTheOutput) {
     EXPECT_EQ(ctx->sprites().maxBytes(), SpriteCache::kMinBytes);
     EXPECT_EQ(ctx->sprites().maxPixelBytes(), SpriteCache::kMinPixelBytes);
     ctx.reset();
-    ctx = MakeOffscreen(content.root(), 1080, 1920, log);
+    ctx = MakeOffscreen(content.root(), 1440, 2560, log);
     ASSERT_NE(ctx, nullptr);
-    EXPECT_EQ(ctx->sprites().maxBytes(), 3u * 1080u * 1920u * 4u);
-    EXPECT_EQ(ctx->sprites().maxPixelBytes(), 1080u * 1920u * 4u);
+    constexpr std::size_t kScreen = 1440u * 2560u * 4u;
+    EXPECT_EQ(ctx->sprites().maxBytes(), SpriteCache::kScreensKept * kScreen);
+    EXPECT_EQ(ctx->sprites().maxPixelBytes(), kScreen);
 }
 
 TEST_F(SpriteCacheTest, BackgroundPicturesAreMadeOnceAndKeptOnlyWhileTheyFit) {
