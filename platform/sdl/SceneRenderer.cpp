@@ -106,7 +106,7 @@ private:
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(SdlContext& context) : ctx_(context) {}
+SceneRenderer::SceneRenderer(SdlContext& context) : ctx_(context), tints_(context.renderer()) {}
 
 float SceneRenderer::ParticleAlpha(float startAlpha, float fadeIn, float age, float life) {
     return ParticleAlphaAt(startAlpha, fadeIn, age, life);
@@ -124,6 +124,7 @@ bool SceneRenderer::Render(const GameObject& root) {
     canvasToOutput_ = viewport_.CanvasToOutput();
     ctx_.sprites().BeginFrame();
     ctx_.text().BeginFrame();
+    tints_.BeginFrame();
     items_.clear();
     layouts_.clear();
 
@@ -281,7 +282,8 @@ void SceneRenderer::DrawItem(const Item& it, const SDL_Rect& clip) {
             Copy(ctx_.white(), it.q, it.tint, clip);
             break;
         case Item::Kind::Sprite:
-            Copy(ctx_.sprites().Get(*it.sprite, it.pw, it.ph, it.desaturate), it.q, it.tint, clip);
+            if (!it.baked || !DrawBaked(it, clip))
+                Copy(ctx_.sprites().Get(*it.sprite, it.pw, it.ph, it.desaturate), it.q, it.tint, clip);
             break;
         case Item::Kind::Turned:
             if (ctx_.SoftwareTarget() &&
@@ -291,6 +293,7 @@ void SceneRenderer::DrawItem(const Item& it, const SDL_Rect& clip) {
             Copy(ctx_.sprites().Get(*it.sprite, it.pw, it.ph, it.desaturate), it.q, it.tint, clip);
             break;
         case Item::Kind::Line: {
+            if (it.baked && DrawBaked(it, clip)) break;
             const TextRenderer::LineTexture lt = ctx_.text().Texture(*it.segment, it.outline);
             Copy(lt.texture, it.q, it.tint, clip, lt.w, lt.h);
             break;
@@ -305,6 +308,7 @@ void SceneRenderer::ApplyClip(const SDL_Rect& clip) {
 }
 
 void SceneRenderer::Add(Item item, const void* source, int sourceW, int sourceH, uint64_t content) {
+    // (source is the texture for sprites and lines)
     const Quad& q = item.q;
     const bool turned = Turned(q);
     // SDL places a copy on whole pixels and filters a pixel beyond its edges; a turned picture is
@@ -336,6 +340,26 @@ void SceneRenderer::Add(Item item, const void* source, int sourceW, int sourceH,
             item.exact = !turned &&
                          (snapped || (sourceW == static_cast<int>(q.w) && sourceH == static_cast<int>(q.h)));
             break;
+        }
+    }
+
+    // A copy drawn pixel for pixel with a tint that has held is drawn from its pixels with the tint
+    // baked in (a GPU tints for nothing; SDL's software blit modulates slowly).
+    if ((item.kind == Item::Kind::Sprite || item.kind == Item::Kind::Line) && item.exact && !turned &&
+        ctx_.KeepsPixels() && ctx_.SoftwareTarget()) {
+        const TintCache::Tint tint{ToByte(item.tint.r), ToByte(item.tint.g), ToByte(item.tint.b),
+                                   ToByte(item.tint.a)};
+        auto* tex = static_cast<SDL_Texture*>(const_cast<void*>(source));
+        if (const TintCache::Baked* baked = tints_.Get(tex, sourceW, sourceH, content, tint)) {
+            const bool snapped = item.snapW > 0 && std::fabs(q.w - static_cast<float>(item.snapW)) < 0.5f &&
+                                 std::fabs(q.h - static_cast<float>(item.snapH)) < 0.5f;
+            // Where SDL would put it: a glyph line on its rounded corner, any other copy on its corner
+            // cut to whole pixels.
+            const float left = q.cx - q.w * 0.5f, top = q.cy - q.h * 0.5f;
+            item.bx = snapped ? static_cast<int>(std::lround(left)) : static_cast<int>(left);
+            item.by = snapped ? static_cast<int>(std::lround(top)) : static_cast<int>(top);
+            item.baked = baked;
+            source = baked;
         }
     }
 
@@ -516,6 +540,17 @@ void SceneRenderer::Fill(const Quad& q, Color rgba, const SDL_Rect& clip) {
     ++stats_.draws;
 }
 
+bool SceneRenderer::DrawBaked(const Item& it, const SDL_Rect& clip) {
+    SDL_Surface* target = ctx_.SoftwareTarget();
+    if (!target || !it.baked) return false;
+    SDL_RenderFlush(ctx_.renderer());  // what SDL has queued lands first
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    const bool ok = TintCache::Draw(*target, clip, *it.baked, it.bx, it.by);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (ok) ++stats_.draws;
+    return ok;
+}
+
 bool SceneRenderer::DrawTurned(const SDL_Surface* pixels, const Quad& q, Color rgba, const SDL_Rect& clip) {
     SDL_Surface* target = ctx_.SoftwareTarget();
     if (!pixels || !target) return false;
@@ -628,6 +663,7 @@ void SceneRenderer::GatherText(const Text& text, const RectTransform& rt, const 
         content.Add(static_cast<uint64_t>(std::hash<std::string>{}(seg.text)));
         content.Add(seg.px);
         content.Add(static_cast<uint64_t>(seg.bold));
+        content.Add(outline);
         Add(it, lt.texture, lt.w, lt.h, content.value());
     };
     if (layout->outlinePx > 0) {

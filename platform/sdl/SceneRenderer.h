@@ -24,6 +24,7 @@
 #include "platform/sdl/CanvasViewport.h"
 #include "platform/sdl/DamageTracker.h"
 #include "platform/sdl/TextRenderer.h"
+#include "platform/sdl/TintCache.h"
 #include "platform/ui/ParticleSystem.h"
 
 namespace vx {
@@ -72,6 +73,7 @@ public:
         bool full = false;   // the frame was drawn whole
     };
     const Stats& stats() const { return stats_; }
+    const TintCache& tints() const { return tints_; }
 
     // A particle's opacity as drawn: startColor's alpha, faded in over fadeIn seconds and out over the
     // last 30% of its life.
@@ -112,6 +114,10 @@ private:
         const TextRenderer::Segment* segment = nullptr;
         int outline = 0;
         int snapW = 0, snapH = 0;  // a line drawn at its own size lands on whole pixels
+        // Its pixels with its tint baked in, drawn by our own blend at (bx, by); valid until the next
+        // frame.
+        const TintCache::Baked* baked = nullptr;
+        int bx = 0, by = 0;
         // Drawn inside a smaller clip it gives the same pixels as drawn whole (SDL's scaled and turned
         // copies sample differently once clipped: those are drawn whole or not at all). Our own turned
         // blending may be cut into bands of rows but not of columns: each row steps along it from its
@@ -137,6 +143,9 @@ private:
     void DrawItem(const Item& item, const SDL_Rect& clip);
     void Copy(SDL_Texture* tex, const Quad& q, Color rgba, const SDL_Rect& clip, int snapW = 0,
               int snapH = 0);
+    // A picture with its tint baked in, blended straight into the software target; false when that
+    // cannot be done (and the caller draws it modulated).
+    bool DrawBaked(const Item& item, const SDL_Rect& clip);
     void ApplyClip(const SDL_Rect& clip);
     // A solid shade: a filled rectangle (not a stretched, tinted texture).
     void Fill(const Quad& q, Color rgba, const SDL_Rect& clip);
@@ -157,6 +166,7 @@ private:
     // Large turned pictures are blended in bands of rows on a few threads (made when first needed).
     static constexpr int64_t kBandPixels = 128 * 1024;
     std::unique_ptr<BandWorkers> bands_;
+    TintCache tints_;
 
     std::vector<Item> items_;
     std::vector<std::shared_ptr<const TextRenderer::Layout>> layouts_;  // this frame's, for its items

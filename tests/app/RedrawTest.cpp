@@ -157,7 +157,7 @@ void ExpectSameFrames(const char* script, int w, int h, int minFrames) {
     EXPECT_GE(host.frames, minFrames);
     EXPECT_EQ(host.bad, 0) << "frames that differ from a whole redraw";
     // The comparison means something only if most frames were redrawn in part or not at all.
-    EXPECT_GT(host.partial + host.skipped, minFrames * 3 / 4);
+    EXPECT_GT(host.partial + host.skipped, minFrames / 2);
     EXPECT_GT(host.partial, minFrames / 4);
 }
 

@@ -555,6 +555,31 @@ TEST_F(SceneRendererTest, FramesRedrawnInPartMatchWholeRedraws) {
     }
 }
 
+// Tinted pictures and texts whose tint holds are drawn from baked pixels from their second frame: the
+// same picture, pixel for pixel, as the modulated copies of the first frame, with pictures placed
+// between pixels.
+TEST_F(SceneRendererTest, HeldTintsAreBakedAndLookTheSame) {
+    Open(540, 960);
+    Background();
+    Picture("tinted", nullptr, {101, 103, 400, 300}, "corner", 0xC08040);
+    Picture("faded", nullptr, {521, 99, 400, 300}, "red")->Get<Image>()->color.a = 0.6f;
+    GameObject* label = Place("label", nullptr, {90, 1200, 900, 200});
+    Text* text = label->Add<Text>();
+    text->text = "Tinted words";
+    text->fontSize = 71;
+    text->color = {0.9f, 0.7f, 0.2f, 0.8f};
+    text->outlineWidth = 3;
+    const Pixels modulated = Draw();
+    EXPECT_EQ(renderer->tints().baked(), 0);
+    const Pixels baked = Draw();
+    EXPECT_EQ(renderer->tints().baked(), 4);  // two pictures, the words and their outline
+    ASSERT_EQ(modulated.argb.size(), baked.argb.size());
+    int differ = 0;
+    for (size_t i = 0; i < baked.argb.size(); ++i) differ += modulated.argb[i] != baked.argb[i];
+    EXPECT_EQ(differ, 0);
+    EXPECT_FALSE(renderer->Render(*scene.root()));  // and then nothing more to draw
+}
+
 TEST_F(SceneRendererTest, ShownRedrawsAreOutlinedAndTheOutlinesGoWithTheNextChange) {
     Open(270, 480);
     Background();

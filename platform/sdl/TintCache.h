@@ -1,0 +1,85 @@
+#pragma once
+// Pictures with a constant tint baked in, for the software renderer. SDL draws a colour- or
+// alpha-modulated copy through a slow general blit; a text in its colour, or a tinted picture, drawn the
+// same way frame after frame, is drawn faster from its pixels with the tint multiplied in (and its alpha
+// premultiplied), by Draw: the same arithmetic as SDL's modulated blend, so the same pixels, with the
+// per-pixel multiplications done once. A tint is baked once it has been asked for in two frames in a
+// row, so a tint that changes every frame (a fade) stays on the modulated path and never bakes a
+// picture a frame.
+//
+// Baked pictures are kept least recently used first out within a memory budget of their own. Nothing
+// is let go during a frame: a picture handed out stays valid until the next BeginFrame.
+#include <SDL2/SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/sdl/SdlHandles.h"
+
+namespace vx {
+
+class TintCache {
+public:
+    static constexpr std::size_t kMaxBytes = 48u << 20;
+    static constexpr std::size_t kMaxTextures = 1024;
+
+    struct Tint {
+        uint8_t r = 255, g = 255, b = 255, a = 255;
+        bool plain() const { return r == 255 && g == 255 && b == 255 && a == 255; }
+    };
+
+    explicit TintCache(SDL_Renderer* renderer, std::size_t maxBytes = kMaxBytes,
+                       std::size_t maxTextures = kMaxTextures);
+    ~TintCache();
+    TintCache(const TintCache&) = delete;
+    TintCache& operator=(const TintCache&) = delete;
+
+    // Starts a frame: lets go of what is over the budget, least recently used first.
+    void BeginFrame();
+    struct Baked {
+        SurfacePtr pixels;    // ARGB8888: the tinted colour premultiplied by the tinted alpha, and that alpha
+        bool opaque = false;  // every alpha 255
+    };
+    // `source` (w x h, whose pixels are identified by `content`) with `tint` baked in; null while the
+    // tint is new (draw it modulated), for a plain tint, or when its pixels cannot be had.
+    const Baked* Get(SDL_Texture* source, int w, int h, uint64_t content, Tint tint);
+
+    // Blends a baked picture with its top-left corner at (x, y) into a 32-bit target (ARGB8888 or
+    // XRGB8888), inside `clip`, as SDL blends the modulated copy. False for a target of another format.
+    static bool Draw(SDL_Surface& target, const SDL_Rect& clip, const Baked& baked, int x, int y);
+    void Clear();
+
+    std::size_t bytes() const { return bytes_; }
+    std::size_t count() const { return baked_.size(); }
+    int baked() const { return bakes_; }  // textures made since creation (for tests and benchmarks)
+
+private:
+    struct Key {
+        const void* source = nullptr;
+        int w = 0, h = 0;
+        uint64_t content = 0;
+        uint32_t tint = 0;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        Baked baked;
+        std::size_t bytes = 0;
+        uint64_t used = 0;  // the frame it was last handed out
+    };
+
+    bool Bake(SDL_Texture* source, int w, int h, Tint tint, Baked& out);
+
+    SDL_Renderer* renderer_;
+    std::size_t maxBytes_, maxTextures_;
+    std::unordered_map<Key, Entry, KeyHash> baked_;
+    std::unordered_map<Key, uint64_t, KeyHash> asked_;  // tints not baked yet: the frame last asked
+    std::size_t bytes_ = 0;
+    uint64_t frame_ = 1;
+    int bakes_ = 0;
+};
+
+}  // namespace vx
