@@ -13,10 +13,17 @@ T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
 SIZE=1080x1920
 printf 'tap inputField\ntype Ann\ntap agreement_box\ntap btn_done\nwait 0.5\n' >"$T/name.vxs"
-printf 'wait 5\n' >"$T/menu.vxs"
-printf 'tap menu_btn\nwait 5\n' >"$T/side.vxs"
-printf 'tap menu_btn\nwait 0.6\ntap btn_Settings\nwait 5\n' >"$T/settings.vxs"
-printf 'tap menu_btn\nwait 0.6\ntap btn_Settings\nwait 0.5\nkey Escape\nwait 0.5\ntap btn_Shop\nwait 0.5\nkey Escape\nwait 0.5\ntap btn_Inventory\nwait 0.5\nkey Escape\nwait 0.5\ntap menu_btn\nwait 0.6\ntap btn_Bonuses\nwait 0.5\nkey Escape\nwait 0.5\n' >"$T/every.vxs"
+# Each screen is measured at rest: from a second after it was reached (the measure line) for 5 s.
+# The side menu's slide-in is measured on its own.
+printf 'wait 1\nmeasure\nwait 5\n' >"$T/menu.vxs"
+printf 'tap menu_btn\nwait 1\nmeasure\nwait 5\n' >"$T/side.vxs"
+printf 'wait 1\nmeasure\ntap menu_btn\nwait 0.6\n' >"$T/slide.vxs"
+printf 'tap menu_btn\nwait 0.6\ntap btn_Settings\nwait 1\nmeasure\nwait 5\n' >"$T/settings.vxs"
+# Every screen once: settings, shop, the collection and a skirmer's info panel, bonuses, the name
+# screen, and a coin chest opened through to its summary.
+printf 'tap menu_btn\nwait 0.6\ntap btn_Settings\nwait 0.5\ntap btn_Login\nwait 0.5\nkey Escape\nwait 0.5\ntap btn_Shop\nwait 0.5\nkey Escape\nwait 0.5\ntap btn_Inventory\nwait 0.5\ntap Tobbo\nwait 0.5\nkey Escape\nwait 0.5\nkey Escape\nwait 0.5\ntap menu_btn\nwait 0.6\ntap btn_Bonuses\nwait 0.5\nkey Escape\nwait 0.5\ntap box_coin_chest\nwait 0.6\n' >"$T/every.vxs"
+for i in 1 2 3 4 5 6 7 8 9; do printf 'key Space\nwait 0.3\n' >>"$T/every.vxs"; done
+printf 'wait 1\nkey Space\nwait 1\n' >>"$T/every.vxs"
 "$B/vexabox" --headless --data-dir "$T/data" --seed 1 --script "$T/name.vxs" >/dev/null 2>&1
 # The sprite cache of these runs only: the first offscreen run starts cold, the next ones warm.
 export XDG_CACHE_HOME="$T/cache"
@@ -38,6 +45,9 @@ floorHeadless=$("$B/floor_startup" "$C" --headless | field startup_ms)
 floorFrame=$("$B/floor_scene" "$C" $SIZE | field p95_ms)
 menu=$(game offscreen menu | field p95_frame_cpu_ms)
 side=$(game offscreen side | field p95_frame_cpu_ms)
+slide=$(game offscreen slide)
+slideP95=$(echo "$slide" | field p95_frame_cpu_ms)
+slideMax=$(echo "$slide" | field max_frame_cpu_ms)
 settings=$(game offscreen settings | field p95_frame_cpu_ms)
 headless=$(game headless menu)
 hStart=$(echo "$headless" | field startup_to_first_frame_ms)
@@ -54,6 +64,8 @@ row "start-up to first frame, warm" "$startup" "$floorStart" ms "<= 150 ms and <
 row "start-up to first frame, cold" "$cold" "$floorStart" ms "-"
 row "main menu frame p95" "$menu" "$floorFrame" ms "<= 8 ms"
 row "side menu frame p95" "$side" "$floorFrame" ms "<= 12 ms"
+row "side menu sliding in, frame p95" "$slideP95" "$floorFrame" ms "-"
+row "side menu sliding in, worst frame" "$slideMax" "$floorFrame" ms "-"
 row "settings frame p95" "$settings" "$floorFrame" ms "<= 3 ms"
 row "box opening, busiest frame (mean)" "${busiest:--}" "$floorFrame" ms "-"
 row "headless start-up" "$hStart" "$floorHeadless" ms "<= 15 ms"
