@@ -104,6 +104,15 @@ private:
     uint64_t h_ = 0;
 };
 
+// What a sprite's pixels are at a given size: its name and its look (a baked tint must never be taken
+// from the normal look for the desaturated one, even should the two come to share a texture's address).
+uint64_t SpriteContent(const std::string& name, bool desaturated) {
+    IdHash h;
+    h.Add(static_cast<uint64_t>(std::hash<std::string>{}(name)));
+    h.Add(static_cast<uint64_t>(desaturated));
+    return h.value();
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(SdlContext& context) : ctx_(context), tints_(context.renderer()) {}
@@ -620,7 +629,7 @@ void SceneRenderer::GatherImage(const Image& image, const RectTransform& rt, con
     it.pw = PixelsUp(q.w);
     it.ph = PixelsUp(q.h);
     it.desaturate = st.desaturate;
-    const uint64_t name = std::hash<std::string>{}(image.sprite);
+    const uint64_t name = SpriteContent(image.sprite, st.desaturate);
     if (Turned(q) && ctx_.SoftwareTarget()) {
         it.kind = Item::Kind::Turned;
         const SDL_Surface* px = ctx_.sprites().Pixels(image.sprite, it.pw, it.ph, st.desaturate);
@@ -739,7 +748,7 @@ void SceneRenderer::GatherParticles(const ParticleSystem& ps, const RectTransfor
         it.sprite = &sheet[idx];
         it.pw = it.ph = side;
         it.desaturate = st.desaturate;
-        const uint64_t name = std::hash<std::string>{}(sheet[idx]);
+        const uint64_t name = SpriteContent(sheet[idx], st.desaturate);
         if (Turned(q) && ctx_.SoftwareTarget()) {
             it.kind = Item::Kind::Turned;
             if (const SDL_Surface* px = ctx_.sprites().Pixels(sheet[idx], side, side, st.desaturate)) {
