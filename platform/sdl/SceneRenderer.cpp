@@ -583,7 +583,7 @@ bool SceneRenderer::DrawTurned(const SDL_Surface* pixels, const Quad& q, Color r
     int bands = 1;
     if (static_cast<int64_t>(area.w) * area.h >= kBandPixels) {
         if (!bands_) bands_ = std::make_unique<BandWorkers>(BandWorkers::ThreadsFor(3));
-        bands = std::clamp(area.h / 32, 1, bands_->threads() + 1);
+        bands = std::clamp(area.h / 32, 1, 4 * (bands_->threads() + 1));  // several a thread: an even share
     }
     bool ok = true;
     if (bands <= 1) {
