@@ -539,6 +539,10 @@ bool SceneRenderer::Turned(const Quad& q) {
 void SceneRenderer::Fill(const Quad& q, Color rgba, const SDL_Rect& clip) {
     const Uint8 a = ToByte(rgba.a);
     if (a == 0) return;
+    if (a < 255 && FillInBands(q, rgba, clip)) {
+        ++stats_.draws;
+        return;
+    }
     ApplyClip(clip);
     SDL_Renderer* r = ctx_.renderer();
     SDL_SetRenderDrawBlendMode(r, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -547,6 +551,43 @@ void SceneRenderer::Fill(const Quad& q, Color rgba, const SDL_Rect& clip) {
     SDL_RenderFillRectF(r, &dst);
     if (a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     ++stats_.draws;
+}
+
+bool SceneRenderer::FillInBands(const Quad& q, Color rgba, const SDL_Rect& clip) {
+    SDL_Surface* target = ctx_.SoftwareTarget();
+    if (!target) return false;
+    // Where SDL fills: the rectangle cut to whole pixels, at least one pixel each way.
+    const float left = q.cx - q.w * 0.5f, top = q.cy - q.h * 0.5f;
+    const SDL_Rect rect{static_cast<int>(left), static_cast<int>(top), std::max(static_cast<int>(q.w), 1),
+                        std::max(static_cast<int>(q.h), 1)};
+    const SDL_Rect area = Intersect(Intersect(rect, clip), SDL_Rect{0, 0, target->w, target->h});
+    if (static_cast<int64_t>(area.w) * area.h < kBandPixels) return false;
+    SDL_RenderFlush(ctx_.renderer());  // what SDL has queued lands first
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    // SDL's blended fill: the shade premultiplied by its alpha, plus what is there times the rest.
+    const uint32_t sa = ToByte(rgba.a), inva = 255 - sa;
+    const uint32_t sr = ToByte(rgba.r) * sa / 255, sg = ToByte(rgba.g) * sa / 255,
+                   sb = ToByte(rgba.b) * sa / 255;
+    const bool argb = target->format->format == SDL_PIXELFORMAT_ARGB8888;
+    if (!bands_) bands_ = std::make_unique<BandWorkers>(BandWorkers::ThreadsFor(3));
+    const int bands = std::clamp(area.h / 32, 1, 4 * (bands_->threads() + 1));
+    bands_->Run(bands, [&](int i) {
+        const int y0 = area.y + area.h * i / bands, y1 = area.y + area.h * (i + 1) / bands;
+        for (int y = y0; y < y1; ++y) {
+            auto* p = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                                  static_cast<std::ptrdiff_t>(y) * target->pitch) +
+                      area.x;
+            for (int n = area.w; n > 0; --n, ++p) {
+                const uint32_t d = *p;
+                const uint32_t r = inva * ((d >> 16) & 0xFFu) / 255 + sr,
+                               g = inva * ((d >> 8) & 0xFFu) / 255 + sg, b = inva * (d & 0xFFu) / 255 + sb;
+                const uint32_t al = argb ? inva * (d >> 24) / 255 + sa : 0;
+                *p = al << 24 | r << 16 | g << 8 | b;
+            }
+        }
+    });
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    return true;
 }
 
 bool SceneRenderer::DrawBaked(const Item& it, const SDL_Rect& clip) {

@@ -149,6 +149,9 @@ private:
     void ApplyClip(const SDL_Rect& clip);
     // A solid shade: a filled rectangle (not a stretched, tinted texture).
     void Fill(const Quad& q, Color rgba, const SDL_Rect& clip);
+    // A large translucent shade blended by the band workers into the software target, pixel for pixel
+    // as SDL blends a filled rectangle; false when it is small or there is no such target.
+    bool FillInBands(const Quad& q, Color rgba, const SDL_Rect& clip);
     // A turned picture blended by our own code straight into the software target; false when that
     // cannot be done here (a GPU renderer, no pixels), and the caller lets SDL draw it.
     bool DrawTurned(const SDL_Surface* pixels, const Quad& q, Color rgba, const SDL_Rect& clip);

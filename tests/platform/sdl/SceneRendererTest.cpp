@@ -580,6 +580,37 @@ TEST_F(SceneRendererTest, HeldTintsAreBakedAndLookTheSame) {
     EXPECT_FALSE(renderer->Render(*scene.root()));  // and then nothing more to draw
 }
 
+// A large translucent shade (the dim behind a menu) is blended by our own code, in bands: the same
+// pixels as SDL's own blended fill of the same rectangle.
+TEST_F(SceneRendererTest, ALargeShadeBlendsAsSdlFillsIt) {
+    Open(540, 960);
+    Picture("under", nullptr, {0, 0, 1080, 1920}, "corner");
+    GameObject* shade = Place("shade", nullptr, {101, 203, 777, 1301});
+    Image* img = shade->Add<Image>();
+    img->color = ColorOf(0x4080C0).WithAlpha(0.55f);
+    shade->SetActive(false);
+    Draw();
+    // What SDL draws over the same picture.
+    SDL_Renderer* r = ctx->renderer();
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, 0x40, 0x80, 0xC0, static_cast<Uint8>(std::lround(0.55f * 255)));
+    const Vec2 a = ctx->Viewport().ToOutput({101, 203}),
+               b = ctx->Viewport().ToOutput({101 + 777, 203 + 1301});
+    const SDL_FRect rect{a.x, a.y, b.x - a.x, b.y - a.y};
+    SDL_RenderFillRectF(r, &rect);
+    const Pixels sdl = ReadBack(*ctx);
+
+    renderer->Invalidate();
+    shade->SetActive(true);
+    const Pixels ours = Draw();
+    ASSERT_EQ(ours.argb.size(), sdl.argb.size());
+    int differ = 0;
+    for (size_t i = 0; i < ours.argb.size(); ++i)
+        differ += (ours.argb[i] | 0xFF000000u) != (sdl.argb[i] | 0xFF000000u);
+    EXPECT_EQ(differ, 0);
+    EXPECT_TRUE(Near(ours.AtCanvas(*ctx, {800, 1400}), Mix(kGreen, 0x4080C0, 0.55f), 3));
+}
+
 TEST_F(SceneRendererTest, ShownRedrawsAreOutlinedAndTheOutlinesGoWithTheNextChange) {
     Open(270, 480);
     Background();
