@@ -104,7 +104,7 @@ public:
             if (auto* image = dynamic_cast<const Image*>(c.get()))
                 Add(*image, rt, m, alpha, desaturate, clip);
         }
-        if (mask) {
+        if (mask && !o_.asShown) {
             Quad q;
             if (!MakeQuad(rt.localRect, m, q)) return;
             // Whole pixels, as the renderer clips.
@@ -135,7 +135,7 @@ private:
                      size.y};
         }
         Quad q;
-        if (!MakeQuad(local, m, q) || !Visible(q, clip)) return;
+        if (!MakeQuad(local, m, q) || (!o_.asShown && !Visible(q, clip))) return;
         SpriteCache::Request r{image.sprite, PixelsUp(q.w), PixelsUp(q.h), desaturate,
                                Turned(q) && o_.softwareTarget};
         if (seen_.insert(r).second) out.push_back(std::move(r));

@@ -7,7 +7,8 @@
 // button that is not interactable); SpriteRequestsTest draws what was listed and checks that nothing
 // was rasterised while drawing.
 //
-// Particles are not listed (they come and go), nor pictures outside the output or their masks.
+// Particles are not listed (they come and go), nor, on a shown screen, pictures outside the output or
+// their masks.
 #include <vector>
 
 #include "platform/scene/GameObject.h"
@@ -20,8 +21,9 @@ namespace vx {
 struct SpriteRequestOptions {
     CanvasViewport viewport;      // where the canvas sits on the output (SdlContext::Viewport)
     bool softwareTarget = false;  // turned pictures are blended from pixels (SdlContext::SoftwareTarget)
-    // A hidden screen is listed as it looks once it is shown: its own inactive flag is overlooked and
-    // so are fades (a panel that fades in starts transparent); its inactive children stay out.
+    // A hidden screen is listed as it looks once it is shown: its own inactive flag is overlooked, and
+    // so are fades (a panel that fades in starts transparent) and where it rests (a menu that slides in
+    // waits outside the output; a list shows other rows once scrolled); its inactive children stay out.
     bool asShown = false;
 };
 

@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         std::string why;
         if (!OffscreenDriverBuiltIn(why)) GTEST_SKIP() << why;
-        for (const char* name : {"bg", "card", "ray", "icon", "panel", "tile", "deep"})
+        for (const char* name : {"bg", "card", "ray", "icon", "panel", "tile", "deep", "menu"})
             content.AddSprite(name, GradientSvg("#203060", "#E0A040"));
         content.AddSprite("wide", GradientSvg("#E03C28", "#30C050"));
         content.AddSprite("broken", "<svg this is not a picture");
@@ -79,6 +79,10 @@ protected:
         GameObject* popup = Picture("popup", nullptr, {240, 800, 600, 300}, "panel");
         Picture("ok", popup, {200, 200, 200, 80}, "icon");
         popup->SetActive(false);
+        // A side menu waits outside the canvas, and slides in when it is shown.
+        side = Picture("side", nullptr, {-700, 0, 600, 1920}, "menu");
+        Picture("entry", side, {50, 300, 500, 120}, "card");
+        side->SetActive(false);
     }
 
     void Open(int w, int h) {
@@ -103,6 +107,7 @@ protected:
     TempContent content;
     Scene scene;
     GameObject* shop = nullptr;
+    GameObject* side = nullptr;
     std::unique_ptr<SdlContext> ctx;
     std::unique_ptr<SceneRenderer> renderer;
 };
@@ -137,7 +142,7 @@ TEST_F(SpritePrefetcherTest, HiddenScreensAreMadeInTheBackgroundAndTheirFirstVis
     prefetch.BeforeFrame(*scene.root());
     renderer->Render(*scene.root());
     prefetch.AfterFrame(*scene.root());
-    EXPECT_EQ(prefetch.screens(), 2u);  // the shop and the popup; the label-less and masked are not screens
+    EXPECT_EQ(prefetch.screens(), 3u);  // the shop, the popup and the side menu
     EXPECT_GE(prefetch.prefetched(), 4u);
     EXPECT_FALSE(shop->activeSelf());  // found and laid out without being shown
     // Frames go on; finished pictures become textures a few at a time.
@@ -153,6 +158,13 @@ TEST_F(SpritePrefetcherTest, HiddenScreensAreMadeInTheBackgroundAndTheirFirstVis
     shop->Get<CanvasGroup>()->alpha = 1;
     Draw();
     EXPECT_EQ(ctx->sprites().rasterisations(), before) << "the shop's first visit rasterised";
+    shop->SetActive(false);
+    side->SetActive(true);
+    for (float x = -700; x <= 0; x += 140) {  // sliding in
+        side->rect().anchoredPosition.x = x;
+        Draw();
+    }
+    EXPECT_EQ(ctx->sprites().rasterisations(), before) << "the side menu's first visit rasterised";
     EXPECT_EQ(ErrorsNaming("broken"), 1);
     EXPECT_EQ(ErrorsNaming("missing"), 1);
 }
