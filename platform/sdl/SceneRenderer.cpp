@@ -569,7 +569,7 @@ bool SceneRenderer::FillInBands(const Quad& q, Color rgba, const SDL_Rect& clip)
     const uint32_t sr = ToByte(rgba.r) * sa / 255, sg = ToByte(rgba.g) * sa / 255,
                    sb = ToByte(rgba.b) * sa / 255;
     const bool argb = target->format->format == SDL_PIXELFORMAT_ARGB8888;
-    if (!bands_) bands_ = std::make_unique<BandWorkers>(BandWorkers::ThreadsFor(3));
+    if (!bands_) bands_ = std::make_unique<BandWorkers>(BandWorkers::ThreadsFor(kBandThreads));
     const int bands = std::clamp(area.h / 32, 1, 4 * (bands_->threads() + 1));
     bands_->Run(bands, [&](int i) {
         const int y0 = area.y + area.h * i / bands, y1 = area.y + area.h * (i + 1) / bands;
@@ -623,7 +623,7 @@ bool SceneRenderer::DrawTurned(const SDL_Surface* pixels, const Quad& q, Color r
                                                    static_cast<int>(std::ceil(q.y1)) + 3 - by0});
     int bands = 1;
     if (static_cast<int64_t>(area.w) * area.h >= kBandPixels) {
-        if (!bands_) bands_ = std::make_unique<BandWorkers>(BandWorkers::ThreadsFor(3));
+        if (!bands_) bands_ = std::make_unique<BandWorkers>(BandWorkers::ThreadsFor(kBandThreads));
         bands = std::clamp(area.h / 32, 1, 4 * (bands_->threads() + 1));  // several a thread: an even share
     }
     bool ok = true;

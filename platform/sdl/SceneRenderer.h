@@ -166,8 +166,10 @@ private:
     SDL_Rect appliedClip_{0, 0, -1, -1};
     bool depthReported_ = false;
 
-    // Large turned pictures are blended in bands of rows on a few threads (made when first needed).
+    // Large turned pictures and shades are blended in bands of rows on a few threads (made when first
+    // needed): up to kBandThreads workers, one fewer than the machine's cores.
     static constexpr int64_t kBandPixels = 128 * 1024;
+    static constexpr int kBandThreads = 5;
     std::unique_ptr<BandWorkers> bands_;
     TintCache tints_;
 
