@@ -2,8 +2,11 @@
 // (on a dummy device offscreen, or when the machine has none). SDL itself is reached only through the
 // SDL backend (platform/sdl).
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "app/lib/Host.h"
+#include "core/GameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FrameStats.h"
 #include "platform/sdl/FrameClock.h"
@@ -14,10 +17,21 @@
 #include "platform/sdl/SdlMixerAudio.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/SpritePrefetcher.h"
+#include "ui/BackgroundSetter.h"
 
 namespace vxapp {
 
 namespace {
+
+// The pictures the screens give the shared background as they open, from every screen, shown or not.
+void BackgroundLooks(const vx::GameObject& obj, std::vector<std::string>& out, int depth = 0) {
+    if (depth > 256) return;
+    for (const auto& c : obj.components())
+        if (const auto* setter = dynamic_cast<const BackgroundSetter*>(c.get()))
+            out.push_back(setter->backgroundSprite());
+    for (std::size_t i = 0; i < obj.childCount(); ++i)
+        if (const vx::GameObject* ch = obj.child(i)) BackgroundLooks(*ch, out, depth + 1);
+}
 
 class SdlHost : public Host {
 public:
@@ -83,6 +97,12 @@ public:
             context_->Present();
         else if (interactive())
             vx::FrameClock::Sleep(8);
+        if (!backgroundsAsked_ && GameManager::SGameManager && GameManager::SGameManager->background_img) {
+            backgroundsAsked_ = true;  // the screens' own backgrounds first: the largest pictures there are
+            std::vector<std::string> looks;
+            BackgroundLooks(*engine_.scene().root(), looks);
+            prefetch_.AlsoAs(*GameManager::SGameManager->background_img->gameObject(), looks);
+        }
         prefetch_.AfterFrame(*engine_.scene().root());  // then the next screens', in the background
     }
     void PumpEvents() override {
@@ -103,6 +123,7 @@ private:
     vx::SceneRenderer renderer_;
     vx::SdlInput input_;
     vx::SpritePrefetcher prefetch_{*context_};
+    bool backgroundsAsked_ = false;
     std::unique_ptr<vx::SdlMixerAudio> audio_;
     vx::FrameClock clock_;
     int loads_ = 0;

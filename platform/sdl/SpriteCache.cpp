@@ -119,6 +119,11 @@ struct SpriteCache::Job {
             result.surface.reset();
             result.dropped = true;
         }
+#if defined(__GLIBC__)
+        // The rasteriser's working memory for a large picture lands in this worker's own heap, which
+        // glibc seldom gives back by itself: it goes back to the system now.
+        if (bytes >= (1u << 20)) malloc_trim(0);
+#endif
         {
             std::lock_guard<std::mutex> lock(mutex);
             made = std::move(result);

@@ -7,6 +7,7 @@
 #include "platform/sdl/SdlContext.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/SpriteRequests.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"
 
 namespace vx {
@@ -71,8 +72,30 @@ void SpritePrefetcher::AfterFrame(GameObject& root) {
     std::vector<SpriteCache::Request> all;
     for (Screen& s : screens) all.insert(all.end(), s.requests.begin(), s.requests.end());
     screens_ = screens.size();
-    prefetched_ = all.size();
+    prefetched_ += all.size();
     ctx_.sprites().Prefetch(all);
+}
+
+void SpritePrefetcher::AlsoAs(const GameObject& shown, const std::vector<std::string>& sprites) {
+    const Image* image = shown.Get<Image>();
+    if (!image || image->sprite.empty()) return;
+    SpriteRequestOptions o;
+    o.viewport = ctx_.Viewport();
+    o.softwareTarget = ctx_.SoftwareTarget() != nullptr;
+    o.asShown = true;
+    std::vector<SpriteCache::Request> looks;
+    for (const SpriteCache::Request& r : ListSpriteRequests(shown, ctx_.sprites(), o)) {
+        if (r.name != image->sprite) continue;  // a picture below it
+        for (const std::string& name : sprites) {
+            if (name.empty() || name == r.name) continue;
+            SpriteCache::Request other = r;
+            other.name = name;
+            looks.push_back(std::move(other));
+        }
+        break;
+    }
+    prefetched_ += looks.size();
+    ctx_.sprites().Prefetch(looks);
 }
 
 }  // namespace vx

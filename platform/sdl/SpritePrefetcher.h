@@ -11,6 +11,8 @@
 //   SpritePrefetcher prefetch(context);       // the context must outlive it
 //   prefetch.BeforeFrame(root);  renderer.Render(root);  prefetch.AfterFrame(root);
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "platform/scene/GameObject.h"
 
@@ -26,6 +28,10 @@ public:
     void BeforeFrame(const GameObject& root);
     // After a frame is drawn: the first time, starts making the hidden screens' sprites.
     void AfterFrame(GameObject& root);
+    // A shown picture that takes on other sprites later (a shared background that each screen gives its
+    // own picture as it opens): those sprites are made in the background too, at the size the picture
+    // is drawn at now. Nothing when `shown` has no image.
+    void AlsoAs(const GameObject& shown, const std::vector<std::string>& sprites);
 
     std::size_t prepared() const { return prepared_; }      // pictures asked for before the first frame
     std::size_t prefetched() const { return prefetched_; }  // pictures asked for in the background

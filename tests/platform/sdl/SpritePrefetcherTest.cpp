@@ -190,6 +190,29 @@ TEST_F(SpritePrefetcherTest, AScreenOpenedBeforeItsPicturesAreDoneWaitsForThemOr
     EXPECT_LE(ctx->sprites().rasterisations(), made);
 }
 
+TEST_F(SpritePrefetcherTest, ASharedBackgroundsOtherLooksAreMadeAheadAtItsSize) {
+    content.AddSprite("bg_shop", GradientSvg("#401020", "#20E0A0"));
+    content.AddSprite("bg_bag", GradientSvg("#102040", "#E0E020"));
+    Open(270, 480);
+    ctx->sprites().UseDiskCache(content.root() / "cache");
+    SpritePrefetcher prefetch(*ctx);
+    Draw();
+    GameObject* bg = scene.root()->child(0);
+    ASSERT_EQ(bg->Get<Image>()->sprite, "bg");
+    prefetch.AlsoAs(*bg, {"bg", "bg_shop", "", "bg_bag", "missing_bg"});
+    EXPECT_EQ(prefetch.prefetched(), 3u);  // not the look it has, nor an empty name
+    ctx->sprites().FinishPrefetch();
+    const int before = ctx->sprites().rasterisations();
+    for (const char* look : {"bg_shop", "bg_bag"}) {  // a screen opens and gives it its look
+        bg->Get<Image>()->sprite = look;
+        Draw();
+    }
+    EXPECT_EQ(ctx->sprites().rasterisations(), before);
+    EXPECT_EQ(ErrorsNaming("missing_bg"), 1);
+    prefetch.AlsoAs(*Picture("plain", nullptr, {0, 0, 10, 10}, ""), {"bg_shop"});  // no picture: nothing
+    EXPECT_EQ(prefetch.prefetched(), 3u);
+}
+
 TEST_F(SpritePrefetcherTest, ListsWhatTheRendererDraws) {
     Open(270, 480);
     LayoutTree(*scene.root());
