@@ -10,6 +10,37 @@ namespace {
 constexpr int kFrac = 16;  // fixed point: 16.16
 constexpr int64_t kOne = int64_t{1} << kFrac;
 
+// A pixel's four channels spread over the four 16-bit lanes of one 64-bit word (blue, red, green,
+// alpha from the low lane up), so that one multiply scales all four at once: a channel times a weight
+// of at most 256 stays inside its lane.
+constexpr uint64_t kLanes = 0x00FF00FF00FF00FFull;
+constexpr uint64_t kHalfLanes = 0x0080008000800080ull;  // a half in every lane, for rounding
+constexpr uint64_t kAlphaLane = 0x00FF000000000000ull;
+
+inline uint64_t Spread(uint32_t p) {
+    return (p | (uint64_t{p} << 24)) & kLanes;
+}
+inline uint32_t Pack(uint64_t s) {
+    return static_cast<uint32_t>((s & 0x00FF00FFu) | ((s >> 24) & 0xFF00FF00u));
+}
+// a * (256 - f) + b * f over 256, rounded, in every lane; f in 0..256.
+inline uint64_t Lerp(uint64_t a, uint64_t b, uint64_t f) {
+    return ((a * (256 - f) + b * f + kHalfLanes) >> 8) & kLanes;
+}
+// Every lane divided by 255, rounded to nearest; exact for lanes up to 255 * 255 (a blend's two
+// products, whose weights sum to 255).
+inline uint64_t Div255(uint64_t x) {
+    x += kHalfLanes;
+    x += (x >> 8) & kLanes;
+    return (x >> 8) & kLanes;
+}
+
+// The (x, y) texel of a straight-alpha picture, or clear outside it.
+inline uint32_t Texel(const uint8_t* base, int pitch, int w, int h, int x, int y) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+    return reinterpret_cast<const uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * pitch)[x];
+}
+
 // The x interval [lo, hi) of a row over which coord(x) = start + step * x stays inside [min, max).
 void Narrow(double start, double step, double min, double max, double& lo, double& hi) {
     if (std::fabs(step) < 1e-12) {
@@ -22,21 +53,58 @@ void Narrow(double start, double step, double min, double max, double& lo, doubl
     hi = std::min(hi, b);
 }
 
-inline uint32_t Texel(const uint8_t* base, int pitch, int w, int h, int x, int y) {
-    if (x < 0 || y < 0 || x >= w || y >= h) return 0;
-    return reinterpret_cast<const uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * pitch)[x];
-}
+struct Source {
+    const uint8_t* base;
+    int w, h, pitch;
+};
 
-// Bilinear mix of four straight-alpha texels, fx and fy in 0..256.
-inline uint32_t Mix4(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fx, uint32_t fy) {
-    const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t c = ((p00 >> shift) & 0xFFu) * w00 + ((p10 >> shift) & 0xFFu) * w10 +
-                           ((p01 >> shift) & 0xFFu) * w01 + ((p11 >> shift) & 0xFFu) * w11;
-        out |= ((c + 32768u) >> 16) << shift;
+// One row's span [xa, xz) of target pixels, the source position of the first at fu, fv (16.16) and
+// stepping by dux, dvx. `kTinted`: the colour is tinted (else only the alpha is scaled by `ta`);
+// `kArgb`: the target keeps an alpha of its own, blended as SDL blends it (else its top byte stays).
+template <bool kTinted, bool kArgb>
+void BlendRow(uint32_t* row, int xa, int xz, int64_t fu, int64_t fv, int64_t dux, int64_t dvx,
+              const Source& s, Tint8 tint) {
+    const uint32_t ta = tint.a, tr = tint.r, tg = tint.g, tb = tint.b;
+    const int64_t sw = s.w, sh = s.h;
+    for (int x = xa; x < xz; ++x, fu += dux, fv += dvx) {
+        const int64_t iu = fu >> kFrac, iv = fv >> kFrac;
+        if (iu < -1 || iv < -1 || iu >= sw || iv >= sh) continue;
+        const int tx = static_cast<int>(iu), ty = static_cast<int>(iv);
+        const uint64_t fx = static_cast<uint64_t>((fu & (kOne - 1)) >> (kFrac - 8));
+        const uint64_t fy = static_cast<uint64_t>((fv & (kOne - 1)) >> (kFrac - 8));
+        uint32_t p00, p10, p01, p11;
+        // Both taps of both rows inside (a negative index wraps to a huge one and fails too).
+        if (static_cast<uint64_t>(iu) < static_cast<uint64_t>(sw - 1) &&
+            static_cast<uint64_t>(iv) < static_cast<uint64_t>(sh - 1)) {
+            const auto* r0 =
+                reinterpret_cast<const uint32_t*>(s.base + static_cast<std::ptrdiff_t>(ty) * s.pitch) + tx;
+            const auto* r1 =
+                reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(r0) + s.pitch);
+            p00 = r0[0];
+            p10 = r0[1];
+            p01 = r1[0];
+            p11 = r1[1];
+        } else {  // on the picture's border: the texels beyond it are clear
+            p00 = Texel(s.base, s.pitch, s.w, s.h, tx, ty);
+            p10 = Texel(s.base, s.pitch, s.w, s.h, tx + 1, ty);
+            p01 = Texel(s.base, s.pitch, s.w, s.h, tx, ty + 1);
+            p11 = Texel(s.base, s.pitch, s.w, s.h, tx + 1, ty + 1);
+        }
+        if ((p00 | p10 | p01 | p11) >> 24 == 0) continue;  // clear all round
+        const uint64_t m = Lerp(Lerp(Spread(p00), Spread(p10), fx), Lerp(Spread(p01), Spread(p11), fx), fy);
+        const auto a = static_cast<uint32_t>((m >> 48) * ta + 127) / 255;
+        if (a == 0) continue;
+        uint64_t c = m & ~kAlphaLane;
+        if constexpr (kTinted) {
+            const uint64_t b = ((c & 0xFFu) * tb + 127) / 255, r = (((c >> 16) & 0xFFu) * tr + 127) / 255,
+                           g = (((c >> 32) & 0xFFu) * tg + 127) / 255;
+            c = b | (r << 16) | (g << 32);
+        }
+        // The alpha lane of the picture's side is 255, so the same sum gives a + d.a * (255 - a) / 255.
+        const uint32_t d = row[x];
+        const uint64_t out = Div255((c | kAlphaLane) * a + Spread(d) * (255 - a));
+        row[x] = kArgb ? Pack(out) : (Pack(out) & 0x00FFFFFFu) | (d & 0xFF000000u);
     }
-    return out;
 }
 
 }  // namespace
@@ -67,8 +135,9 @@ bool BlendTurned(SDL_Surface& dst, const SDL_Rect& clipIn, const SDL_Surface& sr
     const double u0 = src.w * 0.5 - (ux * q.cx + uy * q.cy);
     const double v0 = src.h * 0.5 - (vx * q.cx + vy * q.cy);
 
-    // Bounding box of the turned quad, to visit only the rows it covers.
-    const double hw = q.w * 0.5, hh = q.h * 0.5;
+    // Bounding box of the turned quad, to visit only the rows it covers. The filter reaches half a
+    // texel past the picture's edge, which is many target pixels when it is stretched.
+    const double hw = q.w * 0.5 * (1 + 1.0 / src.w), hh = q.h * 0.5 * (1 + 1.0 / src.h);
     const double ex = std::fabs(cs) * hw + std::fabs(sn) * hh + 1,
                  ey = std::fabs(sn) * hw + std::fabs(cs) * hh + 1;
     const int y0 = std::max(cy0, static_cast<int>(std::floor(q.cy - ey)));
@@ -77,13 +146,13 @@ bool BlendTurned(SDL_Surface& dst, const SDL_Rect& clipIn, const SDL_Surface& sr
     const int xb1 = std::min(cx1, static_cast<int>(std::ceil(q.cx + ex)));
     if (y0 >= y1 || xb0 >= xb1) return true;
 
-    const auto* sbase = static_cast<const uint8_t*>(src.pixels);
+    const Source s{static_cast<const uint8_t*>(src.pixels), src.w, src.h, src.pitch};
     auto* dbase = static_cast<uint8_t*>(dst.pixels);
-    const int sw = src.w, sh = src.h, sp = src.pitch;
     const bool argbTarget = dst.format->format == SDL_PIXELFORMAT_ARGB8888;
+    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
+    const auto blendRow = tinted ? (argbTarget ? BlendRow<true, true> : BlendRow<true, false>)
+                                 : (argbTarget ? BlendRow<false, true> : BlendRow<false, false>);
     const int64_t dux = std::llround(ux * kOne), dvx = std::llround(vx * kOne);
-    const uint32_t tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
-    const bool plainTint = tr == 255 && tg == 255 && tb == 255;
 
     int first = y0 + ((rowPhase - y0) % rowStep + rowStep) % rowStep;
     for (int y = first; y < y1; y += rowStep) {
@@ -91,50 +160,16 @@ bool BlendTurned(SDL_Surface& dst, const SDL_Rect& clipIn, const SDL_Surface& sr
         const double ru = u0 + uy * py, rv = v0 + vy * py;  // at x = 0 (pixel centre 0.5 added below)
         // Where the bilinear footprint touches the source: coordinates in (-0.5, size + 0.5).
         double lo = xb0, hi = xb1;
-        Narrow(ru + ux * 0.5, ux, -0.5, sw + 0.5, lo, hi);
-        Narrow(rv + vx * 0.5, vx, -0.5, sh + 0.5, lo, hi);
+        Narrow(ru + ux * 0.5, ux, -0.5, s.w + 0.5, lo, hi);
+        Narrow(rv + vx * 0.5, vx, -0.5, s.h + 0.5, lo, hi);
         const int xa = std::max(xb0, static_cast<int>(std::floor(lo)));
         const int xz = std::min(xb1, static_cast<int>(std::ceil(hi)));
         if (xa >= xz) continue;
         // Sample positions are shifted half a texel so that texel centres sit on whole numbers.
-        int64_t fu = std::llround((ru + ux * (xa + 0.5) - 0.5) * kOne);
-        int64_t fv = std::llround((rv + vx * (xa + 0.5) - 0.5) * kOne);
+        const int64_t fu = std::llround((ru + ux * (xa + 0.5) - 0.5) * kOne);
+        const int64_t fv = std::llround((rv + vx * (xa + 0.5) - 0.5) * kOne);
         auto* row = reinterpret_cast<uint32_t*>(dbase + static_cast<std::ptrdiff_t>(y) * dst.pitch);
-        for (int x = xa; x < xz; ++x, fu += dux, fv += dvx) {
-            const int64_t iu = fu >> kFrac, iv = fv >> kFrac;
-            if (iu < -1 || iv < -1 || iu >= sw || iv >= sh) continue;
-            const int tx = static_cast<int>(iu), ty = static_cast<int>(iv);
-            const uint32_t fx = static_cast<uint32_t>((fu & (kOne - 1)) >> (kFrac - 8));
-            const uint32_t fy = static_cast<uint32_t>((fv & (kOne - 1)) >> (kFrac - 8));
-            uint32_t p;
-            if (tx >= 0 && ty >= 0 && tx + 1 < sw && ty + 1 < sh) {
-                const auto* r0 =
-                    reinterpret_cast<const uint32_t*>(sbase + static_cast<std::ptrdiff_t>(ty) * sp) + tx;
-                const auto* r1 = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(r0) + sp);
-                if ((r0[0] | r0[1] | r1[0] | r1[1]) >> 24 == 0) continue;  // clear all round
-                p = Mix4(r0[0], r0[1], r1[0], r1[1], fx, fy);
-            } else {
-                p = Mix4(Texel(sbase, sp, sw, sh, tx, ty), Texel(sbase, sp, sw, sh, tx + 1, ty),
-                         Texel(sbase, sp, sw, sh, tx, ty + 1), Texel(sbase, sp, sw, sh, tx + 1, ty + 1), fx,
-                         fy);
-            }
-            uint32_t a = ((p >> 24) * ta + 127) / 255;
-            if (a == 0) continue;
-            uint32_t r = (p >> 16) & 0xFFu, g = (p >> 8) & 0xFFu, b = p & 0xFFu;
-            if (!plainTint) {
-                r = (r * tr + 127) / 255;
-                g = (g * tg + 127) / 255;
-                b = (b * tb + 127) / 255;
-            }
-            const uint32_t d = row[x];
-            const uint32_t dr = (d >> 16) & 0xFFu, dg = (d >> 8) & 0xFFu, db = d & 0xFFu;
-            const uint32_t ia = 255 - a;
-            const uint32_t nr = (r * a + dr * ia + 127) / 255, ng = (g * a + dg * ia + 127) / 255,
-                           nb = (b * a + db * ia + 127) / 255;
-            uint32_t outA = d >> 24;
-            if (argbTarget) outA = a + (outA * ia + 127) / 255;
-            row[x] = (outA << 24) | (nr << 16) | (ng << 8) | nb;
-        }
+        blendRow(row, xa, xz, fu, fv, dux, dvx, s, tint);
     }
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/RotateBlend.h"
@@ -114,6 +115,49 @@ TEST(RotateBlendTest, MatchesTheSlowDrawingWithinFourLevels) {
         ASSERT_TRUE(BlendTurned(*fast, c.clip, *src, c.q, c.tint)) << c.what;
         SlowBlend(*slow, c.clip, *src, c.q, c.tint);
         EXPECT_LE(MaxDifference(*fast, *slow), 4) << c.what;
+    }
+}
+
+// Pictures one or two texels across are all border: every tap pair straddles an edge.
+TEST(RotateBlendTest, ThinPicturesMatchTheSlowDrawing) {
+    for (const auto& [w, h] : {std::pair{1, 1}, std::pair{1, 9}, std::pair{9, 2}}) {
+        SurfacePtr src = Picture(w, h);
+        for (int x = 0; x < w; ++x)  // no clear texels: the whole footprint is drawn
+            for (int y = 0; y < h; ++y) Px(*src, x, y) |= 0xC0000000u;
+        SurfacePtr fast = Target(80, 72), slow = Target(80, 72);
+        const TurnedQuad q{40, 36, 30, 44, 25.0f, false};
+        ASSERT_TRUE(BlendTurned(*fast, {0, 0, 80, 72}, *src, q, {200, 255, 90, 230}));
+        SlowBlend(*slow, {0, 0, 80, 72}, *src, q, {200, 255, 90, 230});
+        EXPECT_LE(MaxDifference(*fast, *slow), 4) << w << "x" << h;
+        EXPECT_GT(MaxDifference(*fast, *Target(80, 72)), 0) << w << "x" << h;
+    }
+}
+
+// A target without alpha of its own (a window's surface) gets the same colours, and its top byte is
+// left as it was; a target with alpha gets SDL's blended alpha.
+TEST(RotateBlendTest, KeepsTheTopByteOfATargetWithoutAlpha) {
+    SurfacePtr src = Picture(25, 20);
+    const TurnedQuad q{40, 36, 50, 40, 33.0f, false};
+    for (const Tint8 tint : {Tint8{}, Tint8{255, 128, 40, 140}}) {
+        SurfacePtr argb = Target(80, 72);
+        SurfacePtr xrgb(SDL_CreateRGBSurfaceWithFormat(0, 80, 72, 32, SDL_PIXELFORMAT_RGB888));
+        for (int y = 0; y < 72; ++y)
+            for (int x = 0; x < 80; ++x) {
+                Px(*argb, x, y) = (Px(*argb, x, y) & 0x00FFFFFFu) | 0x40000000u;
+                Px(*xrgb, x, y) = (Px(*argb, x, y) & 0x00FFFFFFu) | 0x5A000000u;
+            }
+        ASSERT_TRUE(BlendTurned(*argb, {0, 0, 80, 72}, *src, q, tint));
+        ASSERT_TRUE(BlendTurned(*xrgb, {0, 0, 80, 72}, *src, q, tint));
+        int drawn = 0;
+        for (int y = 0; y < 72; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const uint32_t pa = Px(*argb, x, y), px = Px(*xrgb, x, y);
+                ASSERT_EQ(pa & 0x00FFFFFFu, px & 0x00FFFFFFu) << x << "," << y;
+                ASSERT_EQ(px >> 24, 0x5Au) << x << "," << y;
+                ASSERT_GE(pa >> 24, 0x40u) << x << "," << y;  // blended alpha: never less than was there
+                drawn += (pa >> 24) > 0x40u;
+            }
+        EXPECT_GT(drawn, 0);
     }
 }
 
