@@ -8,6 +8,8 @@ void EmptyTextHint::Awake() {
     CheckWiring(*this, "EmptyTextHint", {{watched, "watched text"}, {hint, "hint"}});
 }
 
-void EmptyTextHint::Start() {
-    if (hint && watched) hint->SetActive(watched->text.empty());
+void EmptyTextHint::Follow() {
+    if (!hint || !watched) return;
+    const bool empty = watched->text.empty();
+    if (hint->activeSelf() != empty) hint->SetActive(empty);
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "tests/ui/UiTestSupport.h"
+#include "ui/EmptyTextHint.h"
 #include "ui/Login.h"
 
 namespace {
@@ -29,6 +30,10 @@ protected:
             vx::GameObject* canvas = s.Create("Canvas");
             topName = s.Create("PlayerName_text", canvas)->Add<vx::Text>();
             gm->PlayerName_text = topName;
+            nameHint = s.Create("hint", canvas);
+            auto* hint = canvas->Add<EmptyTextHint>();
+            hint->watched = topName;
+            hint->hint = nameHint;
 
             vx::GameObject* fieldObj = s.Create("inputField", canvas);
             field = fieldObj->Add<vx::InputField>();
@@ -59,6 +64,7 @@ protected:
     GameManager* gm = nullptr;
     SaveGame* saver = nullptr;
     vx::Text* topName = nullptr;
+    vx::GameObject* nameHint = nullptr;
     vx::InputField* field = nullptr;
     vx::GameObject* checkmark = nullptr;
     vx::Image* doneImage = nullptr;
@@ -105,6 +111,19 @@ TEST_F(LoginTest, DoneKeepsTheNameAsTypedAndAnEmptyOneBecomesVexaBox) {
         EXPECT_FALSE(topName->richText);
         EXPECT_EQ(saver->sv.login_num, 1);
     }
+}
+
+// The top bar's hint stands in for the name only while there is none: the frame Done gives a name
+// already shows the name alone.
+TEST_F(LoginTest, TheNameHintGoesTheFrameANameIsGiven) {
+    EXPECT_TRUE(topName->text.empty());
+    EXPECT_TRUE(nameHint->activeSelf());
+    Type("Mira");
+    login->IRead();
+    login->Click_btnDone();
+    engine->Frame(uitest::kFrame);
+    EXPECT_EQ(topName->text, "Mira");
+    EXPECT_FALSE(nameHint->activeSelf());
 }
 
 TEST_F(LoginTest, ANameHoldsSixteenVisibleCharactersAndNoControlsOrDirectionOverrides) {
