@@ -30,16 +30,26 @@ void TintCache::Clear() {
     bytes_ = 0;
 }
 
+std::size_t TintCache::budget() const {
+    if (maxBytes_ != kBudgetFromOutput) return maxBytes_;
+    int w = 0, h = 0;
+    if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return kMaxBytes;
+    const std::size_t screen = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
+    return std::clamp(screen, kMinBytes, kMaxBytes);
+}
+
 void TintCache::BeginFrame() {
     ++frame_;
     if (asked_.size() > kMaxAsked) asked_.clear();
-    if (bytes_ <= maxBytes_ && baked_.size() <= maxTextures_) return;
+    const std::size_t maxBytes = budget();
+    if (bytes_ <= maxBytes && baked_.size() <= maxTextures_) return;
     std::vector<std::pair<uint64_t, Key>> byAge;
     byAge.reserve(baked_.size());
     for (const auto& [key, e] : baked_) byAge.emplace_back(e.used, key);
     std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [used, key] : byAge) {
-        if (bytes_ <= maxBytes_ && baked_.size() <= maxTextures_) break;
+        if (bytes_ <= maxBytes && baked_.size() <= maxTextures_) break;
+        if (used + 1 >= frame_) break;  // drawn in the frame before: still on screen
         auto it = baked_.find(key);
         bytes_ -= it->second.bytes;
         baked_.erase(it);

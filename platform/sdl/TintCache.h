@@ -21,7 +21,12 @@ namespace vx {
 
 class TintCache {
 public:
+    // The budget follows the output: one full screen of pixels (about 8 MB at 1080x1920), between these
+    // bounds. What the current or the last frame drew is never let go, so a screen whose baked pictures
+    // need more than the budget goes over it while it is shown instead of baking them again and again.
+    static constexpr std::size_t kMinBytes = 4u << 20;
     static constexpr std::size_t kMaxBytes = 48u << 20;
+    static constexpr std::size_t kBudgetFromOutput = 0;  // as maxBytes: follow the renderer's output
     static constexpr std::size_t kMaxTextures = 1024;
 
     struct Tint {
@@ -29,14 +34,16 @@ public:
         bool plain() const { return r == 255 && g == 255 && b == 255 && a == 255; }
     };
 
-    explicit TintCache(SDL_Renderer* renderer, std::size_t maxBytes = kMaxBytes,
+    explicit TintCache(SDL_Renderer* renderer, std::size_t maxBytes = kBudgetFromOutput,
                        std::size_t maxTextures = kMaxTextures);
     ~TintCache();
     TintCache(const TintCache&) = delete;
     TintCache& operator=(const TintCache&) = delete;
 
-    // Starts a frame: lets go of what is over the budget, least recently used first.
+    // Starts a frame: lets go of what is over the budget, least recently used first, except what the
+    // frame before drew.
     void BeginFrame();
+    std::size_t budget() const;  // bytes
     struct Baked {
         SurfacePtr pixels;    // ARGB8888: the tinted colour premultiplied by the tinted alpha, and that alpha
         bool opaque = false;  // every alpha 255

@@ -164,5 +164,27 @@ TEST_F(TintCacheTest, KeepsToItsBudgetLeastRecentlyUsedFirstButNeverDuringAFrame
     EXPECT_EQ(cache.baked(), before);
 }
 
+// A screen whose baked pictures need more than the budget keeps them while it is shown (else they would
+// be baked again every other frame); once they are no longer drawn the budget holds again. Left to
+// itself the budget is one screen of the output, never below the floor.
+TEST_F(TintCacheTest, WhatTheLastFrameDrewStaysEvenOverTheBudget) {
+    const std::size_t one = 64u * 64u * 4u;
+    TintCache cache(ctx->renderer(), one);
+    for (uint8_t r = 1; r <= 3; ++r) cache.Get(source, 64, 64, 1, {r, 0, 0, 255});
+    cache.BeginFrame();
+    for (uint8_t r = 1; r <= 3; ++r) ASSERT_NE(cache.Get(source, 64, 64, 1, {r, 0, 0, 255}), nullptr);
+    const int baked = cache.baked();
+    cache.BeginFrame();
+    EXPECT_EQ(cache.count(), 3u);  // all three were on screen in the frame before
+    for (uint8_t r = 1; r <= 3; ++r) EXPECT_NE(cache.Get(source, 64, 64, 1, {r, 0, 0, 255}), nullptr);
+    EXPECT_EQ(cache.baked(), baked);  // none baked again
+    cache.BeginFrame();
+    cache.BeginFrame();  // a frame that drew none of them
+    EXPECT_EQ(cache.count(), 1u);
+    EXPECT_LE(cache.bytes(), one);
+
+    EXPECT_EQ(TintCache(ctx->renderer()).budget(), TintCache::kMinBytes);  // a 200x100 output
+}
+
 }  // namespace
 }  // namespace vx
