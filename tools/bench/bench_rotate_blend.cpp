@@ -3,8 +3,8 @@
 //   build/NAME/bench_rotate_blend
 // A rays picture (soft wedges with clear gaps between them, as the main menu's turning rays) is blended
 // at an angle into a 1080x1920 target on one thread: at the menu's size (900x900), and stretched over
-// the whole target (1080x1920), plainly and faded with a colour tint. The `ns_per_px` counter is the
-// time over the picture's area.
+// the whole target (1080x1920), plainly and faded with a colour tint. The `per_px` counter is the time
+// over the picture's area, a pixel.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -49,9 +49,10 @@ void BlendRays(benchmark::State& state, int w, int h, vx::Tint8 tint) {
         benchmark::DoNotOptimize(dst->pixels);
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_px"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * w * h * 1e-9,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Seconds a pixel of the picture's area: printed with its SI prefix (5.7n is 5.7 ns).
+    state.counters["per_px"] =
+        benchmark::Counter(static_cast<double>(w) * h,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_MenuRays(benchmark::State& state) {
