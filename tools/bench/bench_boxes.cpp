@@ -27,6 +27,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SdlContext.h"
+#include "platform/sdl/SpriteCache.h"
+#include "platform/sdl/SvgDiskCache.h"
 #include "platform/services/Log.h"
 #include "platform/services/Resources.h"
 #include "platform/services/Services.h"
@@ -127,6 +129,8 @@ void BM_SummaryFrame(benchmark::State& state) {
         state.SkipWithError("no offscreen renderer");
         return;
     }
+    // Sprites are kept on disk as in the game (the bench's own cache when XDG_CACHE_HOME is set).
+    ctx->sprites().UseDiskCache(vx::SvgDiskCache::DefaultDir());
     vx::SceneRenderer renderer(*ctx);
     vx::Engine engine(BuildGameScene);
     engine.Load();
