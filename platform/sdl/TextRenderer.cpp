@@ -140,13 +140,16 @@ struct TextRenderer::Style {
     }
 };
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontsDir, Log& log)
+TextRenderer::TextRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontsDir, Log& log,
+                           std::size_t maxLineBytes)
     : renderer_(renderer),
       log_(log),
+      maxLineBytes_(maxLineBytes),
       regular_(ReadFont(fontsDir / "DejaVuSans.ttf", log)),
       bold_(ReadFont(fontsDir / "DejaVuSans-Bold.ttf", log)),
       fonts_(kMaxFonts),
-      lines_(kMaxLineTextures, kMaxLineBytes),
+      // Held at the start of each frame (BeginFrame), never while a frame hands textures out.
+      lines_(static_cast<std::size_t>(-1)),
       layouts_(kMaxLayouts),
       recent_(kMaxLayouts) {
     if (regular_.empty() && !bold_.empty())
@@ -159,6 +162,20 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, const std::filesystem::path& 
 
 TextRenderer::~TextRenderer() {
     Clear();
+}
+
+std::size_t TextRenderer::lineBudget() const {
+    if (maxLineBytes_ != kBudgetFromOutput) return maxLineBytes_;
+    int w = 0, h = 0;
+    if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0)
+        return kMaxLineBytes;
+    const std::size_t screen = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
+    return std::clamp(screen, kMinLineBytes, kMaxLineBytes);
+}
+
+void TextRenderer::BeginFrame() {
+    ++frame_;
+    lines_.Trim(kMaxLineTextures, lineBudget(), [this](const LineEntry& e) { return e.used + 1 >= frame_; });
 }
 
 void TextRenderer::Clear() {
@@ -518,9 +535,13 @@ TextRenderer::LineTexture TextRenderer::Texture(const Segment& seg, int outlineP
     const int nums[] = {seg.px, seg.bold ? 1 : 0, outlinePx};
     AppendBytes(key, nums, sizeof nums);
     key += seg.text;
-    if (LineEntry* e = lines_.Find(key)) return {e->texture.get(), e->w, e->h};
+    if (LineEntry* e = lines_.Find(key)) {
+        e->used = frame_;
+        return {e->texture.get(), e->w, e->h};
+    }
 
     LineEntry entry;
+    entry.used = frame_;
     if (TTF_Font* font = Font(seg.bold, seg.px, outlinePx)) {
         SurfacePtr surf(TTF_RenderUTF8_Blended(font, seg.text.c_str(), SDL_Color{255, 255, 255, 255}));
         if (surf) {

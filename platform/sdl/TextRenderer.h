@@ -28,12 +28,20 @@ public:
     static constexpr int kMaxOutlinePx = 64;
     static constexpr int kMaxLineWidthPx = 4096;  // wider runs are cut into pieces of at most this
     static constexpr std::size_t kMaxFonts = 48;
+    // Rendered lines are kept within a budget that follows the output: one full screen of pixels (about
+    // 8 MB at 1080x1920), between these bounds, and at most kMaxLineTextures of them. The budget is held
+    // at the start of each frame, least recently drawn first, and never lets go of a line the frame
+    // before drew: a texture handed out stays valid through the frame, and a screen with more text than
+    // the budget keeps its lines while it is shown.
     static constexpr std::size_t kMaxLineTextures = 768;
+    static constexpr std::size_t kMinLineBytes = 4u << 20;
     static constexpr std::size_t kMaxLineBytes = 128u << 20;
+    static constexpr std::size_t kBudgetFromOutput = 0;  // as maxLineBytes: follow the renderer's output
     static constexpr std::size_t kMaxLayouts = 512;
 
     // Reads fontsDir/DejaVuSans.ttf and fontsDir/DejaVuSans-Bold.ttf (a missing one is reported once).
-    TextRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontsDir, Log& log);
+    TextRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontsDir, Log& log,
+                 std::size_t maxLineBytes = kBudgetFromOutput);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
@@ -69,8 +77,9 @@ public:
     // The top of a caret standing before byte `at` of the text a layout was made for (plain text: the
     // text as given, once sanitised), and its height; past the end, the layout's own caret.
     Vec2 CaretAt(const Layout& layout, std::size_t at, float& height);
-    // Starts a new frame (for the rule above).
-    void BeginFrame() { ++frame_; }
+    // Starts a new frame (for the rule above), and holds the rendered lines' budget.
+    void BeginFrame();
+    std::size_t lineBudget() const;  // bytes
     // The size in canvas units of the text laid out at the reference scale in a rectangle `width` wide
     // (wrapping applies when the text wraps; shrink-to-fit does not).
     Vec2 Measure(const Text& text, float width);
@@ -84,6 +93,7 @@ public:
 
     bool available() const { return !regular_.empty() || !bold_.empty(); }
     std::size_t lineTextureCount() const { return lines_.size(); }
+    std::size_t lineTextureBytes() const { return lines_.cost(); }
     std::size_t layoutCount() const { return layouts_.size(); }
     std::size_t fontCount() const { return fonts_.size(); }
     int linesRendered() const { return linesRendered_; }  // since creation (for tests and benchmarks)
@@ -97,6 +107,7 @@ private:
     struct LineEntry {
         TexturePtr texture;
         int w = 0, h = 0;
+        uint64_t used = 0;  // the frame it was last handed out
     };
     struct LayoutEntry {
         std::shared_ptr<const Layout> layout;
@@ -114,6 +125,7 @@ private:
 
     SDL_Renderer* renderer_;
     Log& log_;
+    std::size_t maxLineBytes_;
     // Font files in memory; declared before the caches so that every font is closed before its bytes go.
     std::vector<unsigned char> regular_, bold_;
     LruCache<std::string, FontEntry> fonts_;

@@ -203,6 +203,37 @@ TEST_F(TextRendererTest, OddTextIsSanitisedAndVeryLongLinesAreCut) {
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
+// Rendered lines are let go of only at the start of a frame, least recently drawn first, and never
+// those the frame before drew: every texture handed out in a frame stays valid through it.
+TEST_F(TextRendererTest, TheLinesBudgetHoldsBetweenFramesAndNeverTakesWhatIsOnScreen) {
+    TextRenderer small(ctx->renderer(), content.root() / "fonts", log, 1);  // room for no line at all
+    auto segment = [&](const std::string& words) {
+        text->text = words;
+        auto l = small.LayoutFor(*text, {400, 100}, 1);
+        return l->segments.at(0);
+    };
+    const TextRenderer::Segment coins = segment("Coins"), gems = segment("Gems"), chest = segment("Chest");
+    small.BeginFrame();
+    const SDL_Texture* first = small.Texture(coins, 0).texture;
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(small.Texture(gems, 0).texture, nullptr);
+    EXPECT_EQ(small.Texture(coins, 0).texture, first);  // the same frame: kept, over the budget or not
+    EXPECT_EQ(small.lineTextureCount(), 2u);
+    small.BeginFrame();
+    EXPECT_EQ(small.lineTextureCount(), 2u);  // both were drawn in the frame before
+    EXPECT_NE(small.Texture(gems, 0).texture, nullptr);
+    EXPECT_NE(small.Texture(chest, 0).texture, nullptr);
+    small.BeginFrame();
+    EXPECT_EQ(small.lineTextureCount(), 2u);  // "Coins" was not drawn last frame: it went
+    const int rendered = small.linesRendered();
+    EXPECT_NE(small.Texture(gems, 0).texture, nullptr);
+    EXPECT_EQ(small.linesRendered(), rendered);  // "Gems" was still there
+    EXPECT_NE(small.Texture(coins, 0).texture, nullptr);
+    EXPECT_EQ(small.linesRendered(), rendered + 1);  // "Coins" had to be rendered again
+
+    EXPECT_EQ(tr().lineBudget(), TextRenderer::kMinLineBytes);  // a 64x64 output: the floor
+}
+
 TEST_F(TextRendererTest, LinesAreRenderedOnceAndOutlinedSeparately) {
     text->text = "Coins";
     auto l = At1({400, 100});
