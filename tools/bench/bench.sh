@@ -7,7 +7,7 @@ cd "$(dirname "$0")/../.."
 B=build/bench
 cmake -S . -B "$B" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$B" -j "${JOBS:-4}" --target vexabox floor_startup floor_scene >/dev/null
-cmake --build "$B" -j "${JOBS:-4}" --target bench_save bench_boxes >/dev/null 2>&1 || true
+cmake --build "$B" -j "${JOBS:-4}" --target bench_save bench_boxes bench_rotate_blend >/dev/null 2>&1 || true
 C="$B/content"
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
@@ -29,8 +29,8 @@ printf 'wait 1\nkey Space\nwait 1\n' >>"$T/every.vxs"
 export XDG_CACHE_HOME="$T/cache"
 
 field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }
-game() {  # mode script -> the --stats line
-    "$B/vexabox" "--$1" --size $SIZE --data-dir "$T/data" --seed 1 --script "$T/$2.vxs" --stats 2>/dev/null
+game() {  # mode script [options] -> the --stats line
+    "$B/vexabox" "--$1" --size $SIZE --data-dir "$T/data" --seed 1 --script "$T/$2.vxs" --stats "${@:3}" 2>/dev/null
 }
 row() {  # name value floor unit aim
     local ratio
@@ -49,6 +49,10 @@ slide=$(game offscreen slide)
 slideP95=$(echo "$slide" | field p95_frame_cpu_ms)
 slideMax=$(echo "$slide" | field max_frame_cpu_ms)
 settings=$(game offscreen settings | field p95_frame_cpu_ms)
+# The same screens drawn whole every frame, to show what redrawing only what changed saves.
+menuWhole=$(game offscreen menu --full-redraw | field p95_frame_cpu_ms)
+sideWhole=$(game offscreen side --full-redraw | field p95_frame_cpu_ms)
+settingsWhole=$(game offscreen settings --full-redraw | field p95_frame_cpu_ms)
 headless=$(game headless menu)
 hStart=$(echo "$headless" | field startup_to_first_frame_ms)
 hFrame=$(echo "$headless" | field mean_frame_cpu_ms)
@@ -67,6 +71,9 @@ row "side menu frame p95" "$side" "$floorFrame" ms "<= 12 ms"
 row "side menu sliding in, frame p95" "$slideP95" "$floorFrame" ms "-"
 row "side menu sliding in, worst frame" "$slideMax" "$floorFrame" ms "-"
 row "settings frame p95" "$settings" "$floorFrame" ms "<= 3 ms"
+row "main menu p95, drawn whole" "$menuWhole" "$floorFrame" ms "(--full-redraw)"
+row "side menu p95, drawn whole" "$sideWhole" "$floorFrame" ms "(--full-redraw)"
+row "settings p95, drawn whole" "$settingsWhole" "$floorFrame" ms "(--full-redraw)"
 row "box opening, busiest frame (mean)" "${busiest:--}" "$floorFrame" ms "-"
 row "headless start-up" "$hStart" "$floorHeadless" ms "<= 15 ms"
 row "headless frame (mean)" "$(awk -v v="$hFrame" 'BEGIN{printf "%.1f", v*1000}')" "-" us "<= 10 us"
@@ -74,3 +81,7 @@ row "peak memory, every screen" "$(awk -v v="$peak" 'BEGIN{printf "%.1f", v/1024
 echo
 if [ -x "$B/bench_save" ]; then echo "save against a bare SQLite upsert:"; "$B/bench_save" "$C" 2>/dev/null | tail -n +4; fi
 if [ -n "${boxes:-}" ]; then echo "box opening (roll against bare random draws; busiest frame):"; echo "$boxes" | tail -n +4; fi
+if [ -x "$B/bench_rotate_blend" ]; then
+    echo "turned pictures blended by our own code (one thread):"
+    "$B/bench_rotate_blend" 2>/dev/null | tail -n +4
+fi
