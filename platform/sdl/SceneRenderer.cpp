@@ -752,8 +752,19 @@ void SceneRenderer::GatherText(const Text& text, const RectTransform& rt, const 
         if (field->caretPosition() < field->text().size())
             caret = tr.CaretAt(*layout, field->caretPosition(), caretHeight);
         const float h = caretHeight > 0 ? caretHeight * inv : fs * 1.15f;
-        const float x = caretHeight > 0 ? lr.x + caret.x * inv : lr.x + lr.w * 0.5f;
+        float x = caretHeight > 0 ? lr.x + caret.x * inv : lr.x + lr.w * 0.5f;
         const float y = caretHeight > 0 ? lr.y + caret.y * inv : lr.y + (lr.h - h) * 0.5f;
+        // An empty field showing its hint: the caret stands where the hint's first line starts, not
+        // through its middle (when the hint fills the same rectangle as the text).
+        const Text* hint = field->placeholder;
+        if (field->text().empty() && hint && hint->isActiveAndEnabled() && !hint->text.empty()) {
+            const Rect& hr = hint->gameObject()->rect().localRect;
+            if (std::fabs(hr.w - lr.w) < 0.5f && std::fabs(hr.h - lr.h) < 0.5f) {
+                const auto hintLayout = tr.LayoutFor(*hint, {hr.w, hr.h}, ppu);
+                if (!hintLayout->segments.empty() && hintLayout->pxPerUnit > 0)
+                    x = lr.x + hintLayout->segments.front().x / hintLayout->pxPerUnit - w;
+            }
+        }
         Quad q;
         const Color tint = Tint(text.color, st.alpha, st.shade, false);
         if (MakeQuad({x, y, w, h}, m, q) && Visible(q, st)) AddFill(q, tint, st);

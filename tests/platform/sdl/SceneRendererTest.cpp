@@ -415,6 +415,33 @@ TEST_F(SceneRendererTest, TheFocusedFieldShowsACaretWhereItStands) {
     field->DeactivateInputField();
 }
 
+// An empty centred field shows its hint; the caret stands where the hint starts, not through its middle.
+TEST_F(SceneRendererTest, AnEmptyFieldsCaretStandsBeforeItsHint) {
+    Open(1080, 1920);
+    Background();
+    GameObject* fieldObj = Place("field", nullptr, {100, 800, 800, 120});
+    InputField* field = fieldObj->Add<InputField>();
+    Text* text = Place("text", fieldObj, {0, 0, 800, 120})->Add<Text>();
+    text->richText = false;
+    Text* hint = Place("placeholder", fieldObj, {0, 0, 800, 120})->Add<Text>();
+    hint->text = "Your name";
+    field->textComponent = text;
+    field->placeholder = hint;
+    field->SetText("");
+    const float start = 100 + (800 - ctx->text().Measure(*hint, 800).x) / 2;
+    const Rect beforeHint{start - 14, 820, 12, 80};
+    const Rect middle{496, 820, 8, 80};
+    Pixels px = Draw();
+    const int middleAlone = CountOther(px, middle, kBg);
+    EXPECT_EQ(CountOther(px, beforeHint, kBg), 0);
+    field->ActivateInputField();
+    ASSERT_TRUE(field->caretVisible());
+    px = Draw();
+    EXPECT_GT(CountOther(px, beforeHint, kBg), 40);
+    EXPECT_EQ(CountOther(px, middle, kBg), middleAlone);
+    field->DeactivateInputField();
+}
+
 TEST_F(SceneRendererTest, OutlinedTextShowsTheOutlineColour) {
     Open(1080, 1920);
     Background(0x000000);
