@@ -32,6 +32,9 @@ field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }
 game() {  # mode script [options] -> the --stats line
     "$B/vexabox" "--$1" --size $SIZE --data-dir "$T/data" --seed 1 --script "$T/$2.vxs" --stats "${@:3}" 2>/dev/null
 }
+p95() {  # mode script [options] -> the median p95 of three runs (one run's p95 wanders by a millisecond or two)
+    for _ in 1 2 3; do game "$@" | field p95_frame_cpu_ms; done | sort -n | sed -n 2p
+}
 row() {  # name value floor unit aim
     local ratio
     ratio=$(awk -v a="$2" -v b="$3" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "-" }')
@@ -43,16 +46,16 @@ startup=$(game offscreen menu | field startup_to_first_frame_ms)
 floorStart=$("$B/floor_startup" "$C" $SIZE | field startup_ms)
 floorHeadless=$("$B/floor_startup" "$C" --headless | field startup_ms)
 floorFrame=$("$B/floor_scene" "$C" $SIZE | field p95_ms)
-menu=$(game offscreen menu | field p95_frame_cpu_ms)
-side=$(game offscreen side | field p95_frame_cpu_ms)
+menu=$(p95 offscreen menu)
+side=$(p95 offscreen side)
 slide=$(game offscreen slide)
 slideP95=$(echo "$slide" | field p95_frame_cpu_ms)
 slideMax=$(echo "$slide" | field max_frame_cpu_ms)
-settings=$(game offscreen settings | field p95_frame_cpu_ms)
+settings=$(p95 offscreen settings)
 # The same screens drawn whole every frame, to show what redrawing only what changed saves.
-menuWhole=$(game offscreen menu --full-redraw | field p95_frame_cpu_ms)
-sideWhole=$(game offscreen side --full-redraw | field p95_frame_cpu_ms)
-settingsWhole=$(game offscreen settings --full-redraw | field p95_frame_cpu_ms)
+menuWhole=$(p95 offscreen menu --full-redraw)
+sideWhole=$(p95 offscreen side --full-redraw)
+settingsWhole=$(p95 offscreen settings --full-redraw)
 headless=$(game headless menu)
 hStart=$(echo "$headless" | field startup_to_first_frame_ms)
 hFrame=$(echo "$headless" | field mean_frame_cpu_ms)
