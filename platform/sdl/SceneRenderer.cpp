@@ -22,8 +22,6 @@ namespace vx {
 
 namespace {
 
-constexpr float kMaxCoord = 1e6f;  // pictures reaching further out than this are not drawn
-
 Uint8 ToByte(float v) {
     if (!(v > 0)) return 0;
     if (v >= 1) return 255;
@@ -59,13 +57,6 @@ int ParticleTextureSide(float px) {
     for (int v : kSteps)
         if (static_cast<float>(v) >= px) return std::min(v, SpriteCache::kMaxSide);
     return SpriteCache::kMaxSide;
-}
-
-int PixelsUp(float v) {
-    if (!(v > 0)) return 1;
-    if (v >= static_cast<float>(SpriteCache::kMaxSide))
-        return SpriteCache::kMaxSide * 2;  // clamped by the cache
-    return std::max(1, static_cast<int>(std::ceil(v - 0.01f)));
 }
 
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
@@ -472,28 +463,7 @@ void SceneRenderer::Visit(const GameObject& obj, const State& parent) {
 }
 
 bool SceneRenderer::MakeQuad(const Rect& local, const Affine& m, Quad& q) {
-    if (!std::isfinite(local.x) || !std::isfinite(local.y) || !std::isfinite(local.w) ||
-        !std::isfinite(local.h))
-        return false;
-    const Vec2 p0 = m.Apply({local.x, local.y});
-    const Vec2 px = m.Apply({local.x + local.w, local.y});
-    const Vec2 py = m.Apply({local.x, local.y + local.h});
-    const Vec2 ax = px - p0, ay = py - p0;
-    q.w = std::hypot(ax.x, ax.y);
-    q.h = std::hypot(ay.x, ay.y);
-    if (!std::isfinite(q.w) || !std::isfinite(q.h) || q.w <= 0 || q.h <= 0) return false;
-    q.cx = p0.x + (ax.x + ay.x) * 0.5f;
-    q.cy = p0.y + (ax.y + ay.y) * 0.5f;
-    q.angle = std::atan2(ax.y, ax.x) * 57.29577951308232f;
-    q.flip = ax.x * ay.y - ax.y * ay.x < 0;
-    const float xs[4] = {p0.x, px.x, py.x, px.x + ay.x};
-    const float ys[4] = {p0.y, px.y, py.y, px.y + ay.y};
-    q.x0 = *std::min_element(xs, xs + 4);
-    q.x1 = *std::max_element(xs, xs + 4);
-    q.y0 = *std::min_element(ys, ys + 4);
-    q.y1 = *std::max_element(ys, ys + 4);
-    if (!std::isfinite(q.x0 + q.x1 + q.y0 + q.y1) || !std::isfinite(q.cx + q.cy + q.angle)) return false;
-    return q.x0 > -kMaxCoord && q.y0 > -kMaxCoord && q.x1 < kMaxCoord && q.y1 < kMaxCoord;
+    return MakeOutputQuad(local, m, q);
 }
 
 bool SceneRenderer::Visible(const Quad& q, const State& st) {
@@ -533,7 +503,7 @@ void SceneRenderer::Copy(SDL_Texture* tex, const Quad& q, Color rgba, const SDL_
 }
 
 bool SceneRenderer::Turned(const Quad& q) {
-    return q.flip || std::fabs(q.angle) >= 0.01f;
+    return IsTurned(q);
 }
 
 void SceneRenderer::Fill(const Quad& q, Color rgba, const SDL_Rect& clip) {
@@ -667,8 +637,8 @@ void SceneRenderer::GatherImage(const Image& image, const RectTransform& rt, con
     it.tint = tint;
     it.clip = st.clip;
     it.sprite = &image.sprite;
-    it.pw = PixelsUp(q.w);
-    it.ph = PixelsUp(q.h);
+    it.pw = SpritePixels(q.w);
+    it.ph = SpritePixels(q.h);
     it.desaturate = st.desaturate;
     const uint64_t name = SpriteContent(image.sprite, st.desaturate);
     if (Turned(q) && ctx_.SoftwareTarget()) {

@@ -23,6 +23,7 @@
 #include "platform/sdl/BandWorkers.h"
 #include "platform/sdl/CanvasViewport.h"
 #include "platform/sdl/DamageTracker.h"
+#include "platform/sdl/OutputQuad.h"
 #include "platform/sdl/TextRenderer.h"
 #include "platform/sdl/TintCache.h"
 #include "platform/ui/ParticleSystem.h"
@@ -88,11 +89,7 @@ private:
         SDL_Rect clip{0, 0, 0, 0};
         int depth = 0;
     };
-    struct Quad {
-        float cx = 0, cy = 0, w = 0, h = 0, angle = 0;
-        bool flip = false;
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bounds in output pixels
-    };
+    using Quad = OutputQuad;
     // One thing to draw. Its texture or pixels are asked for again when it is drawn: a cache may let
     // go of one while the rest of the frame is gathered.
     struct Item {

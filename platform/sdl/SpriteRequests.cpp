@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "platform/sdl/OutputQuad.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 
@@ -11,56 +12,17 @@ namespace vx {
 
 namespace {
 
-constexpr int kMaxDepth = 256;     // as deep as the renderer draws
-constexpr float kMaxCoord = 1e6f;  // pictures reaching further out are not drawn
+constexpr int kMaxDepth = 256;  // as deep as the renderer draws
 
 struct Clip {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool empty() const { return !(x1 > x0) || !(y1 > y0); }
 };
 
-struct Quad {
-    float w = 0, h = 0, angle = 0;
-    bool flip = false;
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
-
-// The picture's size and bounds on the output, as the renderer measures them.
-bool MakeQuad(const Rect& local, const Affine& m, Quad& q) {
-    if (!std::isfinite(local.x) || !std::isfinite(local.y) || !std::isfinite(local.w) ||
-        !std::isfinite(local.h))
-        return false;
-    const Vec2 p0 = m.Apply({local.x, local.y});
-    const Vec2 px = m.Apply({local.x + local.w, local.y});
-    const Vec2 py = m.Apply({local.x, local.y + local.h});
-    const Vec2 ax = px - p0, ay = py - p0;
-    q.w = std::hypot(ax.x, ax.y);
-    q.h = std::hypot(ay.x, ay.y);
-    if (!std::isfinite(q.w) || !std::isfinite(q.h) || q.w <= 0 || q.h <= 0) return false;
-    q.angle = std::atan2(ax.y, ax.x) * 57.29577951308232f;
-    q.flip = ax.x * ay.y - ax.y * ay.x < 0;
-    const float xs[4] = {p0.x, px.x, py.x, px.x + ay.x};
-    const float ys[4] = {p0.y, px.y, py.y, px.y + ay.y};
-    q.x0 = *std::min_element(xs, xs + 4);
-    q.x1 = *std::max_element(xs, xs + 4);
-    q.y0 = *std::min_element(ys, ys + 4);
-    q.y1 = *std::max_element(ys, ys + 4);
-    if (!std::isfinite(q.x0 + q.x1 + q.y0 + q.y1) || !std::isfinite(q.angle)) return false;
-    return q.x0 > -kMaxCoord && q.y0 > -kMaxCoord && q.x1 < kMaxCoord && q.y1 < kMaxCoord;
-}
+using Quad = OutputQuad;
 
 bool Visible(const Quad& q, const Clip& c) {
     return q.x1 > c.x0 && q.y1 > c.y0 && q.x0 < c.x1 && q.y0 < c.y1;
-}
-
-bool Turned(const Quad& q) {
-    return q.flip || std::fabs(q.angle) >= 0.01f;
-}
-
-int PixelsUp(float v) {
-    if (!(v > 0)) return 1;
-    if (v >= static_cast<float>(SpriteCache::kMaxSide)) return SpriteCache::kMaxSide * 2;  // clamped later
-    return std::max(1, static_cast<int>(std::ceil(v - 0.01f)));
 }
 
 struct RequestHash {
@@ -106,7 +68,7 @@ public:
         }
         if (mask && !o_.asShown) {
             Quad q;
-            if (!MakeQuad(rt.localRect, m, q)) return;
+            if (!MakeOutputQuad(rt.localRect, m, q)) return;
             // Whole pixels, as the renderer clips.
             clip.x0 = std::max(clip.x0, std::floor(q.x0 + 0.001f));
             clip.y0 = std::max(clip.y0, std::floor(q.y0 + 0.001f));
@@ -135,9 +97,9 @@ private:
                      size.y};
         }
         Quad q;
-        if (!MakeQuad(local, m, q) || (!o_.asShown && !Visible(q, clip))) return;
-        SpriteCache::Request r{image.sprite, PixelsUp(q.w), PixelsUp(q.h), desaturate,
-                               Turned(q) && o_.softwareTarget};
+        if (!MakeOutputQuad(local, m, q) || (!o_.asShown && !Visible(q, clip))) return;
+        SpriteCache::Request r{image.sprite, SpritePixels(q.w), SpritePixels(q.h), desaturate,
+                               IsTurned(q) && o_.softwareTarget};
         if (seen_.insert(r).second) out.push_back(std::move(r));
     }
 
