@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/sdl/RasterPool.h"
+#include "platform/sdl/ScreenBudget.h"
 #include "platform/sdl/SvgRoot.h"
 #include "platform/services/Log.h"
 
@@ -171,10 +172,9 @@ void SpriteCache::FollowOutput() {
     int w = 0, h = 0;
     if (!budgetFromOutput_ || !renderer_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 ||
         h <= 0)
-        return;
-    const std::size_t screen = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
-    maxBytes_ = std::clamp(screen * kScreensKept, kMinBytes, kMaxBytes);
-    maxPixelBytes_ = std::clamp(screen, kMinPixelBytes, kMaxPixelBytes);
+        return;  // the budget it has stands
+    maxBytes_ = ScreenBudget(renderer_, kScreensKept, kMinBytes, kMaxBytes);
+    maxPixelBytes_ = ScreenBudget(renderer_, 1, kMinPixelBytes, kMaxPixelBytes);
 }
 
 SpriteCache::~SpriteCache() {
@@ -377,22 +377,25 @@ void SpriteCache::Broken(const std::string& name, Source& src, const std::string
     src.svg.reset();
 }
 
-SDL_Texture* SpriteCache::KeepTexture(const Key& key, Made made, bool ahead) {
-    Source* src = SourceFor(key.name);
+bool SpriteCache::Counted(const Key& key, const Made& made) {
     if (!made.surface) {
+        Source* src = SourceFor(key.name);
         if (src->ok) Broken(key.name, *src, made.error);
-        return nullptr;
+        return false;
     }
-    if (made.fromDisk)
-        ++diskHits_;
-    else
-        ++rasterisations_;
+    ++(made.fromDisk ? diskHits_ : rasterisations_);
+    return true;
+}
+
+SDL_Texture* SpriteCache::KeepTexture(const Key& key, Made made, bool ahead) {
+    if (!Counted(key, made)) return nullptr;
     const std::size_t bytes = static_cast<std::size_t>(key.w) * static_cast<std::size_t>(key.h) * 4u;
     // A guess made ahead of need is kept only while it fits beside what is kept; it goes first later.
     if (ahead && (textures_.cost() + bytes > maxBytes_ || textures_.size() + 1 > maxTextures_))
         return nullptr;
     TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, made.surface.get()));
     if (!tex) {
+        Source* src = SourceFor(key.name);
         if (src->ok)
             Broken(key.name, *src,
                    "cannot make a texture of " + std::to_string(key.w) + "x" + std::to_string(key.h) + " (" +
@@ -410,15 +413,7 @@ SDL_Texture* SpriteCache::KeepTexture(const Key& key, Made made, bool ahead) {
 }
 
 const SDL_Surface* SpriteCache::KeepPixels(const Key& key, Made made, bool ahead) {
-    Source* src = SourceFor(key.name);
-    if (!made.surface) {
-        if (src->ok) Broken(key.name, *src, made.error);
-        return nullptr;
-    }
-    if (made.fromDisk)
-        ++diskHits_;
-    else
-        ++rasterisations_;
+    if (!Counted(key, made)) return nullptr;
     const std::size_t bytes = SurfaceBytes(*made.surface);
     if (ahead) {
         if (pixels_.cost() + bytes > maxPixelBytes_ || pixels_.size() + 1 > maxTextures_) return nullptr;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/sdl/ScreenBudget.h"
 #include "platform/sdl/TextSanitizer.h"
 #include "platform/services/Log.h"
 #include "platform/services/Resources.h"
@@ -166,11 +167,7 @@ TextRenderer::~TextRenderer() {
 
 std::size_t TextRenderer::lineBudget() const {
     if (maxLineBytes_ != kBudgetFromOutput) return maxLineBytes_;
-    int w = 0, h = 0;
-    if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0)
-        return kMaxLineBytes;
-    const std::size_t screen = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
-    return std::clamp(screen, kMinLineBytes, kMaxLineBytes);
+    return ScreenBudget(renderer_, 1, kMinLineBytes, kMaxLineBytes);
 }
 
 void TextRenderer::BeginFrame() {

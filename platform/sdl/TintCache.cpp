@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/sdl/ScreenBudget.h"
+
 namespace vx {
 
 namespace {
@@ -32,10 +34,7 @@ void TintCache::Clear() {
 
 std::size_t TintCache::budget() const {
     if (maxBytes_ != kBudgetFromOutput) return maxBytes_;
-    int w = 0, h = 0;
-    if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return kMaxBytes;
-    const std::size_t screen = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
-    return std::clamp(screen, kMinBytes, kMaxBytes);
+    return ScreenBudget(renderer_, 1, kMinBytes, kMaxBytes);
 }
 
 void TintCache::BeginFrame() {
