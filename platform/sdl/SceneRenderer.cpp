@@ -413,17 +413,10 @@ void SceneRenderer::Visit(const GameObject& obj, const State& parent) {
     State st = parent;
     st.depth = parent.depth + 1;
 
-    const CanvasGroup* group = nullptr;
-    const Button* button = nullptr;
-    const RectMask* mask = nullptr;
-    for (const auto& c : obj.components()) {
-        if (!c->enabled()) continue;
-        if (!group) group = dynamic_cast<const CanvasGroup*>(c.get());
-        if (!button) button = dynamic_cast<const Button*>(c.get());
-        if (!mask) mask = dynamic_cast<const RectMask*>(c.get());
-    }
-    if (group) st.alpha *= std::isfinite(group->alpha) ? std::clamp(group->alpha, 0.0f, 1.0f) : 0.0f;
-    if (button && !button->interactable) {
+    const DrawLooks looks = LooksOf(obj);
+    const Button* button = looks.button;
+    st.alpha *= looks.GroupAlpha();
+    if (looks.Disabled()) {
         st.desaturate = true;
         st.alpha *= kDisabledAlpha;
     }
@@ -448,7 +441,7 @@ void SceneRenderer::Visit(const GameObject& obj, const State& parent) {
             GatherParticles(*ps, rt, m, st);
     }
 
-    if (mask) {
+    if (looks.mask) {
         Quad q;
         if (!MakeQuad(rt.localRect, m, q)) return;
         const int x0 = static_cast<int>(std::floor(q.x0 + 0.001f)),

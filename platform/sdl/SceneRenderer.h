@@ -23,6 +23,7 @@
 #include "platform/sdl/BandWorkers.h"
 #include "platform/sdl/CanvasViewport.h"
 #include "platform/sdl/DamageTracker.h"
+#include "platform/sdl/DrawLooks.h"
 #include "platform/sdl/OutputQuad.h"
 #include "platform/sdl/TextRenderer.h"
 #include "platform/sdl/TintCache.h"
@@ -42,7 +43,7 @@ public:
     static constexpr int kMaxDepth = 256;
     static constexpr float kPressedScale = 0.96f;
     static constexpr float kPressedShade = 0.8f;
-    static constexpr float kDisabledAlpha = 0.6f;
+    static constexpr float kDisabledAlpha = DrawLooks::kDisabledAlpha;
     static constexpr float kParticleFadeOut = kParticleFadeOutShare;  // the last part of a life fades out
 
     explicit SceneRenderer(SdlContext& context);  // the context must outlive the renderer

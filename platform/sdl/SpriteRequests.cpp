@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "platform/sdl/DrawLooks.h"
 #include "platform/sdl/OutputQuad.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -43,20 +44,11 @@ public:
     void Visit(const GameObject& obj, float alpha, bool desaturate, Clip clip, int depth, bool root) {
         if ((!obj.activeSelf() && !(root && o_.asShown)) || obj.destroyPending() || depth >= kMaxDepth)
             return;
-        const CanvasGroup* group = nullptr;
-        const Button* button = nullptr;
-        const RectMask* mask = nullptr;
-        for (const auto& c : obj.components()) {
-            if (!c->enabled()) continue;
-            if (!group) group = dynamic_cast<const CanvasGroup*>(c.get());
-            if (!button) button = dynamic_cast<const Button*>(c.get());
-            if (!mask) mask = dynamic_cast<const RectMask*>(c.get());
-        }
-        if (group && !o_.asShown)
-            alpha *= std::isfinite(group->alpha) ? std::clamp(group->alpha, 0.0f, 1.0f) : 0.0f;
-        if (button && !button->interactable) {
+        const DrawLooks looks = LooksOf(obj);
+        if (!o_.asShown) alpha *= looks.GroupAlpha();
+        if (looks.Disabled()) {
             desaturate = true;
-            alpha *= 0.6f;  // the disabled look
+            alpha *= DrawLooks::kDisabledAlpha;
         }
         if (!(alpha > 0)) return;
         const RectTransform& rt = obj.rect();
@@ -66,7 +58,7 @@ public:
             if (auto* image = dynamic_cast<const Image*>(c.get()))
                 Add(*image, rt, m, alpha, desaturate, clip);
         }
-        if (mask && !o_.asShown) {
+        if (looks.mask && !o_.asShown) {
             Quad q;
             if (!MakeOutputQuad(rt.localRect, m, q)) return;
             // Whole pixels, as the renderer clips.
