@@ -153,6 +153,8 @@ private:
     Source* SourceFor(const std::string& name);
     static Made MakePixels(const std::string& svg, int w, int h, bool desaturated, const SvgDiskCache& disk);
     // Keeps what a job or the main thread made; null (the sprite reported and marked broken) on failure.
+    // A picture made or read back: counted, or reported (once) when it could not be had.
+    bool Counted(const Key& key, const Made& made);
     SDL_Texture* KeepTexture(const Key& key, Made made, bool ahead);
     const SDL_Surface* KeepPixels(const Key& key, Made made, bool ahead);
     void Broken(const std::string& name, Source& src, const std::string& error);
