@@ -226,12 +226,6 @@ Tally RunChain(const std::string& game, long first, long last, unsigned long lon
 
     State expected;  // what the store must hold, as of the last check
     Tally t;
-    long& lost = t.lost;
-    long& corrupt = t.corrupt;
-    long& killedMidWrite = t.killedMidWrite;
-    long& endedEarly = t.endedEarly;
-    long& commits = t.commits;
-    long& brokenRuns = t.brokenRuns;
     for (long trial = first; trial <= last; ++trial) {
         // The name screen comes first while the store holds no named player.
         const StoreView before = OpenStore(data / "store.sqlite");
@@ -248,7 +242,7 @@ Tally RunChain(const std::string& game, long first, long last, unsigned long lon
                    "--data-dir", data.string(), "--script", (work / "script.txt").string()});
         if (pid < 0) {
             std::fprintf(stderr, "crashtest: trial %ld: cannot start %s\n", trial, game.c_str());
-            ++brokenRuns;
+            ++t.brokenRuns;
             continue;
         }
         const long killAt = std::uniform_int_distribution<long>(0, maxMs)(random);
@@ -266,14 +260,13 @@ Tally RunChain(const std::string& game, long first, long last, unsigned long lon
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
         } else {
-            ++endedEarly;
+            ++t.endedEarly;
             // A game that finished its script is fine; one that stopped on an error (a content problem,
             // a refused data folder, a crash) did not play, so the trial proves nothing.
             const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            brokenRuns += clean ? 0 : 1;
-            std::fprintf(stderr,
-                         "crashtest: trial %ld: the game ended by itself (%s %d) before the kill\n", trial,
-                         WIFEXITED(status) ? "status" : "signal",
+            t.brokenRuns += clean ? 0 : 1;
+            std::fprintf(stderr, "crashtest: trial %ld: the game ended by itself (%s %d) before the kill\n",
+                         trial, WIFEXITED(status) ? "status" : "signal",
                          WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
         }
 
@@ -286,13 +279,13 @@ Tally RunChain(const std::string& game, long first, long last, unsigned long lon
             if (it == trace.writes.end()) continue;
             for (const auto& [key, held] : it->second) expected[key] = held;
             lastSaved = n;
-            ++commits;
+            ++t.commits;
         }
         for (const auto& [n, entries] : trace.writes) {
             if (n <= lastSaved) continue;
             for (const auto& [key, held] : entries) inFlight[key].push_back(held);
         }
-        killedMidWrite += inFlight.empty() ? 0 : 1;
+        t.killedMidWrite += inFlight.empty() ? 0 : 1;
 
         // A game killed before it made its store has nothing to lose; a store that should be there and
         // is not shows up below as lost keys.
@@ -303,12 +296,12 @@ Tally RunChain(const std::string& game, long first, long last, unsigned long lon
         const StoreView after = neverMade ? StoreView{} : OpenStore(storeFile);
         bool bad = false;
         if (!neverMade && (!after.opened || after.integrity != "ok")) {
-            ++corrupt;
+            ++t.corrupt;
             bad = true;
             std::fprintf(stderr, "crashtest: trial %ld: the store does not open cleanly: %s\n", trial,
                          after.integrity.c_str());
         } else if (after.record && !SaveRecordJson::Read(*after.record, save{}).readable) {
-            ++corrupt;
+            ++t.corrupt;
             bad = true;
             std::fprintf(stderr, "crashtest: trial %ld: the save record does not read\n", trial);
         }
@@ -320,7 +313,7 @@ Tally RunChain(const std::string& game, long first, long last, unsigned long lon
             bool fine = found == HeldIn(expected, key);
             for (const Held& h : inFlight[key]) fine = fine || found == h;
             if (!fine) {
-                ++lost;
+                ++t.lost;
                 bad = true;
                 std::fprintf(stderr, "crashtest: trial %ld: key \"%s\" holds %s, but %s was committed\n",
                              trial, key.c_str(), found.c_str(), HeldIn(expected, key).c_str());
@@ -337,9 +330,9 @@ Tally RunChain(const std::string& game, long first, long last, unsigned long lon
 }
 
 int Usage() {
-    std::fprintf(
-        stderr, "usage: crashtest --game PATH [--trials N] [--jobs J] [--seed S] [--max-ms MS] [--work DIR] "
-                "[--keep]\n");
+    std::fprintf(stderr,
+                 "usage: crashtest --game PATH [--trials N] [--jobs J] [--seed S] [--max-ms MS] [--work DIR] "
+                 "[--keep]\n");
     return 2;
 }
 
@@ -410,16 +403,14 @@ int main(int argc, char** argv) {
         all.commits += t.commits;
         all.brokenRuns += t.brokenRuns;
     }
-    const long lost = all.lost, corrupt = all.corrupt, killedMidWrite = all.killedMidWrite,
-               endedEarly = all.endedEarly, commits = all.commits, brokenRuns = all.brokenRuns;
 
-    std::printf("%ld trials, %ld lost, %ld corrupt\n", trials, lost, corrupt);
+    std::printf("%ld trials, %ld lost, %ld corrupt\n", trials, all.lost, all.corrupt);
     std::printf("(%ld commits checked; %ld kills with a write in flight; %ld runs ended before their kill)\n",
-                commits, killedMidWrite, endedEarly);
-    if (brokenRuns != 0)
-        std::printf("%ld run(s) stopped on an error instead of playing (see above)\n", brokenRuns);
-    if (commits == 0) std::printf("no commit was seen in any trial, so nothing was checked\n");
-    const bool failed = lost != 0 || corrupt != 0 || brokenRuns != 0 || commits == 0;
+                all.commits, all.killedMidWrite, all.endedEarly);
+    if (all.brokenRuns != 0)
+        std::printf("%ld run(s) stopped on an error instead of playing (see above)\n", all.brokenRuns);
+    if (all.commits == 0) std::printf("no commit was seen in any trial, so nothing was checked\n");
+    const bool failed = all.lost != 0 || all.corrupt != 0 || all.brokenRuns != 0 || all.commits == 0;
     if (!keep && !failed) fs::remove_all(work);
     if (failed) std::printf("the failed trials' data folders are kept in %s\n", work.c_str());
     return failed ? 1 : 0;
