@@ -89,7 +89,7 @@ std::vector<vx::GameObject*> BuildBonusList(vx::GameObject* content) {
 
     std::vector<vx::GameObject*> buttons;
     if (bonuses.empty()) {
-        EmptyState(content, "icon_bonuses", "bonuses_soon", -110);
+        EmptyState(content, "icon_bonuses", "bonuses_none", -110);
         return buttons;
     }
     vx::Text* hint = Translated(Place(content, "bonuses_hint", Top, {0, 24}, {860, 120}), "bonuses_hint",

@@ -274,7 +274,7 @@ TEST(LanguageFiles, EnglishAndRussianHoldTheSameKeysAndEveryKeyTheGameUses) {
         "cancel",
         "lang_en",
         "lang_ru",
-        "bonuses_soon",
+        "bonuses_none",
         "login_name_hint",
         "toast_welcome",
         "player_level",
