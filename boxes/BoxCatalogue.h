@@ -5,15 +5,16 @@
 //               "coinChance": 100, "CoinMax_num": 3, "CoinChance_values": [20, 60], ...}, ...]}
 //
 // in the order the main menu shows them, every field of BoxScriptableObjects under its own name. Reading
-// never throws and never stops at the first fault: each problem is one line
-// "Boxes/boxes.json:ENTRY.FIELD: what is wrong" (ENTRY is the box's name, or boxes[i] before a name is
-// known), and a catalogue with any problem holds no boxes, so the game never plays a half-read file.
+// (through core/ContentFields) never throws and never stops at the first fault: each problem is one line
+// "Boxes/boxes.json:ENTRY.FIELD: what is wrong" (ENTRY is the box's name, or boxes[i] when it has no
+// usable name of its own), and a catalogue with any problem holds no boxes, so the game never plays a
+// half-read file.
 //
 // Authoring rules checked: a non-empty name of letters, digits, '_' and '-', used once; a price of at
-// least 0; PriceType "Coin", "Gem" or "VexaBox"; an icon; chances 0..100; attempt counts 0..kMaxAttempts;
-// amount ranges of exactly two whole numbers with the lowest not above the highest, coins at least 1,
-// gems and power points at least 0; no field the game does not know (a misspelt name would otherwise be
-// silently left at zero).
+// least 0; PriceType "Coin", "Gem" or "VexaBox"; an icon naming a sprite; chances 0..100; attempt counts
+// 0..kMaxAttempts; amount ranges of exactly two whole numbers with the lowest not above the highest, coins at
+// least 1, gems and power points at least 0; no field the game does not know (a misspelt name would otherwise
+// be silently left at zero).
 //
 // The game reads the definitions once per process (Shared) and every scene load shares them read-only,
 // so the Box components of every scene point at definitions that outlive them.

@@ -9,10 +9,10 @@
 //   Skirmers/upgrade_costs.json  {"upgradeCost_List": [{"price": 0, "needPoints": 0}, ...]}
 //
 // in catalogue order (entry 0 is the starting skirmer; the order is the skirmers' identity in saves).
-// Reading never throws and never stops at the first fault: each problem is one line
-// "FILE:ENTRY.FIELD: what is wrong" (ENTRY is the skirmer's name, or skirmers[i] before a usable name
-// is known), and a catalogue with any problem holds no skirmers and no prices, so the game never plays
-// a half-read collection.
+// Reading (through core/ContentFields) never throws and never stops at the first fault: each problem is
+// one line "FILE:ENTRY.FIELD: what is wrong" (ENTRY is the skirmer's name, or skirmers[i] when it has no
+// usable name of its own; a price row is upgradeCost_List[i]), and a catalogue with any problem holds
+// no skirmers and no prices, so the game never plays a half-read collection.
 //
 // Authoring rules checked: at least one skirmer; a name of letters, digits, '_' and '-' (it is also a
 // translation key and an object name), used once; ratings 0 to 5; a known Rarity and FighterType; a

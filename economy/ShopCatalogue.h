@@ -13,10 +13,11 @@
 // (0 to 2147483647), `youtube` (optional, false by default), and `url_rus` and `url_eng` (links,
 // required when `youtube` is true; otherwise optional and may be empty).
 //
-// A loader never throws and never stops at the first problem: every problem becomes one line
-// "FILE:ENTRY.FIELD: what is wrong" (for example "Shop/offers.json:offers[2].give: must be a whole
-// number from 0 to 2147483647"), and only entries without problems are kept. Unknown fields are
-// problems too (they are usually misspelt ones).
+// Each file holds at least one entry. A loader (through core/ContentFields) never throws and never stops
+// at the first problem: every problem becomes one line "FILE:ENTRY.FIELD: what is wrong", ENTRY being
+// the entry's name, or offers[i] when it has no usable name of its own (for example
+// "Shop/offers.json:coins_small.give: must be a whole number from 0 to 2147483647, not -1"), and only
+// entries without problems are kept. Unknown fields are problems too (they are usually misspelt ones).
 #include <string>
 #include <string_view>
 #include <vector>

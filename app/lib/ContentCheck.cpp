@@ -7,6 +7,7 @@
 #include "boxes/BoxCatalogue.h"
 #include "boxes/newSkirmerDropObj.h"
 #include "characters/SkirmerCatalogue.h"
+#include "core/ContentFields.h"
 #include "core/GameMultiLang.h"
 #include "core/SaveGame.h"
 #include "core/StyledTextTranslator.h"
@@ -138,15 +139,14 @@ void CheckScene(vx::Resources& resources, const SkirmerCatalogue& skirmers,
         if (auto* styled = obj->Get<StyledTextTranslator>()) keys.Add(styled->key, at);
         if (auto* img = obj->Get<vx::Image>())
             if (!img->sprite.empty() && !SpriteExists(resources, img->sprite))
-                once(at + ".sprite: no sprite \"" + img->sprite + "\" (sprites/" + img->sprite + ".svg)");
+                once(at + ".sprite: " + ContentNoSprite(img->sprite));
         if (auto* ps = obj->Get<vx::ParticleSystem>())
             for (const std::string& sprite : ps->textureSheetSprites)
                 if (!SpriteExists(resources, sprite))
-                    once(at + ".textureSheetSprites: no sprite \"" + sprite + "\" (sprites/" + sprite +
-                         ".svg)");
+                    once(at + ".textureSheetSprites: " + ContentNoSprite(sprite));
         if (auto* src = obj->Get<vx::AudioSource>())
             if (!src->clip.empty() && !resources.LoadText("sounds/" + src->clip))
-                once(at + ".clip: no sound \"" + src->clip + "\" (sounds/" + src->clip + ")");
+                once(at + ".clip: " + ContentNoSound(src->clip));
         if (auto* reveal = obj->Get<newSkirmerDropObj>()) {
             const auto& backs = reveal->RarityBackgrounds;
             if (backs.size() != SkirmersScriptableObjects::kRarityCount)
@@ -240,8 +240,7 @@ ContentCheck::Result ContentCheck::Run(vx::Resources& resources, Scope scope) {
         keys.Add(b.name, at + " (its title)");
         keys.Add(b.name + "_info", at + " (its description)");
         if (!SpriteExists(resources, "icon_" + b.name))
-            out.problems.push_back(at + ": no sprite \"icon_" + b.name + "\" (sprites/icon_" + b.name +
-                                   ".svg) for its picture");
+            out.problems.push_back(at + ": " + ContentNoSprite("icon_" + b.name) + " for its picture");
     }
 
     // The scene is built only from content its loaders accept: otherwise it would only repeat their lines.

@@ -11,7 +11,8 @@ const char kUsage[] =
     "Usage: vexabox validate [--content-dir DIR]\n"
     "Checks the game's content as the game does before it starts: boxes, skirmers, the price table,\n"
     "offers and bonus links, sprites and sounds, both language files and every key the game shows.\n"
-    "Each problem is one line FILE:ENTRY.FIELD: what is wrong.\n"
+    "Each problem is one line FILE:ENTRY.FIELD: what is wrong, ENTRY being the entry's name\n"
+    "(or LIST[i] where it has no usable name of its own).\n"
     "Exit code 0: valid; 1: problems were found; 2: the content cannot be read.\n";
 
 }  // namespace

@@ -70,18 +70,29 @@ TEST(BoxCatalogue, EachAuthoringFaultIsOneLineNamingTheBoxAndTheField) {
         Json value;  // null: the field is removed
         const char* line;
     } cases[] = {
-        {"name", "two words", "Boxes/boxes.json:boxes[0].name: must be letters, digits"},
-        {"name", nullptr, "Boxes/boxes.json:boxes[0].name: is missing"},
-        {"BoxPrice", -1, "Boxes/boxes.json:coin_chest.BoxPrice: must be from 0 to 2147483647, not -1"},
-        {"BoxPrice", 2.5, "Boxes/boxes.json:coin_chest.BoxPrice: must be a whole number, not number 2.5"},
-        {"BoxPrice", "500", "Boxes/boxes.json:coin_chest.BoxPrice: must be a whole number, not string"},
+        {"name", "two words", "Boxes/boxes.json:boxes[0].name: must be a name of letters, digits"},
+        {"name", nullptr,
+         "Boxes/boxes.json:boxes[0].name: is missing (a name of letters, digits, '_' or '-')"},
+        {"BoxPrice", -1,
+         "Boxes/boxes.json:coin_chest.BoxPrice: must be a whole number from 0 to 2147483647, not -1"},
+        {"BoxPrice", 2.5,
+         "Boxes/boxes.json:coin_chest.BoxPrice: must be a whole number from 0 to 2147483647, not 2.5"},
+        {"BoxPrice", "500",
+         "Boxes/boxes.json:coin_chest.BoxPrice: must be a whole number from 0 to 2147483647, not the text "
+         "\"500\""},
         {"PriceType", "coin",
          "Boxes/boxes.json:coin_chest.PriceType: must be \"Coin\", \"Gem\" or \"VexaBox\""},
-        {"Icon", "", "Boxes/boxes.json:coin_chest.Icon: must name a sprite"},
-        {"coinChance", 101, "Boxes/boxes.json:coin_chest.coinChance: must be from 0 to 100, not 101"},
-        {"GemChance", -1, "Boxes/boxes.json:coin_chest.GemChance: must be from 0 to 100, not -1"},
-        {"NewSkirmerMax_num", -1, "Boxes/boxes.json:coin_chest.NewSkirmerMax_num: must be from 0 to 100"},
-        {"CoinChance_values", Json::array({5}), "coin_chest.CoinChance_values: must be [lowest, highest]"},
+        {"Icon", "",
+         "Boxes/boxes.json:coin_chest.Icon: must be a sprite name (letters, digits, '_' or '-'), not the "
+         "text \"\""},
+        {"coinChance", 101,
+         "Boxes/boxes.json:coin_chest.coinChance: must be a whole number from 0 to 100, not 101"},
+        {"GemChance", -1,
+         "Boxes/boxes.json:coin_chest.GemChance: must be a whole number from 0 to 100, not -1"},
+        {"NewSkirmerMax_num", -1,
+         "Boxes/boxes.json:coin_chest.NewSkirmerMax_num: must be a whole number from 0 to 100"},
+        {"CoinChance_values", Json::array({5}),
+         "coin_chest.CoinChance_values: must be two whole numbers [lowest, highest], not a list"},
         {"CoinChance_values", Json::array({0, 5}),
          "coin_chest.CoinChance_values: the lowest must be a whole "
          "number from 1"},
@@ -90,7 +101,7 @@ TEST(BoxCatalogue, EachAuthoringFaultIsOneLineNamingTheBoxAndTheField) {
          "highest (2)"},
         {"PowerPointChance_values", Json::array({0, 3000000000LL}),
          "coin_chest.PowerPointChance_values: the highest must be a whole number from 0 to 2147483647"},
-        {"coinchance", 50, "coin_chest.coinchance: is not a field of a box (a misspelt name?)"},
+        {"coinchance", 50, "coin_chest.coinchance: is not a field the game knows (misspelt?)"},
     };
     for (const Case& c : cases) {
         Json box = GoodBox();
@@ -109,11 +120,12 @@ TEST(BoxCatalogue, EveryFaultOfAFileIsReportedAtOnce) {
     Json second = GoodBox("coin_chest");  // the same name again
     second["GemChance"] = 300;
     BoxCatalogue c = BoxCatalogue::Parse(File({GoodBox(), second, Json(7)}));
-    EXPECT_EQ(c.problems, (std::vector<std::string>{
-                              "Boxes/boxes.json:coin_chest.name: \"coin_chest\" is used by an earlier box",
-                              "Boxes/boxes.json:coin_chest.GemChance: must be from 0 to 100, not 300",
-                              "Boxes/boxes.json:boxes[2]: must be an object of box fields",
-                          }));
+    EXPECT_EQ(c.problems,
+              (std::vector<std::string>{
+                  "Boxes/boxes.json:boxes[1].name: \"coin_chest\" is already the name of boxes[0]",
+                  "Boxes/boxes.json:boxes[1].GemChance: must be a whole number from 0 to 100, not 300",
+                  "Boxes/boxes.json:boxes[2]: must be an object, not 7",
+              }));
 }
 
 TEST(BoxCatalogue, TextThatIsNoDefinitionsFileNeverCrashes) {

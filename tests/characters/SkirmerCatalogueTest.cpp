@@ -76,47 +76,49 @@ TEST(SkirmerCatalogue, EachAuthoringMistakeIsOneLineNamingFileEntryAndField) {
         {[](Json& s, Json&) { s["skirmers"][0]["Skins"] = Json::array(); },
          sk + "Pip.Skins: needs at least one skin (the body picture)"},
         {[](Json& s, Json&) { s["skirmers"][1]["offence_num"] = 6; },
-         sk + "Shard.offence_num: must be from 0 to 5, not 6"},
+         sk + "Shard.offence_num: must be a whole number from 0 to 5, not 6"},
         {[](Json& s, Json&) { s["skirmers"][0]["utility_num"] = -1; },
-         sk + "Pip.utility_num: must be from 0 to 5, not -1"},
+         sk + "Pip.utility_num: must be a whole number from 0 to 5, not -1"},
         {[](Json& s, Json&) { s["skirmers"][0]["defence_num"] = "3"; },
-         sk + "Pip.defence_num: must be a whole number, not the text \"3\""},
+         sk + "Pip.defence_num: must be a whole number from 0 to 5, not the text \"3\""},
         {[](Json& s, Json&) { s["skirmers"][0]["Rarity"] = "Uncommon"; },
-         sk + "Pip.Rarity: \"Uncommon\" is not a rarity (Common, Rare, SuperRare, Epic, Mythic, Legendary, "
-              "Chromatic)"},
+         sk + "Pip.Rarity: must be a rarity (\"Common\", \"Rare\", \"SuperRare\", \"Epic\", \"Mythic\", "
+              "\"Legendary\" or \"Chromatic\"), not the text \"Uncommon\""},
         {[](Json& s, Json&) { s["skirmers"][0]["FighterType"] = "tank"; },
-         sk + "Pip.FighterType: \"tank\" is not a fighter type (Support, DamageDealer, Hybrid, Tank, "
-              "Assassin)"},
+         sk + "Pip.FighterType: must be a fighter type (\"Support\", \"DamageDealer\", \"Hybrid\", "
+              "\"Tank\" or \"Assassin\"), not the text \"tank\""},
         {[](Json& s, Json&) { s["skirmers"][0]["color_rarity"] = "#B9C7D"; },
-         sk + "Pip.color_rarity: must be a colour \"#RRGGBB\", not \"#B9C7D\""},
+         sk + "Pip.color_rarity: must be a colour \"#RRGGBB\", not the text \"#B9C7D\""},
         {[](Json& s, Json&) { s["skirmers"][1]["Background"] = "nowhere"; },
-         sk + "Shard.Background: the sprite sprites/nowhere.svg does not exist"},
+         sk + "Shard.Background: no sprite \"nowhere\" (sprites/nowhere.svg)"},
         {[](Json& s, Json&) { s["skirmers"][0]["Skins"][0] = "../../etc/passwd"; },
-         sk + "Pip.Skins[0]: must be a sprite name (letters, digits, '_' or '-'), not \"../../etc/passwd\""},
+         sk + "Pip.Skins[0]: must be a sprite name (letters, digits, '_' or '-'), not the text "
+              "\"../../etc/passwd\""},
         {[](Json& s, Json&) { s["skirmers"][0]["voice"][0] = "pip_2.ogg"; },
-         sk + "Pip.voice[0]: the sound sounds/pip_2.ogg does not exist"},
+         sk + "Pip.voice[0]: no sound \"pip_2.ogg\" (sounds/pip_2.ogg)"},
         {[](Json& s, Json&) { s["skirmers"][1]["name"] = "Pip"; },
          sk + "skirmers[1].name: \"Pip\" is already the name of skirmers[0]"},
         {[](Json& s, Json&) { s["skirmers"][1]["name"] = "Sh=ard"; },
-         sk + "skirmers[1].name: must be letters, digits, '_' or '-' (it is a translation key), not the text "
-              "\"Sh=ard\""},
-        {[](Json& s, Json&) { s["skirmers"][0].erase("PortraitFace"); }, sk + "Pip.PortraitFace: is missing"},
+         sk + "skirmers[1].name: must be a name of letters, digits, '_' or '-' (it is a translation key), "
+              "not the text \"Sh=ard\""},
+        {[](Json& s, Json&) { s["skirmers"][0].erase("PortraitFace"); },
+         sk + "Pip.PortraitFace: is missing (a sprite name)"},
         {[](Json& s, Json&) { s["skirmers"][0]["voices"] = Json::array(); },
          sk + "Pip.voices: is not a field the game knows (misspelt?)"},
         {[](Json& s, Json&) { s["skirmers"][1] = 7; }, sk + "skirmers[1]: must be an object, not 7"},
         {[](Json& s, Json&) { s["skirmers"] = Json::array(); },
-         sk + "skirmers: needs at least one skirmer (entry 0 is the starter)"},
+         sk + "skirmers: needs at least 1 entry (entry 0 is the starter), has 0"},
         {[](Json& s, Json&) { s = Json::array(); },
-         sk.substr(0, sk.size() - 1) + ": must be an object with the list \"skirmers\""},
+         sk.substr(0, sk.size() - 1) + ": must be an object {\"skirmers\": [...]}, not a list"},
         {[](Json&, Json& c) { c["upgradeCost_List"].erase(9); },
-         up + "upgradeCost_List: needs at least 10 rows (levels 0 to 9), has 9"},
+         up + "upgradeCost_List: needs at least 10 entries (levels 0 to 9), has 9"},
         {[](Json&, Json& c) { c["upgradeCost_List"][1]["needPoints"] = 25; },
          up + "upgradeCost_List[1].needPoints: must be 20 (every skirmer starts needing 20 power points), "
               "not 25"},
         {[](Json&, Json& c) { c["upgradeCost_List"][4]["price"] = -5; },
-         up + "upgradeCost_List[4].price: must be from 0 to 2147483647, not -5"},
+         up + "upgradeCost_List[4].price: must be a whole number from 0 to 2147483647, not -5"},
         {[](Json&, Json& c) { c["upgradeCost_List"][3].erase("needPoints"); },
-         up + "upgradeCost_List[3].needPoints: is missing"},
+         up + "upgradeCost_List[3].needPoints: is missing (a whole number from 0 to 2147483647)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.problem);
@@ -139,8 +141,10 @@ TEST(SkirmerCatalogue, BrokenOrMissingFilesAreReportedWithoutAnyCrash) {
 
     vx::FixtureResources none;
     c = SkirmerCatalogue::Load(none);
-    EXPECT_EQ(c.problems, (std::vector<std::string>{"Skirmers/skirmers.json: is missing",
-                                                    "Skirmers/upgrade_costs.json: is missing"}));
+    EXPECT_EQ(c.problems,
+              (std::vector<std::string>{
+                  "Skirmers/skirmers.json: cannot be read (is the content folder complete?)",
+                  "Skirmers/upgrade_costs.json: cannot be read (is the content folder complete?)"}));
 
     // Through the resources, every sprite and clip is looked up among them.
     vx::FixtureResources files;
@@ -151,7 +155,7 @@ TEST(SkirmerCatalogue, BrokenOrMissingFilesAreReportedWithoutAnyCrash) {
     c = SkirmerCatalogue::Load(files);
     EXPECT_EQ(c.problems,
               (std::vector<std::string>{
-                  "Skirmers/skirmers.json:Shard.Skins[1]: the sprite sprites/shard_alt.svg does not exist"}));
+                  "Skirmers/skirmers.json:Shard.Skins[1]: no sprite \"shard_alt\" (sprites/shard_alt.svg)"}));
     EXPECT_TRUE(SkirmerCatalogue::Load(files, false).ok());
 }
 

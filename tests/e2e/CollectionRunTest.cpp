@@ -178,9 +178,9 @@ TEST(CollectionRun, AFaultyCatalogueOrPriceTableStopsTheGameWithOneLineAProblem)
     auto run = RunGame(dir, "quit\n", "--headless --lang en --content-dir '" + content.string() + "'");
     EXPECT_EQ(run.exitCode, 2) << run.err;
     for (const std::string& line :
-         {"Skirmers/skirmers.json:" + second + ".offence_num: must be from 0 to 5, not 7",
-          "Skirmers/skirmers.json:" + second + ".PortraitFace: the sprite sprites/" +
-              c.skirmers.at(1).PortraitFace + ".svg does not exist",
+         {"Skirmers/skirmers.json:" + second + ".offence_num: must be a whole number from 0 to 5, not 7",
+          "Skirmers/skirmers.json:" + second + ".PortraitFace: no sprite \"" + c.skirmers.at(1).PortraitFace +
+              "\" (sprites/" + c.skirmers.at(1).PortraitFace + ".svg)",
           std::string(
               "Skirmers/upgrade_costs.json:upgradeCost_List[1].needPoints: must be 20 (every skirmer starts "
               "needing 20 power points), not 25")})

@@ -1,5 +1,6 @@
 // The shop's content files: the game's own files load clean, and every kind of fault is named as
-// FILE:ENTRY.FIELD without a crash, keeping only the entries without faults.
+// FILE:ENTRY.FIELD (the entry by its name where it has a usable one) without a crash, keeping only the
+// entries without faults.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,18 +53,18 @@ TEST(ShopCatalogueTest, EveryFaultOfAnOfferIsNamedAndOnlyGoodOffersAreKept) {
     std::vector<std::string> problems;
     EXPECT_FALSE(ShopCatalogue::ParseOffers(text, "Shop/offers.json", offers, problems));
     for (const char* line : {
-             "Shop/offers.json:offers[1].name: \"fine\" is already the name of an earlier entry",
-             "Shop/offers.json:offers[2].give: must be a whole number from 0 to 2147483647, not -1",
-             "Shop/offers.json:offers[3].get: must be a whole number from 1 to 2147483647, not 2147483648",
-             "Shop/offers.json:offers[4].give:",
-             "Shop/offers.json:offers[5].give: is missing",
-             "Shop/offers.json:offers[7].costType: must be \"gem\" or \"coin\"",
-             "Shop/offers.json:offers[7].advert: must be true or false",
+             "Shop/offers.json:offers[1].name: \"fine\" is already the name of offers[0]",
+             "Shop/offers.json:neg.give: must be a whole number from 0 to 2147483647, not -1",
+             "Shop/offers.json:big.get: must be a whole number from 1 to 2147483647, not 2147483648",
+             "Shop/offers.json:frac.give:",
+             "Shop/offers.json:nogive.give: is missing",
+             "Shop/offers.json:kind.costType: must be \"gem\" or \"coin\"",
+             "Shop/offers.json:kind.advert: must be true or false",
              "Shop/offers.json:offers[8].name:",
              "Shop/offers.json:offers[8].get:",
              "Shop/offers.json:offers[8].gvie: is not a field",
              "Shop/offers.json:offers[9]: must be an object",
-             "Shop/offers.json:extra: is not a field",
+             "Shop/offers.json:extra: is not a field the game knows",
          })
         EXPECT_TRUE(Says(problems, line)) << line;
     ASSERT_EQ(offers.size(), 2u);
@@ -84,10 +85,10 @@ TEST(ShopCatalogueTest, EveryFaultOfABonusIsNamed) {
     std::vector<BonusDefinition> bonuses;
     std::vector<std::string> problems;
     EXPECT_FALSE(ShopCatalogue::ParseBonuses(text, "Shop/bonuses.json", bonuses, problems));
-    for (const char* line : {"Shop/bonuses.json:bonuses[1].url_rus: is missing",
-                             "Shop/bonuses.json:bonuses[1].url_eng: is missing",
-                             "Shop/bonuses.json:bonuses[2].url: must be an http or https link",
-                             "Shop/bonuses.json:bonuses[3].gem_value: must be a whole number from 0"})
+    for (const char* line :
+         {"Shop/bonuses.json:tube.url_rus: is missing", "Shop/bonuses.json:tube.url_eng: is missing",
+          "Shop/bonuses.json:link.url: must be an http or https link",
+          "Shop/bonuses.json:gems.gem_value: must be a whole number from 0"})
         EXPECT_TRUE(Says(problems, line)) << line;
     ASSERT_EQ(bonuses.size(), 1u);
     EXPECT_EQ(bonuses[0].name, "ok");
@@ -97,13 +98,13 @@ TEST(ShopCatalogueTest, FilesThatAreNotTheExpectedJsonSaySoWithoutACrash) {
     struct Case {
         std::string text, says;
     } cases[] = {
-        {"", "Shop/offers.json: not valid JSON"},
-        {"{\"offers\": [", "Shop/offers.json: not valid JSON"},
-        {"{\"offers\": \"x\xff\"}", "Shop/offers.json: not valid JSON"},
-        {"[1, 2]", "Shop/offers.json:offers: the file must be an object"},
-        {"{\"offers\": {}}", "Shop/offers.json:offers: must be a list of entries"},
-        {"{\"offers\": []}", "Shop/offers.json:offers: is empty"},
-        {std::string(5000, '['), "Shop/offers.json: not valid JSON"},
+        {"", "Shop/offers.json: is not valid JSON"},
+        {"{\"offers\": [", "Shop/offers.json: is not valid JSON"},
+        {"{\"offers\": \"x\xff\"}", "Shop/offers.json: is not valid JSON"},
+        {"[1, 2]", "Shop/offers.json: must be an object {\"offers\": [...]}, not a list"},
+        {"{\"offers\": {}}", "Shop/offers.json:offers: must be a list of entries, not an object"},
+        {"{\"offers\": []}", "Shop/offers.json:offers: needs at least 1 entry, has 0"},
+        {std::string(5000, '['), "Shop/offers.json: is not valid JSON"},
     };
     for (const Case& c : cases) {
         std::vector<shopElement_Scriptableobj> offers;
@@ -116,8 +117,8 @@ TEST(ShopCatalogueTest, FilesThatAreNotTheExpectedJsonSaySoWithoutACrash) {
     std::vector<BonusDefinition> bonuses;
     std::vector<std::string> problems;
     EXPECT_FALSE(ShopCatalogue::Load(none, offers, bonuses, problems));
-    EXPECT_TRUE(Says(problems, "Shop/offers.json: the file is missing"));
-    EXPECT_TRUE(Says(problems, "Shop/bonuses.json: the file is missing"));
+    EXPECT_TRUE(Says(problems, "Shop/offers.json: cannot be read"));
+    EXPECT_TRUE(Says(problems, "Shop/bonuses.json: cannot be read"));
 }
 
 }  // namespace
