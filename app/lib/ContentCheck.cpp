@@ -183,7 +183,10 @@ void CheckScene(vx::Resources& resources, const SkirmerCatalogue& skirmers,
     } else {
         once("scene: has no save controller");
     }
-    for (const std::string& line : log.Errors()) once("scene: the game logs: " + line);
+    // The shop's builders read its files again and log their faults: those lines are already reported.
+    const std::set<std::string> loaders(out.problems.begin(), out.problems.end());
+    for (const std::string& line : log.Errors())
+        if (!loaders.count(line)) once("scene: the game logs: " + line);
 }
 
 }  // namespace

@@ -122,6 +122,10 @@ TEST(Validate, EachKindOfProblemGivesItsLine) {
         const Output o = RunValidate(content);
         EXPECT_EQ(o.exitCode, 1) << o.out << o.err;
         EXPECT_TRUE(HasLine(o.out, b.line)) << "wanted: " << b.line << "\ngot:\n" << o.out;
+        // A loader's line is not repeated as something the scene's build logged.
+        std::istringstream lines(o.out);
+        for (std::string l; std::getline(lines, l);)
+            EXPECT_FALSE(HasLine(o.out, "scene: the game logs: " + l)) << l;
     }
 }
 
