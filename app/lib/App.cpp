@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -96,14 +97,19 @@ int RunApp(int argc, const char* const* argv) {
         return 0;
     }
 
+    // Whoever reads the game's output may go (`vexabox 2>&1 | head -1`): a failed write is not the end.
+    IgnoreBrokenPipes();
+    // What the game creates is the player's alone: the store library's files too (see DataFolder.h).
+    ::umask(077);
+
     std::filesystem::path content = options.contentDir.empty()
                                         ? ProgramFolder(argc > 0 ? argv[0] : "vexabox") / "content"
                                         : options.contentDir;
     std::filesystem::path data = options.dataDir.empty() ? vx::DefaultDataFolder() : options.dataDir;
 
     // One game a data folder: a second one says so and leaves before it touches anything in it.
-    std::error_code folderError;
-    std::filesystem::create_directories(data, folderError);
+    std::string folderError;
+    vx::CreatePrivateFolder(data, folderError);  // EnsureFolder, below, logs what stands in the way
     vx::DataFolderLock folderLock(data);
     if (folderLock.status() == vx::DataFolderLock::Status::HeldElsewhere) {
         std::fprintf(stderr, "vexabox: %s\n", folderLock.message().c_str());
