@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Set-up and build in one step on a Debian machine:
-#   ./dev.sh play   install what is missing, build, and start the game (extra arguments go to the game)
+#   ./dev.sh play   install what is missing, build the game, and start it (extra arguments go to the game)
 #   ./dev.sh test   install what is missing, build with warnings as errors, and run every test twice:
 #                   in build/ci and under AddressSanitizer + UndefinedBehaviorSanitizer in build/sanitize
-#   ./dev.sh build  install what is missing and build the game only
+#   ./dev.sh build  install what is missing and build the game only (the test programs are built by test)
 #   ./dev.sh bench  build and run the benchmarks: each figure beside its floor (docs/performance.md)
 #   ./dev.sh fuzz [SECONDS]   build the fuzz targets with clang (build/fuzz) and run each for SECONDS
 #                   (default 60) on four cores; exits 1 if any input crashed (see fuzz/run.sh)
@@ -31,10 +31,15 @@ install_missing() {
     fi
 }
 
-build() {  # preset (each preset has its own folder and settings; see CMakePresets.json)
+build() {  # preset [target...] (each preset has its own folder and settings; see CMakePresets.json)
     local preset=$1
+    shift
     cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset" -j "$JOBS"
+    if (($#)); then  # these targets and what they need (the game brings its content), nothing else
+        cmake --build --preset "$preset" -j "$JOBS" --target "$@"
+    else
+        cmake --build --preset "$preset" -j "$JOBS"
+    fi
 }
 
 cmd=${1:-play}
@@ -42,12 +47,12 @@ shift || true
 case "$cmd" in
     play)
         install_missing
-        build release
+        build release vexabox
         exec ./build/release/vexabox "$@"
         ;;
     build)
         install_missing
-        build release
+        build release vexabox
         ;;
     test)
         install_missing
@@ -67,7 +72,7 @@ case "$cmd" in
         ;;
     crashtest)
         install_missing
-        build release
+        build release crashtest
         ./build/release/tools/crashtest/crashtest --game ./build/release/vexabox --trials "${1:-200}"
         ;;
     bench)

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -8,9 +9,11 @@
 #include "app/lib/Host.h"
 #include "app/lib/QuitSignals.h"
 #include "app/lib/SaveTrouble.h"
+#include "app/lib/StartProblemWindow.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FrameStats.h"
+#include "platform/sdl/MessageWindow.h"
 #include "platform/services/AdvertService.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/DataFolder.h"
@@ -96,14 +99,19 @@ int RunApp(int argc, const char* const* argv) {
         return 0;
     }
 
+    // Whoever reads the game's output may go (`vexabox 2>&1 | head -1`): a failed write is not the end.
+    IgnoreBrokenPipes();
+    // What the game creates is the player's alone: the store library's files too (see DataFolder.h).
+    ::umask(077);
+
     std::filesystem::path content = options.contentDir.empty()
                                         ? ProgramFolder(argc > 0 ? argv[0] : "vexabox") / "content"
                                         : options.contentDir;
     std::filesystem::path data = options.dataDir.empty() ? vx::DefaultDataFolder() : options.dataDir;
 
     // One game a data folder: a second one says so and leaves before it touches anything in it.
-    std::error_code folderError;
-    std::filesystem::create_directories(data, folderError);
+    std::string folderError;
+    vx::CreatePrivateFolder(data, folderError);  // EnsureFolder, below, logs what stands in the way
     vx::DataFolderLock folderLock(data);
     if (folderLock.status() == vx::DataFolderLock::Status::HeldElsewhere) {
         std::fprintf(stderr, "vexabox: %s\n", folderLock.message().c_str());
@@ -116,8 +124,17 @@ int RunApp(int argc, const char* const* argv) {
         log.Error("The data folder " + data.string() + " cannot be written" +
                   (unwritable.empty() ? "" : " (" + unwritable + ")") +
                   ": the game plays on without saving progress");
+    // What stops the game before it starts goes to the log and, for a player at a desktop, to a window.
+    auto cannotStart = [&](const std::string& summary, const std::vector<std::string>& problems) {
+        for (const std::string& problem : problems) log.Error(problem);
+        log.Error(summary);
+        if (!ShowsStartProblemWindow(options)) return;
+        std::string why;
+        if (!vx::ShowErrorWindow(kStartProblemTitle, StartProblemText(summary, problems), why))
+            log.Error("cannot show the message window: " + why);
+    };
     if (!std::filesystem::exists(content / "Languages")) {
-        log.Error("The game's content is missing: " + content.string() + " (use --content-dir)");
+        cannotStart("The game's content is missing: " + content.string() + " (use --content-dir)", {});
         return 2;
     }
 
@@ -152,8 +169,8 @@ int RunApp(int argc, const char* const* argv) {
     {
         const ContentCheck::Result check = ContentCheck::Run(resources, ContentCheck::Scope::Loaders);
         if (!check.ok()) {
-            for (const std::string& problem : check.problems) log.Error(problem);
-            log.Error("The game's content has problems (vexabox validate lists them): it does not start");
+            cannotStart("The game's content has problems (vexabox validate lists them): it does not start",
+                        check.problems);
             return 2;
         }
     }

@@ -182,6 +182,7 @@ const char* UsageText() {
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
+    std::string_view modeGiven;  // the first of --offscreen, --headless and --window given
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i] ? argv[i] : "";
         const OptionSpec* opt = nullptr;
@@ -190,6 +191,15 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
         if (!opt) {
             error = "unknown option " + vx::QuoteForLog(a) + " (try --help)";
             return false;
+        }
+        // One way to run: two of them together would leave the choice to their order.
+        if (a == "--offscreen" || a == "--headless" || a == "--window") {
+            if (!modeGiven.empty() && modeGiven != a) {
+                error = std::string(modeGiven) + " and " + std::string(a) +
+                        " cannot be used together: give one of them";
+                return false;
+            }
+            modeGiven = a;
         }
         std::string_view v;
         if (!opt->value.empty()) {

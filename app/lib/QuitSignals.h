@@ -27,4 +27,9 @@ public:
     static const char* Name(int signal);
 };
 
+// A write to a pipe nobody reads any more (stderr into `head -1` that has ended) fails with EPIPE
+// instead of ending the program with SIGPIPE: the log goes on to its file and the game plays on to its
+// quit steps. For the whole run, in every mode.
+void IgnoreBrokenPipes();
+
 }  // namespace vxapp

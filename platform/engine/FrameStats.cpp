@@ -5,29 +5,61 @@
 
 namespace vx {
 
+namespace {
+
+std::size_t BucketOf(double ms) {
+    if (ms < FrameStats::kFloorMs) return 0;
+    // Clamped before the conversion, so no time is too large for it.
+    const double steps = std::floor(std::log(ms / FrameStats::kFloorMs) / std::log(FrameStats::kBucketRatio));
+    const double last = static_cast<double>(FrameStats::kBuckets - 1);
+    return static_cast<std::size_t>(std::min(steps + 1, last));
+}
+
+// The time a bucket stands for: the geometric middle of its edges (nothing for bucket 0, the longest
+// frame for the open-ended last one; the caller keeps it between the shortest and longest frames).
+double MiddleOf(std::size_t bucket, double maxMs) {
+    if (bucket == 0) return 0;
+    if (bucket == FrameStats::kBuckets - 1) return maxMs;
+    return FrameStats::kFloorMs * std::pow(FrameStats::kBucketRatio, static_cast<double>(bucket) - 0.5);
+}
+
+}  // namespace
+
 void FrameStats::Add(double ms) {
     if (!std::isfinite(ms) || ms < 0) ms = 0;  // a clock that stepped back counts as an empty frame
-    samples_.push_back(ms);
+    ++counts_[BucketOf(ms)];
+    minMs_ = frames_ == 0 ? ms : std::min(minMs_, ms);
+    maxMs_ = frames_ == 0 ? ms : std::max(maxMs_, ms);
+    sumMs_ += ms;
+    ++frames_;
+}
+
+void FrameStats::Clear() {
+    counts_.fill(0);
+    frames_ = 0;
+    sumMs_ = minMs_ = maxMs_ = 0;
 }
 
 FrameStats::Summary FrameStats::Summarise() const {
     Summary s;
-    s.frames = samples_.size();
-    if (samples_.empty()) return s;
-    std::vector<double> sorted = samples_;
-    std::sort(sorted.begin(), sorted.end());
-    double sum = 0;
-    for (double v : sorted) sum += v;
-    s.meanMs = sum / static_cast<double>(sorted.size());
+    s.frames = size();
+    if (frames_ == 0) return s;
+    s.meanMs = sumMs_ / static_cast<double>(frames_);
     auto rank = [&](double share) {
-        const auto n = static_cast<double>(sorted.size());
-        std::size_t i = static_cast<std::size_t>(std::ceil(share * n));
-        i = std::clamp<std::size_t>(i, 1, sorted.size());
-        return sorted[i - 1];
+        const auto n = static_cast<double>(frames_);
+        const auto wanted =
+            std::clamp<std::uint64_t>(static_cast<std::uint64_t>(std::ceil(share * n)), 1, frames_);
+        std::uint64_t seen = 0;
+        std::size_t bucket = 0;
+        for (; bucket + 1 < kBuckets; ++bucket) {
+            seen += counts_[bucket];
+            if (seen >= wanted) break;
+        }
+        return std::clamp(MiddleOf(bucket, maxMs_), minMs_, maxMs_);
     };
     s.p50Ms = rank(0.50);
     s.p95Ms = rank(0.95);
-    s.maxMs = sorted.back();
+    s.maxMs = maxMs_;
     return s;
 }
 

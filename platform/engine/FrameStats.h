@@ -1,14 +1,16 @@
 #pragma once
 // Frame timings of a run, for `--stats` and the benchmarks: each drawn frame's CPU time is added as it
-// ends, and the summary gives the mean, the median, the 95th percentile and the slowest frame. Samples
-// are kept whole (8 bytes a frame), so percentiles are exact; a day's run at 60 frames a second is
-// about 40 MB, far beyond any scripted or benchmark run.
+// ends, and the summary gives the mean, the median, the 95th percentile and the slowest frame. The
+// times are counted in a fixed histogram (about 17 KB, however long the run): buckets 1% wide from
+// 1 microsecond to 1000 s, so the mean and the slowest frame are exact and a percentile is within 0.5%
+// of the frame time it stands for.
 //
 //   vx::FrameStats stats;
 //   stats.Add(ms);                     // once a frame
 //   vx::FrameStats::Summary s = stats.Summarise();
+#include <array>
 #include <cstddef>
-#include <vector>
+#include <cstdint>
 
 namespace vx {
 
@@ -19,15 +21,24 @@ public:
         double meanMs = 0, p50Ms = 0, p95Ms = 0, maxMs = 0;
     };
 
+    // The shortest time the buckets tell apart (shorter ones share the first bucket) and the width of
+    // a bucket: each one's upper edge is this many times its lower edge.
+    static constexpr double kFloorMs = 0.001;
+    static constexpr double kBucketRatio = 1.01;
+    // Bucket 0 holds the times under the floor; the last one everything from about 1000 s up.
+    static constexpr std::size_t kBuckets = 2084;
+
     void Add(double ms);
-    void Clear() { samples_.clear(); }
-    std::size_t size() const { return samples_.size(); }
-    // All zero when nothing was added. Percentiles are nearest-rank: the value at or above that share
-    // of the frames.
+    void Clear();
+    std::size_t size() const { return static_cast<std::size_t>(frames_); }
+    // All zero when nothing was added. Percentiles are nearest-rank: the frame time at or above that
+    // share of the frames, told by its bucket (and never outside the shortest and longest frames).
     Summary Summarise() const;
 
 private:
-    std::vector<double> samples_;
+    std::array<std::uint64_t, kBuckets> counts_{};
+    std::uint64_t frames_ = 0;
+    double sumMs_ = 0, minMs_ = 0, maxMs_ = 0;
 };
 
 }  // namespace vx

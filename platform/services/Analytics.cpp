@@ -4,9 +4,9 @@
 #include <cstring>
 #include <ctime>
 #include <nlohmann/json.hpp>
-#include <system_error>
 #include <utility>
 
+#include "platform/services/DataFolder.h"
 #include "platform/services/Log.h"
 
 namespace vx {
@@ -25,16 +25,19 @@ AnalyticsResult FileAnalytics::CustomEvent(const std::string& name) {
     if (name.empty()) {
         return AnalyticsResult::InvalidName;
     }
+    if (refused_) return AnalyticsResult::Failed;
     if (file_ == nullptr) {
-        std::error_code ec;
-        if (path_.has_parent_path()) {
-            std::filesystem::create_directories(path_.parent_path(), ec);
-        }
-        file_ = std::fopen(path_.c_str(), "abe");
-        if (file_ == nullptr) {
-            log_.Error("analytics: cannot open " + path_.string() + ": " + std::strerror(errno));
+        std::string folderTrouble;
+        if (path_.has_parent_path()) CreatePrivateFolder(path_.parent_path(), folderTrouble);
+        AppendFile opened = OpenPrivateForAppend(path_);
+        if (opened.file == nullptr) {
+            // A file that is not a regular one stays so: said once, and no event is kept this run.
+            refused_ = opened.notRegular;
+            log_.Error("analytics: cannot open " + path_.string() + ": " + opened.why +
+                       (refused_ ? "; events are not recorded" : ""));
             return AnalyticsResult::Failed;
         }
+        file_ = opened.file;
     }
     nlohmann::ordered_json event;
     event["event"] = name;

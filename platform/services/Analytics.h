@@ -23,20 +23,23 @@ public:
 // are not valid UTF-8 are written with replacement characters.
 class FileAnalytics : public Analytics {
 public:
-    // Opens `file` for appending (creating its folder) when the first event comes. `log` must outlive this.
+    // Opens `file` for appending (creating its folder, 0700, and the file, 0600) when the first event
+    // comes; a file there that is not a regular one (a named pipe, say) is refused at once, logged once,
+    // and no event is recorded. `log` must outlive this.
     FileAnalytics(std::filesystem::path file, Log& log);
     ~FileAnalytics() override;
     FileAnalytics(const FileAnalytics&) = delete;
     FileAnalytics& operator=(const FileAnalytics&) = delete;
 
     // Ok, InvalidName, or Failed (logged) when the line could not be written; after a failure the
-    // file is opened afresh at the next event.
+    // file is opened afresh at the next event (one refused for what it is is not).
     AnalyticsResult CustomEvent(const std::string& name) override;
 
 private:
     std::filesystem::path path_;
     Log& log_;
     std::FILE* file_ = nullptr;
+    bool refused_ = false;
 };
 
 // Keeps the names of events, for tests; returns `result` for every event with a name.

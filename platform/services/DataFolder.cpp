@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,20 +33,117 @@ fs::path DefaultDataFolder() {
     return DataFolderFrom(xdg != nullptr ? xdg : "", home != nullptr ? home : "");
 }
 
-bool EnsureFolder(const fs::path& folder, Log& log) {
+namespace {
+
+constexpr mode_t kGroupAndOther = 077;
+
+// Why a file that is not a regular one is refused, in words for the log.
+std::string NotRegular(mode_t mode) {
+    const char* kind = S_ISFIFO(mode)                   ? "a named pipe"
+                       : S_ISDIR(mode)                  ? "a folder"
+                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                       : S_ISSOCK(mode)                 ? "a socket"
+                                                        : "something else";
+    return std::string("it is ") + kind + ", not a regular file";
+}
+
+// The files the game keeps in its data folder: the store and what SQLite and the game put beside it
+// (store.sqlite-wal, store.sqlite.corrupt-<time>), the log and its older parts, the lock, analytics.
+bool IsGameFile(std::string_view name) {
+    return name.starts_with("store.sqlite") || name.starts_with("vexabox.") || name == "analytics.jsonl";
+}
+
+}  // namespace
+
+bool CreatePrivateFolder(const fs::path& folder, std::string& why) {
     if (folder.empty()) {
-        log.Error("data folder: no folder given");
+        why = "no folder given";
         return false;
     }
+    const fs::path target = folder.has_filename() ? folder : folder.parent_path();  // "a/b/" is "a/b"
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    if (::mkdir(target.c_str(), 0700) != 0 && errno != EEXIST) {
+        why = std::strerror(errno);
+        return false;
+    }
     std::error_code statEc;
-    if (fs::is_directory(folder, statEc)) {
+    if (fs::is_directory(target, statEc)) return true;
+    why = "a file of that name is in the way";
+    return false;
+}
+
+bool EnsureFolder(const fs::path& folder, Log& log) {
+    std::string why;
+    if (!CreatePrivateFolder(folder, why)) {
+        log.Error(folder.empty() ? "data folder: no folder given"
+                                 : "data folder: cannot create " + folder.string() + ": " + why);
+        return false;
+    }
+    // The game's own files are tightened, each as it is: a link is left alone (it may point anywhere).
+    // So is the folder, unless it is plainly the game's: one that holds the store, or nothing but the
+    // game's files, and is not a folder every user shares (such as /tmp, marked sticky) - a --data-dir
+    // may name any folder.
+    auto tighten = [&log](const fs::path& path, const struct stat& st) {
+        if ((st.st_mode & kGroupAndOther) == 0) return;
+        if (::chmod(path.c_str(), st.st_mode & ~kGroupAndOther) != 0)
+            log.Error("data folder: cannot keep " + path.string() + " private: " + std::strerror(errno));
+    };
+    bool onlyGameFiles = true, holdsStore = false;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const bool gameFile = IsGameFile(name);
+        onlyGameFiles = onlyGameFiles && gameFile;
+        holdsStore = holdsStore || name == "store.sqlite";
+        struct stat st {};
+        if (gameFile && ::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) tighten(it->path(), st);
+    }
+    if (ec) {
+        log.Error("data folder: cannot list " + folder.string() + ": " + ec.message());
         return true;
     }
-    log.Error("data folder: cannot create " + folder.string() + ": " +
-              (ec ? ec.message() : std::string("a file of that name is in the way")));
-    return false;
+    struct stat st {};
+    if ((holdsStore || onlyGameFiles) && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        (st.st_mode & S_ISVTX) == 0)
+        tighten(folder, st);
+    return true;
+}
+
+AppendFile OpenPrivateForAppend(const fs::path& file) {
+    AppendFile out;
+    // A named pipe would hold the open (or the first write) until something reads it: look first,
+    // open without waiting, and look again at what was opened.
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        out.notRegular = true;
+        out.why = NotRegular(st.st_mode);
+        return out;
+    }
+    const int fd =
+        ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        out.why = std::strerror(errno);
+        return out;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        out.notRegular = true;
+        out.why = NotRegular(st.st_mode);
+        ::close(fd);
+        return out;
+    }
+    if ((st.st_mode & kGroupAndOther) != 0) {
+        // Should this fail (a file of another owner), the folder's own mode still keeps others out.
+        [[maybe_unused]] const int changed = ::fchmod(fd, st.st_mode & 07700 & ~kGroupAndOther);
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    out.file = ::fdopen(fd, "a");
+    if (out.file == nullptr) {
+        out.why = std::strerror(errno);
+        ::close(fd);
+    }
+    return out;
 }
 
 bool FolderIsWritable(const fs::path& folder, std::string& why) {
@@ -67,7 +165,7 @@ bool FolderIsWritable(const fs::path& folder, std::string& why) {
 
 DataFolderLock::DataFolderLock(const fs::path& folder) {
     const fs::path file = folder / "vexabox.lock";
-    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd_ < 0) {
         message_ = "cannot make the lock file " + file.string() + ": " + std::strerror(errno);
         return;

@@ -1,9 +1,8 @@
 #include "platform/services/Log.h"
 
-#include <cerrno>
-#include <cstring>
 #include <system_error>
 
+#include "platform/services/DataFolder.h"
 #include "platform/text/Utf8.h"
 
 namespace vx {
@@ -72,17 +71,14 @@ std::string OneLine(char level, std::string_view line) {
 
 FileLog::FileLog(const std::filesystem::path& file, std::size_t rotateBytes, int keepFiles)
     : path_(file), rotateBytes_(rotateBytes), keepFiles_(keepFiles < 1 ? 1 : keepFiles) {
-    std::error_code ec;
-    if (file.has_parent_path()) {
-        std::filesystem::create_directories(file.parent_path(), ec);
-    }
-    // "e": the descriptor is not inherited by programs we start.
-    file_ = std::fopen(file.c_str(), "abe");
+    std::string folderTrouble;
+    if (file.has_parent_path()) CreatePrivateFolder(file.parent_path(), folderTrouble);
+    AppendFile opened = OpenPrivateForAppend(file);
+    file_ = opened.file;
     if (file_ == nullptr) {
-        const int err = errno;
-        std::string msg = "E log: cannot open log file \"" + file.string() + "\": " + std::strerror(err);
-        if (ec) {
-            msg += " (creating its folder failed: " + ec.message() + ")";
+        std::string msg = "E log: cannot open log file \"" + file.string() + "\": " + opened.why;
+        if (!folderTrouble.empty()) {
+            msg += " (creating its folder failed: " + folderTrouble + ")";
         }
         msg += "; logging to stderr only\n";
         std::fwrite(msg.data(), 1, msg.size(), stderr);
@@ -141,10 +137,11 @@ void FileLog::Rotate() {
         std::fwrite(msg.data(), 1, msg.size(), stderr);
     }
     // Still the same name: a fresh file after a rotation, the old one when it could not rotate.
-    file_ = std::fopen(path_.c_str(), "abe");
+    AppendFile reopened = OpenPrivateForAppend(path_);
+    file_ = reopened.file;
     if (file_ == nullptr) {
-        const std::string msg = "E log: cannot reopen " + path_.string() + ": " + std::strerror(errno) +
-                                "; logging to stderr only\n";
+        const std::string msg =
+            "E log: cannot reopen " + path_.string() + ": " + reopened.why + "; logging to stderr only\n";
         std::fwrite(msg.data(), 1, msg.size(), stderr);
     }
     size_ = 0;  // a failed rotation is tried again only after another file's worth of lines

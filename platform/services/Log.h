@@ -35,8 +35,9 @@ public:
     static constexpr std::size_t kRotateBytes = std::size_t{1} << 20;
     static constexpr int kKeepFiles = 3;
 
-    // Creates the file's folder and opens the file for appending; if that fails it says so once on
-    // stderr and keeps logging to stderr alone.
+    // Creates the file's folder (0700) and opens the file for appending (created 0600); if that fails,
+    // or the file is not a regular file (a named pipe is refused at once, never waited on), it says so
+    // once on stderr and keeps logging to stderr alone.
     explicit FileLog(const std::filesystem::path& file, std::size_t rotateBytes = kRotateBytes,
                      int keepFiles = kKeepFiles);
     ~FileLog() override;

@@ -33,6 +33,10 @@ TEST(Options, ValuesAreReadIntoTheOptions) {
     EXPECT_EQ(o.height, 1280);
     EXPECT_EQ(o.frames, 0);
     EXPECT_TRUE(o.stats && o.debug);
+
+    vxapp::Options twice;
+    ASSERT_TRUE(Parse({"--offscreen", "--offscreen"}, twice, error)) << "the same way twice is one way";
+    EXPECT_EQ(twice.mode, vxapp::Mode::Offscreen);
 }
 
 TEST(Options, MistakesAreRefusedWithAMessage) {
@@ -53,6 +57,10 @@ TEST(Options, MistakesAreRefusedWithAMessage) {
         {{"--frames", "-3"}, "--frames takes a whole number"},
         {{"--fullscreen"}, "unknown option \"--fullscreen\" (try --help)"},
         {{"--\x1b[2J"}, "unknown option \"--\\x1b[2J\""},
+        {{"--headless", "--offscreen"},
+         "--headless and --offscreen cannot be used together: give one of them"},
+        {{"--offscreen", "--seed", "1", "--headless"}, "--offscreen and --headless cannot be used together"},
+        {{"--window", "--headless"}, "--window and --headless cannot be used together"},
     };
     for (const Case& c : cases) {
         vxapp::Options o;

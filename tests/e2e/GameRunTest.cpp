@@ -251,6 +251,10 @@ TEST(GameRun, MissingContentOrABadOptionEndsWithAClearMessage) {
     auto bad = RunGame(dir, "quit\n", "--headless --size 10x10");
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.err.find("--size"), std::string::npos) << bad.err;
+    auto both = RunGame(dir, "quit\n", "--headless --offscreen");
+    EXPECT_EQ(both.exitCode, 2);
+    EXPECT_NE(both.err.find("--headless and --offscreen cannot be used together"), std::string::npos)
+        << both.err;
 }
 
 TEST(GameRun, TheWindowShowsTheSameSceneUnderAVirtualDisplay) {

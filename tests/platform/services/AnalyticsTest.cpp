@@ -1,5 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -82,13 +87,51 @@ TEST(FileAnalyticsTest, FileFailuresAreReportedAndLogged) {
     EXPECT_EQ(unopenable.CustomEvent("box"), AnalyticsResult::Failed);
     EXPECT_TRUE(log.Contains("analytics: cannot open"));
 
-    // A full disk: the open works, the write does not.
+    // A file that cannot grow, as on a full disk: the open works, the write does not.
     log.Clear();
-    FileAnalytics full("/dev/full", log);
-    EXPECT_EQ(full.CustomEvent("box"), AnalyticsResult::Failed);
-    EXPECT_EQ(full.CustomEvent("box"), AnalyticsResult::Failed) << "and keeps failing without harm";
+    const auto file = dir / "full.jsonl";
+    FileAnalytics full(file, log);
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit none = before;
+    none.rlim_cur = 0;
+    auto* const previous = std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+    const AnalyticsResult first = full.CustomEvent("box");
+    const AnalyticsResult second = full.CustomEvent("box");
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(first, AnalyticsResult::Failed);
+    EXPECT_EQ(second, AnalyticsResult::Failed) << "and keeps failing without harm";
     EXPECT_EQ(log.Errors().size(), 2u);
-    EXPECT_TRUE(log.Contains("analytics: cannot write to /dev/full"));
+    EXPECT_TRUE(log.Contains("analytics: cannot write to " + file.string()));
+    EXPECT_EQ(full.CustomEvent("box"), AnalyticsResult::Ok) << "the file is opened afresh once it can grow";
+}
+
+TEST(FileAnalyticsTest, ANamedPipeOrAnythingButARegularFileIsRefusedOnceWithoutWaiting) {
+    test::TempDir dir;
+    const auto pipe = dir / "a.jsonl";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // Nobody reads the pipe: opening it to write would wait for a reader for ever.
+    EXPECT_TRUE(test::AnswersWithin(20, [&] {
+        CaptureLog quiet;
+        return FileAnalytics(pipe, quiet).CustomEvent("box") == AnalyticsResult::Failed;
+    }));
+
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    for (const std::filesystem::path& file : {pipe, std::filesystem::path("/dev/null")}) {
+        CaptureLog log;
+        FileAnalytics analytics(file, log);
+        EXPECT_EQ(analytics.CustomEvent("box"), AnalyticsResult::Failed) << file;
+        EXPECT_EQ(analytics.CustomEvent("bonus_btn"), AnalyticsResult::Failed) << file;
+        ASSERT_EQ(log.Errors().size(), 1u) << "said once, not at every event";
+        EXPECT_NE(log.Errors()[0].find("not a regular file; events are not recorded"), std::string::npos)
+            << log.Errors()[0];
+    }
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing went into the pipe";
+    ::close(reader);
 }
 
 TEST(RecordingAnalyticsTest, RecordsNamedEventsAndCanFail) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "TempDir.h"
+#include "platform/services/Analytics.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Log.h"
 
@@ -49,6 +51,97 @@ TEST(DataFolderTest, EnsureFolderCreatesNestedFoldersAndReportsWhatIsInTheWay) {
     EXPECT_FALSE(EnsureFolder("", log));
     EXPECT_EQ(log.Errors().size(), 3u);
     EXPECT_TRUE(log.Contains("cannot create " + (dir / "file").string()));
+}
+
+// The permission bits of a file or folder, as they are (a link's own).
+mode_t ModeOf(const std::filesystem::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+// A umask that lets every permission through, so what stays private is so by the game's own doing.
+class OpenUmask {
+public:
+    OpenUmask() : previous_(::umask(0)) {}
+    ~OpenUmask() { ::umask(previous_); }
+    OpenUmask(const OpenUmask&) = delete;
+    OpenUmask& operator=(const OpenUmask&) = delete;
+
+private:
+    mode_t previous_;
+};
+
+TEST(DataFolderTest, WhatTheGameCreatesIsThePlayersAlone) {
+    test::TempDir dir;
+    OpenUmask open;
+    CaptureLog log;
+    ASSERT_TRUE(EnsureFolder(dir / "data", log));
+    EXPECT_EQ(ModeOf(dir / "data"), 0700u);
+    testing::internal::CaptureStderr();
+    {
+        FileLog fileLog(dir / "logs/game.log");  // its own folder too
+        fileLog.Info("x");
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ModeOf(dir / "logs"), 0700u);
+    EXPECT_EQ(ModeOf(dir / "logs/game.log"), 0600u);
+    EXPECT_EQ(FileAnalytics(dir / "data/a.jsonl", log).CustomEvent("box"), AnalyticsResult::Ok);
+    EXPECT_EQ(ModeOf(dir / "data/a.jsonl"), 0600u);
+    DataFolderLock lock(dir / "data");
+    EXPECT_EQ(ModeOf(dir / "data/vexabox.lock"), 0600u);
+    EXPECT_TRUE(log.entries().empty());
+}
+
+TEST(DataFolderTest, AnExistingFolderOfTheGameAndItsFilesAreTightenedOthersLeftAlone) {
+    test::TempDir dir;
+    OpenUmask open;
+    test::WriteFile(dir / "elsewhere.txt", "not the game's");
+    ::chmod((dir / "elsewhere.txt").c_str(), 0644);
+    struct File {
+        const char* name;
+        mode_t before, after;
+    };
+    const File files[] = {
+        {"store.sqlite", 0644, 0600},
+        {"store.sqlite-wal", 0664, 0600},
+        {"store.sqlite.corrupt-17", 0666, 0600},
+        {"vexabox.log", 0755, 0700},
+        {"vexabox.log.2", 0640, 0600},
+        {"analytics.jsonl", 0604, 0600},
+        {"vexabox.lock", 0600, 0600},
+        {"notes.txt", 0644, 0644},
+    };
+    struct Folder {
+        const char* name;
+        mode_t before, after;
+        bool withStore, withOthers;
+    } const folders[] = {
+        {"from_an_older_version", 0755, 0700, true, true},
+        {"only_the_game_files", 0775, 0700, false, false},
+        {"someone_elses", 0755, 0755, false, true},  // a --data-dir naming a folder of other things
+        {"shared", 01777, 01777, true, false},       // like /tmp
+    };
+    for (const Folder& f : folders) {
+        SCOPED_TRACE(f.name);
+        const auto folder = dir / f.name;
+        std::vector<File> present;
+        for (const File& file : files) {
+            const std::string name = file.name;
+            if ((name == "store.sqlite" && !f.withStore) || (name == "notes.txt" && !f.withOthers)) continue;
+            test::WriteFile(folder / name, "x");
+            ::chmod((folder / name).c_str(), file.before);
+            present.push_back(file);
+        }
+        std::filesystem::create_symlink(dir / "elsewhere.txt", folder / "vexabox.log.1");
+        ::chmod(folder.c_str(), f.before);
+        CaptureLog log;
+        ASSERT_TRUE(EnsureFolder(folder, log));
+        EXPECT_TRUE(log.entries().empty()) << log.entries().front().text;
+        EXPECT_EQ(ModeOf(folder), f.after);
+        for (const File& file : present) EXPECT_EQ(ModeOf(folder / file.name), file.after) << file.name;
+        EXPECT_EQ(ModeOf(dir / "elsewhere.txt"), 0644u) << "a link is not followed";
+    }
 }
 
 TEST(DataFolderTest, WritableFolderIsToldFromOneThatCannotTakeFiles) {

@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -53,6 +56,46 @@ TEST(FileLogTest, UnopenableFileIsReportedOnceAndStderrStillWorks) {
     ASSERT_NE(first, std::string::npos) << err;
     EXPECT_EQ(err.find("cannot open log file", first + 1), std::string::npos) << "reported more than once";
     EXPECT_NE(err.find("I one\nI two\n"), std::string::npos) << err;
+}
+
+TEST(FileLogTest, ANamedPipeOrAnythingButARegularFileIsRefusedWithoutWaiting) {
+    test::TempDir dir;
+    const auto pipe = dir / "game.log";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // Nobody reads the pipe: opening it to write would wait for a reader for ever.
+    EXPECT_TRUE(test::AnswersWithin(20, [&] {
+        FileLog log(pipe);
+        log.Info("on stderr alone");
+        return !log.HasFile();
+    }));
+
+    // Somebody reads it: the open would go through, and the lines into the pipe.
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    test::WriteFile(dir / "folder/inside", "x");
+    const struct {
+        std::filesystem::path file;
+        std::string said;
+    } cases[] = {
+        {pipe, "it is a named pipe, not a regular file; logging to stderr only"},
+        {"/dev/null", "it is a device, not a regular file"},
+        {dir / "folder", "it is a folder, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        {
+            FileLog log(c.file);
+            EXPECT_FALSE(log.HasFile()) << c.file;
+            log.Info("still logged");
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("cannot open log file \"" + c.file.string() + "\": " + c.said), std::string::npos)
+            << err;
+        EXPECT_NE(err.find("I still logged\n"), std::string::npos) << err;
+    }
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing went into the pipe";
+    ::close(reader);
 }
 
 TEST(FileLogTest, RotatesIntoAFixedNumberOfFilesWithWholeLinesInOrder) {

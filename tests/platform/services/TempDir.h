@@ -1,6 +1,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +46,21 @@ inline void WriteFile(const std::filesystem::path& file, const std::string& byte
 inline std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs `work` (returning true for a pass) in a child process and gives its answer, or false when it
+// has not finished within `seconds` (an alarm ends it): for what must never wait, such as opening a
+// named pipe nobody reads, so a fault fails the test instead of hanging it.
+template <class Work>
+bool AnswersWithin(unsigned seconds, Work work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(seconds);
+        ::_exit(work() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace vx::test
