@@ -370,8 +370,8 @@ BoxOpenView BuildBoxOpen(const Refs& r) {
     const char* kinds[4] = {"odds_kind_coins", "odds_kind_points", "odds_kind_gems", "odds_kind_skirmer"};
     const vx::Color colours[4] = {kGold, kSky, kPink, kWhite};
     for (int i = 0; i < 4; ++i) {
-        const float y = 226 + i * 316.f;
-        vx::GameObject* row = Place(frame, "row_" + std::string(kinds[i]), Top, {0, y}, {940, 300});
+        const float y = 222 + i * 306.f;
+        vx::GameObject* row = Place(frame, "row_" + std::string(kinds[i]), Top, {0, y}, {940, 294});
         Picture(row, "white_panel", {0.05f, 0.04f, 0.16f, 0.4f});
         Picture(Place(row, "icon", TopLeft, {18, 20}, {96, 96}), icons[i]);
         Translated(Place(row, "kind", TopLeft, {130, 18}, {790, 62}), kinds[i], kButton, true, colours[i],
@@ -381,11 +381,13 @@ BoxOpenView BuildBoxOpen(const Refs& r) {
                            vx::HAlign::Left);
         };
         BoxOddsCard::Row& out = card->rows[static_cast<size_t>(i)];
-        out.chance = line("chance", 84, 50, true, kWhite);
-        out.expected = line("expected", 136, 74, false, kWhite);
-        out.cap = line("cap", 212, 78, false, kSoft);
+        // The expected line and the cap take two lines where a language needs them.
+        out.chance = line("chance", 80, 48, true, kWhite);
+        out.expected = line("expected", 128, 80, false, kWhite);
+        out.cap = line("cap", 210, 80, false, kSoft);
     }
-    vx::GameObject* foot = Place(frame, "footnote", Bottom, {0, -64}, {880, 50});
+    // Below the last row, inside the window's rim.
+    vx::GameObject* foot = Place(frame, "footnote", Top, {0, 1456}, {880, 50});
     Translated(foot, "odds_footnote", kSmall, false, kSoft);
     card->window = holder;
     holder->SetActive(false);
