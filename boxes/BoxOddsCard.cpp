@@ -1,7 +1,9 @@
 #include "boxes/BoxOddsCard.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "boxes/BoxScriptableObjects.h"
 #include "characters/InventoryManager.h"
@@ -14,8 +16,57 @@ void BoxOddsCard::Awake() {
                 {{window, "window"}, {title, "title"}, {subtitle, "subtitle"}, {icon, "icon"}});
 }
 
+size_t BoxOddsCard::PluralForm(const std::string& number) {
+    auto it = GameMultiLang::Fields.find("plural_rule");
+    const bool slavic = it != GameMultiLang::Fields.end() && it->second == "one_few_many_other";
+    const bool whole = !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
+    if (!whole) return slavic ? 3 : 1;
+    // The last two digits decide; a number of any length is read without overflow.
+    const int tens = std::stoi(number.size() > 2 ? number.substr(number.size() - 2) : number);
+    if (!slavic) return number == "1" ? 0 : 1;
+    const int units = tens % 10;
+    if (units == 1 && tens != 11) return 0;
+    if (units >= 2 && units <= 4 && (tens < 12 || tens > 14)) return 1;
+    return 2;
+}
+
+namespace {
+
+// "{n:form|form...}" marks replaced by the form each argument's number takes.
+void FillPlurals(std::string& text, const std::vector<std::string>& args) {
+    for (size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at)) {
+        const size_t colon = text.find(':', at);
+        const size_t close = text.find('}', at);
+        if (colon == std::string::npos || close == std::string::npos || colon > close) {
+            at += 1;
+            continue;
+        }
+        const std::string index = text.substr(at + 1, colon - at - 1);
+        if (index.empty() || index.size() > 2 || index.find_first_not_of("0123456789") != std::string::npos ||
+            static_cast<size_t>(std::stoi(index)) >= args.size()) {
+            at += 1;
+            continue;
+        }
+        std::vector<std::string> forms;
+        const std::string list = text.substr(colon + 1, close - colon - 1);
+        for (size_t from = 0;;) {
+            const size_t bar = list.find('|', from);
+            forms.push_back(list.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+            if (bar == std::string::npos) break;
+            from = bar + 1;
+        }
+        const size_t form = BoxOddsCard::PluralForm(args[static_cast<size_t>(std::stoi(index))]);
+        const std::string& word = forms[std::min(form, forms.size() - 1)];
+        text.replace(at, close - at + 1, word);
+        at += word.size();
+    }
+}
+
+}  // namespace
+
 std::string BoxOddsCard::Fill(const std::string& key, std::initializer_list<std::string> args) {
     std::string text = GameMultiLang::GetTraduction(key);
+    FillPlurals(text, std::vector<std::string>(args));
     size_t i = 0;
     for (const std::string& arg : args) {
         const std::string mark = "{" + std::to_string(i++) + "}";
@@ -77,8 +128,7 @@ BoxOddsCard::Texts BoxOddsCard::Describe(const BoxOdds& odds) {
         if (odds.vexaBox) {
             row[0] = Fill("odds_pick_chance", {Percent(k.perAttempt)});
         } else {
-            row[0] = Fill(k.attempts == 1 ? "odds_try_one" : "odds_tries",
-                          {Percent(k.perAttempt), std::to_string(k.attempts)});
+            row[0] = Fill("odds_tries", {Percent(k.perAttempt), std::to_string(k.attempts)});
         }
         if (i < 3) {
             row[1] = Fill(amountKeys[i], {Count(k.expected), Amount(k.expectedAmount), Range(k.range)});

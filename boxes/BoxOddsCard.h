@@ -9,7 +9,12 @@
 //                    Every try counts
 //
 // Texts come from the language table; "{0}", "{1}" ... in them are filled in, and numbers use the
-// language's decimal point (the key "odds_decimal_point").
+// language's decimal point (the key "odds_decimal_point"). A word that goes with a number takes the
+// number's plural form: "{0:drop|drops}" is the form for what argument 0 holds, the forms listed in the
+// order of the language's rule (the key "plural_rule"):
+//   one_other             (English)  1 | anything else, fractions included
+//   one_few_many_other    (Russian)  1, 21, 31 ... | 2-4, 22-24 ... | 0, 5-20, 25-30 ... | fractions
+// A missing form falls back to the last one given.
 #include <array>
 #include <string>
 
@@ -45,8 +50,12 @@ public:
     };
     static Texts Describe(const BoxOdds& odds);
 
-    // "{0}" ... "{n}" of a translated text replaced by the arguments.
+    // "{0}" ... "{n}" of a translated text replaced by the arguments, and "{n:form|form...}" by the
+    // plural form for argument n.
     static std::string Fill(const std::string& key, std::initializer_list<std::string> args);
+    // Which of the language's plural forms (0 = the first) goes with a number as the card writes it
+    // ("1", "22", "0.25" or "0,25"): anything but whole digits counts as a fraction.
+    static size_t PluralForm(const std::string& number);
     // A chance 0..1 as a percentage: 3 significant digits at most ("0.99%", "50.5%", "100%").
     static std::string Percent(double chance);
     // A number with up to `decimals` decimals, trailing zeros left out.

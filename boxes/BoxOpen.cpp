@@ -150,8 +150,7 @@ void BoxOpen::DropInBox() {
     if (num < S) {
         if (num >= 0 && static_cast<size_t>(num) < list.size()) RevealEntry(list[static_cast<size_t>(num)]);
     } else if (num == S) {
-        if (final_obj) final_obj->SetActive(true);
-        ItemsRemaining(false);
+        ShowSummary();
     } else if (num == S + 1) {
         CloseBox();
     }
@@ -265,6 +264,33 @@ void BoxOpen::TileFor(const BoxReveal::Reveal& r) {
     }
 }
 
+// The summary, with a word of its own when the opening gave nothing (every try failed).
+void BoxOpen::ShowSummary() {
+    if (nothing_obj) nothing_obj->SetActive(reveals_.empty());
+    if (final_hint) {
+        final_hint->key = reveals_.empty() ? "open_nothing_hint" : "open_close_hint";
+        final_hint->Translate(final_hint->key);
+    }
+    if (final_obj) final_obj->SetActive(true);
+    ItemsRemaining(false);
+}
+
+bool BoxOpen::HurrySummary() {
+    if (!boxOpeningBool || num != summaryDropCount) return false;
+    bool hurried = false, unheard = false;
+    for (vx::GameObject* parent : {you_GotParent, bonus_itemsParent}) {
+        if (!parent) continue;
+        for (vx::GameObject* tile : parent->children()) {
+            TotalSlot* slot = tile->destroyPending() ? nullptr : tile->Get<TotalSlot>();
+            if (!slot || slot->settled()) continue;
+            hurried = true;
+            unheard = slot->ShowNow() || unheard;
+        }
+    }
+    if (unheard) SfxManager::PlaySlot(&SfxManager::resulItemSound, "resulItemSound");
+    return hurried;
+}
+
 void BoxOpen::FinalAnimationTimer(vx::GameObject* tile) {
     finalAnim_delay += 0.1f;
     if (auto* slot = tile ? tile->Get<TotalSlot>() : nullptr)
@@ -297,11 +323,16 @@ void BoxOpen::CounterLook() {
     const std::vector<std::string>* list = box ? &box->click_string : nullptr;
     if (!list || num < -1 || static_cast<long long>(num) + 1 >= static_cast<long long>(list->size())) return;
     const std::string& next = (*list)[static_cast<size_t>(num) + 1];
+    // What the next entry will really show: a new skirmer only while one is left to win.
+    InventoryManager* inv = InventoryManager::InventoryData;
+    const BoxRoll::Drop comes =
+        BoxReveal::Shown(BoxRoll::DropFromName(next), inv && !inv->unlockedSkirmerScObj.empty(),
+                         inv && !inv->LockedPrefab.empty());
     std::string key = "items_remaining";
     if (next == "Gem") {
         if (chanceNum_img) chanceNum_img->color = kBonusYellow;
         key = "bonuses_remaining";
-    } else if (next == "NewSkirmer") {
+    } else if (comes == BoxRoll::Drop::NewSkirmer) {
         if (newSkirmerDrop && newSkirmerDrop->newSkirmerItemsRemainin_anim)
             newSkirmerDrop->newSkirmerItemsRemainin_anim->SetActive(true);
     } else {
@@ -317,6 +348,7 @@ void BoxOpen::CloseBox() {
     BonusItems(false);
     if (box) box->ClearDropList();
     if (final_obj) final_obj->SetActive(false);
+    if (nothing_obj) nothing_obj->SetActive(false);
     if (viewManager) viewManager->show_panel("Main_menu");
     if (InventoryManager* inv = InventoryManager::InventoryData) inv->ClearList();
     if (GameManager* gm = GameManager::SGameManager) gm->RefreshGameValue();
@@ -410,9 +442,12 @@ void BoxOpen::PersistOpening() {
     if (!store) return;
     const std::string text = OpeningRecordText();
     if (text.empty() && store->GetString(BoxOpeningRecord::kKey).empty()) return;
-    std::vector<vx::KeyValueStore::Entry> entries{{BoxOpeningRecord::kKey, text}};
-    if (SaveGame* save = SaveGame::SSaveGame) entries.push_back({SaveGame::kKey, save->RecordText()});
-    store->SetMany(entries);
+    // The save controller adds its record when it changed and remembers it as written, so the end of
+    // the frame does not write the same text again.
+    if (SaveGame* save = SaveGame::SSaveGame)
+        save->WriteWith({{BoxOpeningRecord::kKey, text}});
+    else
+        store->SetMany({{BoxOpeningRecord::kKey, text}});
 }
 
 bool BoxOpen::ResumeFromStore() {
@@ -456,8 +491,7 @@ bool BoxOpen::Resume(const BoxOpeningRecord& record) {
     if (SfxManager* sfx = SfxManager::SSfxManager; sfx && sfx->BackgroundMusic)
         sfx->BackgroundMusic->SetVolume(sfx->musicOff ? 0.f : 0.3f);
     if (num >= summaryDropCount) {
-        if (final_obj) final_obj->SetActive(true);
-        ItemsRemaining(false);
+        ShowSummary();
     } else {
         if (Box_image && box->scbox) Box_image->sprite = box->scbox->Icon;
         if (box_title && box->scbox) box_title->Translate("box_" + box->scbox->name);

@@ -8,7 +8,12 @@
 // S = itemsCount + bonusCount, the list's length. Each step waits for a tap on the overlay it showed (a
 // DropTrigger) or for TRIGGER_BTN. Skip() reveals every remaining entry at once with the same draws a
 // player tapping through would get; holding the screen or Space advances at a steady pace up to the
-// summary.
+// summary. A tap on the summary while its tiles still pop in shows them all at once instead of closing
+// (HurrySummary), so a double tap never closes a summary before it could be seen; an opening that gave
+// nothing says so on its summary.
+//
+// The teaser under the counter ("a new skirmer is next") shows only when the next entry will really
+// unlock a skirmer: a new-skirmer entry with none left to win pays coins, and gets no teaser.
 //
 // Nothing paid for is lost to a crash or a kill: from the start to the close the unfinished opening is
 // kept in the store (BoxOpeningRecord), and the next run resumes it on its second frame, after the
@@ -83,6 +88,8 @@ public:
     vx::GameObject* wallet_obj = nullptr;  // shown while a box is open
     vx::Text* coins_text = nullptr;
     vx::Text* gems_text = nullptr;
+    vx::GameObject* nothing_obj = nullptr;  // on the summary of an opening that gave nothing
+    TextTranslator* final_hint = nullptr;   // the summary's hint: collect, or just close when nothing came
 
     static BoxOpen* SBoxOpen;
 
@@ -103,6 +110,10 @@ public:
     void Skip();
     // One step as a tap would make it: hides the shown overlay, then TRIGGER_BTN.
     void Advance();
+    // On the summary, while any of its tiles has not reached full size: shows them all at once (one
+    // result sound for those not yet heard) and returns true, so the tap that asked goes no further.
+    // False anywhere else, and once every tile stands.
+    bool HurrySummary();
     // What the opening revealed so far, in reveal order.
     const std::vector<BoxReveal::Reveal>& reveals() const { return reveals_; }
     // Resumes an opening kept in the store by an earlier run; false (logged) when there is none or it
@@ -123,6 +134,7 @@ private:
     void RevealEntry(const std::string& entry);
     void CounterLook();
     void HideRevealViews();
+    void ShowSummary();
     void RefreshWallet();
     void HidePanelBelow();
     void ShowHint(const std::string& key);

@@ -21,6 +21,8 @@ bool DropTrigger::getBool() const {
 }
 
 void DropTrigger::TriggerBtn() {
+    // A tap on the summary while its tiles still pop in only shows them all; the next one goes on.
+    if (boxOpening && BoxOpen::SBoxOpen && BoxOpen::SBoxOpen->HurrySummary()) return;
     if (drop_obj) drop_obj->SetActive(false);
     if (boxOpening) {
         if (BoxOpen::SBoxOpen) BoxOpen::SBoxOpen->TRIGGER_BTN();

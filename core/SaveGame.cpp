@@ -216,6 +216,20 @@ void SaveGame::Write(const std::string& text) {
     if (store->SetMany({{kKey, text}})) lastWritten_ = text;
 }
 
+bool SaveGame::WriteWith(std::vector<vx::KeyValueStore::Entry> others) {
+    vx::KeyValueStore* store = vx::Svc().store;
+    if (!store) {
+        GameLogError("SaveGame: no store; the progress is not saved");
+        return false;
+    }
+    std::string text = RecordText();
+    const bool changed = text != lastWritten_;
+    if (changed) others.push_back({kKey, text});
+    if (!store->SetMany(others)) return false;
+    if (changed) lastWritten_ = std::move(text);
+    return true;
+}
+
 void SaveGame::SaveGameData() {
     Write(RecordText());
 }

@@ -27,9 +27,11 @@
 // this controller (the load reads InventoryManager::InventoryData and shows a panel), and this
 // controller's first frame comes before the sound manager's.
 #include <string>
+#include <vector>
 
 #include "core/save.h"
 #include "platform/scene/Component.h"
+#include "platform/services/KeyValueStore.h"
 
 class Player;
 class Settings;
@@ -60,6 +62,10 @@ public:
     // Progress changed: the record is written at the end of this frame. Safe to call at any time,
     // with or without a controller.
     static void MarkDirty();
+    // Writes `others` in one store transaction with the record, when the record differs from the one
+    // last written (it is then remembered as written, so the end of the frame writes nothing more).
+    // False when the store refused the write.
+    bool WriteWith(std::vector<vx::KeyValueStore::Entry> others);
 
 protected:
     void Awake() override;

@@ -27,6 +27,12 @@ namespace {
 const vx::Color kBackdrop{0.05f, 0.03f, 0.14f, 1};
 const vx::Color kPink{1, 0.55f, 0.9f, 1};
 
+// The foot of an opening's views, from the bottom up: the counter (90 to 240 above the bottom), the
+// new-skirmer teaser just above it (262 to 318), and a reveal's hint above both (340 to 400), so none
+// covers another.
+constexpr float kHintBottom = -340;
+constexpr float kTeaserBottom = -262;
+
 // A full-screen reveal: a dimmed backdrop that takes the tap (it hides itself and advances the
 // opening), its rays, and a content box that pops in each time it shows. Returns the content.
 vx::GameObject* Reveal(vx::GameObject* root, const std::string& name, vx::Color rays,
@@ -42,7 +48,7 @@ vx::GameObject* Reveal(vx::GameObject* root, const std::string& name, vx::Color 
     vx::GameObject* content = Fill(obj, "content");
     auto* pop = obj->Add<RevealPopIn>();
     pop->target = content;
-    Translated(Place(obj, "hint", Bottom, {0, -250}, {900, 60}), hintKey, kBody, false, kSoft);
+    Translated(Place(obj, "hint", Bottom, {0, kHintBottom}, {900, 60}), hintKey, kBody, false, kSoft);
     obj->SetActive(false);
     *overlay = obj;
     return content;
@@ -187,24 +193,25 @@ BoxOpenView BuildBoxOpen(const Refs& r) {
     Translated(Place(nsContent, "title", Top, {0, 330}, {940, 110}), "reveal_new_skirmer", kTitle, true,
                kWhite);
     ns->newSkirmer_body =
-        Picture(Place(nsContent, "newSkirmer_body", Top, {0, 450}, {560, 680}), "icon_user");
+        Picture(Place(nsContent, "newSkirmer_body", Top, {0, 450}, {550, 660}), "icon_user");
     ns->newSkirmer_body->preserveAspect = true;
     // The name on the rarity panel (tinted with the rarity colour), the rarity and the count below it
     // in that colour.
-    vx::GameObject* panel = Place(nsContent, "rarityPan_Img", Top, {0, 1140}, {760, 120});
+    vx::GameObject* panel = Place(nsContent, "rarityPan_Img", Top, {0, 1120}, {760, 120});
     ns->rarityPan_Img = Picture(panel, "white_panel");
     ns->newSkirmerName_Text =
         Translated(Fill(panel, "newSkirmerName_Text", 24, 8, 24, 12), "", kTitle * 1.05f, true);
     ns->newSkirmerName_Text->gameObject()->Get<vx::Text>()->outlineWidth = 5;
     ns->rarity_count =
-        Translated(Place(nsContent, "rarity_count", Top, {0, 1272}, {900, 60}), "", kButton, true);
+        Translated(Place(nsContent, "rarity_count", Top, {0, 1252}, {900, 60}), "", kButton, true);
     ns->fighter_type =
-        Translated(Place(nsContent, "fighter_type", Top, {0, 1336}, {900, 50}), "", kBody, true, kSoft);
-    vx::GameObject* about = Place(nsContent, "skirmerInfo_Text", Top, {0, 1396}, {900, 150});
+        Translated(Place(nsContent, "fighter_type", Top, {0, 1316}, {900, 50}), "", kBody, true, kSoft);
+    vx::GameObject* about = Place(nsContent, "skirmerInfo_Text", Top, {0, 1376}, {900, 150});
     ns->skirmerInfo_Text = Translated(about, "", kBody, false, kWhite);
     about->Get<vx::Text>()->vAlign = vx::VAlign::Top;
     about->Get<vx::Text>()->outlineWidth = 2;
-    Translated(Place(nsObj, "hint", Top, {0, 1560}, {900, 56}), "open_continue_hint", kBody, false, kSoft);
+    // Below the description and above the teaser.
+    Translated(Place(nsObj, "hint", Top, {0, 1534}, {900, 52}), "open_continue_hint", kBody, false, kSoft);
     ns->RarityBackgrounds = {"reveal_common", "reveal_rare",      "reveal_superrare", "reveal_epic",
                              "reveal_mythic", "reveal_legendary", "reveal_chromatic"};
     ns->rarityPan_white = "white_panel";
@@ -235,7 +242,17 @@ BoxOpenView BuildBoxOpen(const Refs& r) {
     open->you_GotParent = TileGrid(summaryPanel, "you_GotParent");
     open->bonus_itemsText = Heading(summaryPanel, "bonus_itemsText", "summary_bonus", kPink);
     open->bonus_itemsParent = TileGrid(summaryPanel, "bonus_itemsParent");
-    Translated(Place(finalObj, "hint", Bottom, {0, -230}, {900, 60}), "open_close_hint", kBody, false, kSoft);
+    // What the summary says when every try failed.
+    vx::GameObject* nothing = Place(summaryPanel, "summary_nothing", Top, {0, 0}, {1000, 200});
+    Translated(Place(nothing, "title", Top, {0, 0}, {1000, 84}), "summary_nothing_title", kTitle * 0.7f, true,
+               kGold);
+    vx::GameObject* nothingText = Place(nothing, "text", Top, {0, 94}, {940, 106});
+    Translated(nothingText, "summary_nothing_text", kBody, false, kSoft);
+    nothingText->Get<vx::Text>()->shrinkToFit = false;
+    nothing->SetActive(false);
+    open->nothing_obj = nothing;
+    open->final_hint = Translated(Place(finalObj, "hint", Bottom, {0, -230}, {900, 60}), "open_close_hint",
+                                  kBody, false, kSoft);
     finalObj->SetActive(false);
     open->final_obj = finalObj;
     open->coinFinalPrefab = {"coin_tile", [](vx::GameObject& t) { AmountTile(t, "icon_coin"); }};
@@ -261,9 +278,10 @@ BoxOpenView BuildBoxOpen(const Refs& r) {
                                       kButton, true, kWhite, vx::HAlign::Left);
     counter->SetActive(false);
     open->chanceNum_obj = counter;
-    vx::GameObject* teaser = Place(root, "newSkirmerItemsRemainin_anim", Bottom, {0, -260}, {760, 80});
+    vx::GameObject* teaser =
+        Place(root, "newSkirmerItemsRemainin_anim", Bottom, {0, kTeaserBottom}, {700, 56});
     Picture(teaser, "white_panel", {1, 0.77f, 0, 0.9f});
-    Translated(Fill(teaser, "text", 16, 6, 16, 10), "next_is_skirmer", kBody, true, kInk)
+    Translated(Fill(teaser, "text", 16, 4, 16, 6), "next_is_skirmer", kBody, true, kInk)
         ->gameObject()
         ->Get<vx::Text>()
         ->outlineWidth = 0;
@@ -352,8 +370,8 @@ BoxOpenView BuildBoxOpen(const Refs& r) {
     const char* kinds[4] = {"odds_kind_coins", "odds_kind_points", "odds_kind_gems", "odds_kind_skirmer"};
     const vx::Color colours[4] = {kGold, kSky, kPink, kWhite};
     for (int i = 0; i < 4; ++i) {
-        const float y = 226 + i * 316.f;
-        vx::GameObject* row = Place(frame, "row_" + std::string(kinds[i]), Top, {0, y}, {940, 300});
+        const float y = 222 + i * 306.f;
+        vx::GameObject* row = Place(frame, "row_" + std::string(kinds[i]), Top, {0, y}, {940, 294});
         Picture(row, "white_panel", {0.05f, 0.04f, 0.16f, 0.4f});
         Picture(Place(row, "icon", TopLeft, {18, 20}, {96, 96}), icons[i]);
         Translated(Place(row, "kind", TopLeft, {130, 18}, {790, 62}), kinds[i], kButton, true, colours[i],
@@ -363,11 +381,13 @@ BoxOpenView BuildBoxOpen(const Refs& r) {
                            vx::HAlign::Left);
         };
         BoxOddsCard::Row& out = card->rows[static_cast<size_t>(i)];
-        out.chance = line("chance", 84, 50, true, kWhite);
-        out.expected = line("expected", 136, 74, false, kWhite);
-        out.cap = line("cap", 212, 78, false, kSoft);
+        // The expected line and the cap take two lines where a language needs them.
+        out.chance = line("chance", 80, 48, true, kWhite);
+        out.expected = line("expected", 128, 80, false, kWhite);
+        out.cap = line("cap", 210, 80, false, kSoft);
     }
-    vx::GameObject* foot = Place(frame, "footnote", Bottom, {0, -64}, {880, 50});
+    // Below the last row, inside the window's rim.
+    vx::GameObject* foot = Place(frame, "footnote", Top, {0, 1456}, {880, 50});
     Translated(foot, "odds_footnote", kSmall, false, kSoft);
     card->window = holder;
     holder->SetActive(false);

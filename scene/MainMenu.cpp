@@ -35,14 +35,18 @@ Box* AddBox(vx::Button* button, const BoxScriptableObjects& def) {
     return box;
 }
 
-// A box bought with coins or gems: its picture, name and price on a card.
+// A box bought with coins or gems: its picture, name and price on a card. The name has room for two
+// lines, so a long one wraps at the row's one size instead of shrinking below its neighbours.
 MainMenuScreen::BoxButton PaidBox(vx::GameObject* row, const BoxScriptableObjects& def, float x) {
     vx::Button* card = MakeButton(
         row,
-        {.name = "box_" + def.name, .sprite = "card_bg", .anchor = Top, .pos = {x, 0}, .size = {330, 400}});
+        {.name = "box_" + def.name, .sprite = "card_bg", .anchor = Top, .pos = {x, 0}, .size = {330, 430}});
     vx::GameObject* obj = card->gameObject();
-    Picture(Place(obj, "icon", Top, {0, 16}, {250, 250}), def.Icon)->preserveAspect = true;
-    Translated(Place(obj, "name", Top, {0, 262}, {310, 52}), "box_" + def.name, kBody, true);
+    Picture(Place(obj, "icon", Top, {0, 14}, {226, 226}), def.Icon)->preserveAspect = true;
+    Translated(Place(obj, "name", Top, {0, 240}, {310, 96}), "box_" + def.name, kBody, true)
+        ->gameObject()
+        ->Get<vx::Text>()
+        ->lineSpacing = 0.9f;
     const bool gems = def.PriceType == BoxScriptableObjects::PriceTypes::Gem;
     vx::Text* price =
         CounterBox(obj, "price", "value", gems ? "icon_gem" : "icon_coin", Bottom, {10, -16}, {250, 72});
@@ -95,7 +99,7 @@ MainMenuScreen BuildMainMenu(const Refs& r) {
     for (const BoxScriptableObjects& def : catalogue.boxes)
         if (&def != featured) paid.push_back(&def);
     if (!paid.empty()) {
-        vx::GameObject* row = Place(panel, "boxes", Top, {0, 1180}, {1060, 400});
+        vx::GameObject* row = Place(panel, "boxes", Top, {0, 1180}, {1060, 430});
         const float step = paid.size() > 3 ? 1060.f / static_cast<float>(paid.size()) : 345.f;
         const float first = -step * static_cast<float>(paid.size() - 1) / 2.f;
         for (size_t i = 0; i < paid.size(); ++i) {

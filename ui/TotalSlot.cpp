@@ -2,12 +2,33 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "platform/tween/Tween.h"
 #include "ui/SfxManager.h"
 
 void TotalSlot::Start() {
+    if (settled_) return;  // shown at once before its first frame
     rect().localScale = {0, 0, 0};
-    scene().tweens().Scale(gameObject(), {1, 1, 1}, 0.1f).SetDelay(AnimationDelay).OnStart([] {
-        SfxManager::PlaySlot(&SfxManager::resulItemSound, "resulItemSound");
-    });
+    tween_ = scene()
+                 .tweens()
+                 .Scale(gameObject(), {1, 1, 1}, 0.1f)
+                 .SetDelay(AnimationDelay)
+                 .OnStart([this] {
+                     sounded_ = true;
+                     SfxManager::PlaySlot(&SfxManager::resulItemSound, "resulItemSound");
+                 })
+                 .OnComplete([this] {
+                     settled_ = true;
+                     tween_ = 0;
+                 })
+                 .id();
+}
+
+bool TotalSlot::ShowNow() {
+    if (settled_) return false;
+    settled_ = true;
+    if (tween_) scene().tweens().Kill(tween_);
+    tween_ = 0;
+    rect().localScale = {1, 1, 1};
+    const bool unheard = !sounded_;
+    sounded_ = true;
+    return unheard;
 }

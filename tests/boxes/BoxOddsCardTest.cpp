@@ -1,5 +1,5 @@
-// The odds card's lines in the shipped English and Russian texts: numbers, the cap explained in one
-// line for each case, and the VexaBox's coin fallback.
+// The odds card's lines in the shipped English and Russian texts: numbers, the cap explained for each
+// case, the VexaBox's coin fallback, and the plural forms of the words that go with numbers.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -45,9 +45,9 @@ TEST(BoxOddsCard, ThePaidBoxLinesInEnglish) {
               "Expected: 1.01 drops, 121 coins \xC2\xB7 60\xE2\x80\x93"
               "180 each");
     EXPECT_EQ(t.rows[0][2], "Every try counts");
-    EXPECT_EQ(t.rows[1][2], "Only the first 2 of 3 tries count: one a skirmer below level 9");
+    EXPECT_EQ(t.rows[1][2], "Only the first 2 of 3 tries count:\none a skirmer below level 9");
     EXPECT_EQ(t.rows[2][0], "0.99% a try \xC2\xB7 1 try") << "chance 0 still succeeds once in 101";
-    EXPECT_EQ(t.rows[3][1], "Expected: 0.41 \xC2\xB7 at least one: 40.6%");
+    EXPECT_EQ(t.rows[3][1], "Expected: 0.41 skirmers \xC2\xB7 at least one: 40.6%");
     EXPECT_EQ(t.rows[3][2], "25 skirmers left to win; a try brings one at most");
 
     struct Cap {
@@ -55,9 +55,9 @@ TEST(BoxOddsCard, ThePaidBoxLinesInEnglish) {
         const char* points;
         const char* skirmers;
     } caps[] = {
-        {1, 1, "Only the first of 3 tries counts: you have one skirmer below level 9",
+        {1, 1, "Only the first of 3 tries counts:\nyou have one skirmer below level 9",
          "One skirmer is left to win"},
-        {5, 0, "A skirmer below level 9 gets points once a box at most",
+        {5, 0, "A skirmer below level 9 gets points\nonce a box at most",
          "You own every skirmer: none left to win"},
         {0, 3, "No skirmer below level 9, so no power points now",
          "3 skirmers left to win; a try brings one at most"},
@@ -76,13 +76,54 @@ TEST(BoxOddsCard, TheVexaBoxInRussianWithNothingLeftToLevel) {
     const BoxOddsCard::Texts t = BoxOddsCard::Describe(BoxOdds::Compute(vexa, 0, 4));
     EXPECT_EQ(t.rows[0][0], "Шанс 50%") << "its own quarter and the power points' quarter";
     EXPECT_EQ(t.rows[0][1],
-              "В среднем: 0,5 шт., монет 60 \xC2\xB7 по 60\xE2\x80\x93"
-              "180");
+              "В среднем 0,5 выпадения \xC2\xB7 60 монет,\nпо 60\xE2\x80\x93"
+              "180 за раз");
     EXPECT_EQ(t.rows[0][2], "Их же дают, когда награду некому отдать");
     EXPECT_EQ(t.rows[1][0], "Шанс 0%");
-    EXPECT_EQ(t.rows[1][2], "Нет скирмеров ниже 9 уровня: вместо очков будут монеты");
+    EXPECT_EQ(t.rows[1][2], "Нет скирмеров ниже 9 уровня:\nвместо очков будут монеты");
     EXPECT_EQ(t.rows[3][0], "Шанс 25%");
     EXPECT_EQ(t.subtitle, GameMultiLang::GetTraduction("odds_vexa_subtitle"));
+}
+
+TEST(BoxOddsCard, WordsThatGoWithANumberTakeItsPluralForm) {
+    // The shipped tries line, whose count word follows the number: English one/other, Russian
+    // one/few/many and a form of its own for fractions.
+    struct Case {
+        const char* lang;
+        const char* number;
+        const char* tries;
+    } cases[] = {
+        {"en", "1", "1 try"},         {"en", "2", "2 tries"},
+        {"en", "0", "0 tries"},       {"en", "11", "11 tries"},
+        {"en", "21", "21 tries"},     {"ru", "1", "1 попытка"},
+        {"ru", "21", "21 попытка"},   {"ru", "101", "101 попытка"},
+        {"ru", "2", "2 попытки"},     {"ru", "4", "4 попытки"},
+        {"ru", "23", "23 попытки"},   {"ru", "5", "5 попыток"},
+        {"ru", "0", "0 попыток"},     {"ru", "11", "11 попыток"},
+        {"ru", "12", "12 попыток"},   {"ru", "14", "14 попыток"},
+        {"ru", "111", "111 попыток"}, {"ru", "112", "112 попыток"},
+        {"ru", "1,5", "1,5 попытки"}, {"ru", "", " попытки"},
+        {"en", "0.5", "0.5 tries"},   {"ru", "99999999999999999991", "99999999999999999991 попытка"},
+    };
+    for (const Case& c : cases) {
+        ShippedTexts texts(c.lang);
+        const std::string line = BoxOddsCard::Fill("odds_tries", {"50%", c.number});
+        EXPECT_EQ(line.substr(line.rfind("\xC2\xB7 ") + 3), c.tries) << c.lang << " " << c.number;
+    }
+
+    // A whole expected drop and coin read in the singular; marks that are not plural forms stay as they
+    // are, and a missing form falls back to the last one given.
+    ShippedTexts en("en");
+    BoxScriptableObjects sure = Paid();
+    sure.coinChance = 100;
+    sure.CoinMax_num = 1;
+    sure.CoinChance_values = {1, 1};
+    EXPECT_EQ(BoxOddsCard::Describe(BoxOdds::Compute(sure, 2, 25)).rows[0][1],
+              "Expected: 1 drop, 1 coin \xC2\xB7 1 each");
+    GameMultiLang::Fields["odd"] = "{0:one} {1:a|b} {9:x|y} {0 {:} {0:}";
+    EXPECT_EQ(BoxOddsCard::Fill("odd", {"1", "7"}), "one b {9:x|y} {0 {:} ");
+    GameMultiLang::Fields["plural_rule"] = "one_few_many_other";
+    EXPECT_EQ(BoxOddsCard::Fill("odd", {"3", "2"}), "one b {9:x|y} {0 {:} ");
 }
 
 }  // namespace

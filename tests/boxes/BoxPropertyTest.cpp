@@ -128,7 +128,10 @@ TEST(BoxProperty, TenThousandOpeningsOfTheShippedBoxesKeepEveryPromise) {
             for (size_t i = 0; i < points.size(); ++i)
                 ASSERT_EQ(world.inv->SkirmersList[i].Points, points0[i] + points[i]) << "skirmer " << i;
 
-            ASSERT_TRUE(world.TapOverlay());  // the close
+            // A tap at once shows the summary's tiles (they have not popped in yet); the next closes.
+            ASSERT_TRUE(world.TapOverlay());
+            ASSERT_TRUE(world.open->boxOpeningBool);
+            ASSERT_TRUE(world.TapOverlay());
             ASSERT_FALSE(world.open->boxOpeningBool);
             ASSERT_TRUE(world.inv->unlockedSkirmerScObj.empty());
             world.Frames(1);

@@ -90,6 +90,56 @@ TEST_F(ResumeTest, AKilledOpeningResumesWhereItStoppedAndPaysOnlyOnce) {
     EXPECT_FALSE(world->open->box_obj->activeSelf());
 }
 
+// The test store, counting what each transaction writes.
+struct CountingStore : vx::MemoryStore {
+    int transactions = 0;
+    std::map<std::string, int> writes;  // by key
+    bool SetMany(const std::vector<Entry>& entries) override {
+        ++transactions;
+        for (const Entry& e : entries) ++writes[e.key];
+        return MemoryStore::SetMany(entries);
+    }
+    void SetString(const std::string& key, const std::string& value) override {
+        ++transactions;
+        ++writes[key];
+        MemoryStore::SetString(key, value);
+    }
+    void Reset() {
+        transactions = 0;
+        writes.clear();
+    }
+};
+
+TEST_F(ResumeTest, EachStepWritesTheStoreOnceWithTheRecordAtMostOnce) {
+    CountingStore store;
+    vx::Services counted = vx::Svc();
+    counted.store = &store;
+    vx::ScopedServices installed(counted);
+    Start();
+    world->Own({1});
+    store.Reset();
+    world->BoxNamed("sure")->BuyBox();  // the price paid and the closed box shown
+    world->Frames(1);
+    EXPECT_EQ(store.transactions, 1);
+    EXPECT_EQ(store.writes["Save"], 1);
+    EXPECT_EQ(store.writes[BoxOpeningRecord::kKey], 1);
+    const int S = world->open->summaryDropCount;
+    for (int step = 1; step <= S + 1; ++step) {
+        if (step == S + 1) world->Frames(60);  // the summary's tiles pop in: the tap closes
+        store.Reset();
+        ASSERT_TRUE(world->TapOverlay());
+        world->Frames(1);
+        EXPECT_EQ(store.transactions, 1) << "step " << step;
+        EXPECT_EQ(store.writes[BoxOpeningRecord::kKey], 1) << "step " << step;
+        // A reveal credits something, so the record goes with it; the summary and the close change
+        // nothing of it.
+        EXPECT_EQ(store.writes["Save"], step < S ? 1 : 0) << "step " << step;
+        EXPECT_EQ(store.GetString("Save"), SaveGame::SSaveGame->RecordText()) << "step " << step;
+    }
+    EXPECT_FALSE(world->open->boxOpeningBool);
+    world.reset();
+}
+
 TEST_F(ResumeTest, AKillOnTheSummaryResumesOnTheSummary) {
     Start();
     world->BoxNamed("sure")->BuyBox();

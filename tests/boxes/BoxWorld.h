@@ -351,8 +351,10 @@ private:
         open->you_GotParent = s.Create("you_GotParent", finalObj);
         open->bonus_itemsText = s.Create("bonus_itemsText", finalObj);
         open->bonus_itemsParent = s.Create("bonus_itemsParent", finalObj);
-        for (vx::GameObject* o :
-             {open->you_GotText, open->you_GotParent, open->bonus_itemsText, open->bonus_itemsParent})
+        open->nothing_obj = s.Create("summary_nothing", finalObj);
+        open->final_hint = TranslatedOn(s, finalObj, "hint");
+        for (vx::GameObject* o : {open->you_GotText, open->you_GotParent, open->bonus_itemsText,
+                                  open->bonus_itemsParent, open->nothing_obj})
             o->SetActive(false);
         open->coinFinalPrefab = {"coin_tile", [](vx::GameObject& t) {
                                      t.Add<TotalSlot>();
@@ -404,6 +406,8 @@ struct BoxServices {
         vx::Application::ClearRequests();
         GameMultiLang::Fields = {{"items_remaining", "Items left"},
                                  {"bonuses_remaining", "Bonuses left"},
+                                 {"open_close_hint", "Tap to collect"},
+                                 {"open_nothing_hint", "Tap to close"},
                                  {"insufficient_coins!", "Not enough coins!"},
                                  {"insufficient_gems", "Not enough gems"},
                                  {"ads_not_available", "Adverts are not available yet"},

@@ -218,6 +218,46 @@ TEST(BoxRun, AnOpeningKilledWithSigkillResumesAtTheNextStartWithNothingLost) {
     EXPECT_EQ(after.opening, "");
 }
 
+fs::path ScreenFolder();
+
+TEST(BoxRun, ABoxThatGivesNothingSaysSoInBothLanguages) {
+    // Content made here: the gem chest with no tries of any kind, so it only ever holds the box.
+    auto dir = TempFolder("box-nothing");
+    const fs::path content = dir / "content";
+    fs::copy(fs::path(VX_BINARY_DIR) / "content", content, fs::copy_options::recursive);
+    const fs::path boxes = content / "Boxes" / "boxes.json";
+    Json doc = Json::parse(ReadFile(boxes));
+    for (Json& box : doc["boxes"])
+        if (box["name"] == "gem_chest")
+            for (const char* tries : {"CoinMax_num", "PowerPointMax_num", "GemMax_num", "NewSkirmerMax_num"})
+                box[tries] = 0;
+    std::ofstream(boxes, std::ios::trunc) << doc.dump();
+
+    struct Lang {
+        const char* code;
+        const char* title;
+        const char* hint;
+    } langs[] = {{"en", "Nothing this time", "Tap to close"},
+                 {"ru", "На этот раз пусто", "Нажмите, чтобы закрыть"}};
+    for (const Lang& l : langs) {
+        auto played = TempFolder(std::string("box-nothing-") + l.code);
+        const fs::path shot = ScreenFolder() / (std::string("box_nothing_") + l.code + ".png");
+        const std::string final = "/Canvas/Overlay/BoxOpen/final_obj";
+        auto run = RunGame(played,
+                           kGiveAName + "tap box_gem_chest\nwait 0.4\ntap box_obj\nwait 0.6\n" +
+                               "expect summary_nothing active\nexpect you_GotText inactive\n" +
+                               "expect summary_nothing text \"" + l.title + "\"\n" + "expect " + final +
+                               "/hint text \"" + l.hint + "\"\nscreenshot " + shot.string() +
+                               "\ntap final_obj\nwait 0.4\nexpect Main_menu active\nquit\n",
+                           std::string("--offscreen --seed 4 --lang ") + l.code + " --content-dir '" +
+                               content.string() + "'");
+        ASSERT_EQ(run.exitCode, 0) << l.code << ": " << run.err;
+        Picture picture(shot);
+        ASSERT_TRUE(picture.ok());
+        EXPECT_GT(picture.DistinctColours(100, 800, 880, 300), 8) << "the panel has its words";
+    }
+}
+
 fs::path ScreenFolder() {
     auto dir = fs::path(VX_BINARY_DIR) / "e2e-screens";
     fs::create_directories(dir);
