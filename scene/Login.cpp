@@ -43,7 +43,7 @@ LoginScreen BuildLogin(const Refs& r) {
         Translated(hint, "login_name_hint", kButton, false, {1, 1, 1, 0.45f})->gameObject()->Get<vx::Text>();
     vx::GameObject* rule = Place(body, "limit", Top, {0, 612}, {780, 44});
     Translated(rule, "login_name_rule", kSmall, false, kSoft);
-    vx::GameObject* undrawable = Place(body, "name_undrawable", Top, {0, 612}, {860, 44});
+    vx::GameObject* undrawable = Place(body, "name_undrawable", Top, {0, 606}, {800, 84});
     Translated(undrawable, "login_name_undrawable", kSmall, false, kGold);
     undrawable->Get<vx::Text>()->shrinkToFit = true;
     undrawable->SetActive(false);
