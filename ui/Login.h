@@ -1,7 +1,7 @@
 #pragma once
-// The name screen of a first run, on the name field's object (beside its InputField). On its first
-// frame the field takes the focus, so typing starts at once. Each time the screen opens, the field starts
-// from the name the player has: empty on a first run, the current name when the player renames (opened
+// The name screen of a first run and of a rename, on the name field's object (beside its InputField). On its
+// first frame the field takes the focus, so typing starts at once. Each time the screen opens, the field
+// starts from the name the player has: empty on a first run, the current name when the player renames (opened
 // from the name plate or the settings), so a rename left with Back is forgotten and Done alone keeps the
 // name. The screen's texts follow: a welcome on a first run, its own title and words for a rename. The
 // agreement box (IRead) enables the Done button and switches its picture; Done (Click_btnDone) stores
@@ -14,10 +14,9 @@
 // interpreted.
 #include <array>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "core/PlayerNameRule.h"
+#include "core/PlayerNameRule.h"  // for the value of kMaxNameCharacters
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 
