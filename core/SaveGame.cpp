@@ -3,6 +3,7 @@
 #include "characters/InventoryManager.h"
 #include "core/GameLog.h"
 #include "core/Player.h"
+#include "core/PlayerNameRule.h"
 #include "core/SaveRecordJson.h"
 #include "economy/btn_bonusShop.h"
 #include "economy/shop.h"
@@ -92,7 +93,7 @@ void SaveGame::Load(const std::string& text) {
     sv = std::move(read.record);
 
     if (Player) {
-        Player->PlayerName = sv.PlayerName_Data;
+        Player->PlayerName = PlayerNameRule::FromStore(sv.PlayerName_Data);
         Player->coins = sv.coins_Data;
         Player->gems = sv.gems_Data;
     }

@@ -22,7 +22,13 @@ LoginScreen BuildLogin(const Refs& r) {
     vx::GameObject* avatar = Place(body, "avatar", Top, {0, 70}, {240, 240});
     Picture(avatar, "white_panel", {1, 1, 1, 0.1f});
     Picture(Place(avatar, "glyph", Center, {0, 0}, {170, 170}), "icon_user");
-    Translated(Place(body, "prompt", Top, {0, 350}, {860, 80}), "login_prompt", kButton);
+    vx::GameObject* prompt = Place(body, "prompt", Top, {0, 350}, {860, 80});
+    Translated(prompt, "login_prompt", kButton);
+    // A rename has its own title, prompt and closing line in place of the welcome's.
+    vx::GameObject* renameTitle = Fill(chrome.header, "title_rename", 90, 18, 90, 40);
+    Translated(renameTitle, "title_rename", kTitle * 0.8f);
+    vx::GameObject* renamePrompt = Place(body, "prompt_rename", Top, {0, 350}, {860, 80});
+    Translated(renamePrompt, "rename_prompt", kButton);
 
     // The name field.
     vx::GameObject* fieldObj = Place(body, "inputField", Top, {0, 460}, {780, 140});
@@ -35,7 +41,12 @@ LoginScreen BuildLogin(const Refs& r) {
     vx::GameObject* hint = Fill(fieldObj, "placeholder", 40, 16, 40, 20);
     field->placeholder =
         Translated(hint, "login_name_hint", kButton, false, {1, 1, 1, 0.45f})->gameObject()->Get<vx::Text>();
-    Translated(Place(body, "limit", Top, {0, 612}, {780, 44}), "login_name_rule", kSmall, false, kSoft);
+    vx::GameObject* rule = Place(body, "limit", Top, {0, 612}, {780, 44});
+    Translated(rule, "login_name_rule", kSmall, false, kSoft);
+    vx::GameObject* undrawable = Place(body, "name_undrawable", Top, {0, 606}, {800, 84});
+    Translated(undrawable, "login_name_undrawable", kSmall, false, kGold);
+    undrawable->Get<vx::Text>()->shrinkToFit = true;
+    undrawable->SetActive(false);
 
     // The agreement box and its label.
     vx::GameObject* agreement = Place(body, "agreement", Top, {0, 716}, {780, 128});
@@ -67,11 +78,19 @@ LoginScreen BuildLogin(const Refs& r) {
     Login* login = made.login = fieldObj->Add<Login>();
     login->checkmark = checkmark;
     login->SetDoneButton(made.done, {"btn_grey", "btn_green"});
+    login->ruleHint = rule;
+    login->undrawableHint = undrawable;
     OnClick(box, [login] { login->IRead(); });
     OnClick(labelTap, [login] { login->IRead(); });
     OnClick(made.done, [login] { login->Click_btnDone(); });
 
-    Translated(Place(body, "later", Bottom, {0, -40}, {860, 90}), "login_change_hint", kSmall, false, kSoft);
+    vx::GameObject* later = Place(body, "later", Bottom, {0, -40}, {860, 90});
+    Translated(later, "login_change_hint", kSmall, false, kSoft);
+    vx::GameObject* renameLater = Place(body, "later_rename", Bottom, {0, -40}, {860, 90});
+    Translated(renameLater, "rename_hint", kSmall, false, kSoft);
+    login->firstRunTexts = {chrome.title, prompt, later};
+    login->renameTexts = {renameTitle, renamePrompt, renameLater};
+    for (vx::GameObject* o : login->renameTexts) o->SetActive(false);
     return made;
 }
 

@@ -8,6 +8,9 @@ class menu_btn;
 
 namespace authored {
 
+// The smallest size the name is drawn at, so that the widest name fits the plate on one line.
+inline constexpr float kNameMinSize = 10;
+
 struct TopBarView {
     vx::GameObject* bar = nullptr;
     vx::Text* playerName = nullptr;  // "PlayerName_text": the player's own text, shown as typed

@@ -3,33 +3,31 @@
 #include "core/GameLog.h"
 #include "core/GameManager.h"
 #include "core/SaveGame.h"
-#include "platform/text/Utf8.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 
-namespace {
-
-// Characters that would change how the name, or the text after it, is drawn: control characters,
-// and the explicit direction embeddings, overrides and isolates.
-bool Unwanted(char32_t cp) {
-    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || (cp >= 0x202A && cp <= 0x202E) ||
-           (cp >= 0x2066 && cp <= 0x2069);
+void Login::ShowUndrawableHint(bool shown) {
+    if (undrawableHint) undrawableHint->SetActive(shown);
+    if (ruleHint) ruleHint->SetActive(!shown);
 }
 
-}  // namespace
-
-std::string Login::CleanName(std::string_view typed) {
-    std::string kept;
-    for (std::size_t pos = 0; pos < typed.size();) {
-        const vx::utf8::Decoded d = vx::utf8::Decode(typed, pos);
-        if (d.length == 0) break;
-        if (!Unwanted(d.codePoint)) vx::utf8::Append(kept, d.codePoint);
-        pos += d.length;
+// Each opening starts from the name the player has, with the texts of a first run or of a rename.
+void Login::OnEnable() {
+    GameManager* gm = GameManager::SGameManager;
+    const std::string current = gm && gm->player ? gm->player->PlayerName : std::string();
+    const bool renaming = !current.empty();
+    for (vx::GameObject* o : firstRunTexts)
+        if (o) o->SetActive(!renaming);
+    for (vx::GameObject* o : renameTexts)
+        if (o) o->SetActive(renaming);
+    ShowUndrawableHint(false);
+    if (!inputField) inputField = gameObject()->Get<vx::InputField>();
+    if (inputField) {
+        inputField->SetText(current);
+        if (started_) inputField->ActivateInputField();
     }
-    kept.resize(vx::utf8::GraphemePrefixBytes(kept, kMaxNameCharacters));
-    return kept;
 }
 
 void Login::Start() {
@@ -42,14 +40,12 @@ void Login::Start() {
     }
     inputField->onValueChanged.AddListener(
         [this](const std::string& text) {
-            const std::string clean = CleanName(text);
-            if (clean != text) inputField->SetText(clean);
+            const PlayerNameRule::Cleaned clean = PlayerNameRule::Clean(text);
+            if (clean.undrawable) ShowUndrawableHint(true);
+            if (clean.name != text) inputField->SetText(clean.name);
         },
         gameObject());
-    // Opened again later from the name plate, the field starts from the name the player has.
-    GameManager* gm = GameManager::SGameManager;
-    if (gm && gm->player && !gm->player->PlayerName.empty() && inputField->text().empty())
-        inputField->SetText(gm->player->PlayerName);
+    started_ = true;
     inputField->ActivateInputField();
 }
 
@@ -69,9 +65,7 @@ void Login::Click_btnDone() {
         GameLogError("Login: no name field; the name is not taken");
         return;
     }
-    std::string name = CleanName(inputField->text());
-    if (name.empty()) name = "VexaBox";
-    inputField->SetText(name);
+    inputField->SetText(PlayerNameRule::Keep(inputField->text()));
     GameManager* gm = GameManager::SGameManager;
     if (!gm || !gm->player) {
         GameLogError("Login: no game manager with a wallet; the name is not kept");

@@ -1,18 +1,22 @@
 #pragma once
-// The name screen of a first run, on the name field's object (beside its InputField). On its first
-// frame the field takes the focus, so typing starts at once; when the player already has a name (the
-// screen opened from the name plate), the field starts from it, so Done alone keeps it. The agreement box
-// (IRead) enables the Done button and switches its picture; Done (Click_btnDone) stores the name in the
-// wallet record and shows it in the top bar, "VexaBox" when the field was left empty. Leaving for the main
-// menu is the Done button's own binding in the scene.
+// The name screen of a first run and of a rename, on the name field's object (beside its InputField). On its
+// first frame the field takes the focus, so typing starts at once. Each time the screen opens, the field
+// starts from the name the player has: empty on a first run, the current name when the player renames (opened
+// from the name plate or the settings), so a rename left with Back is forgotten and Done alone keeps the
+// name. The screen's texts follow: a welcome on a first run, its own title and words for a rename. The
+// agreement box (IRead) enables the Done button and switches its picture; Done (Click_btnDone) stores
+// the name in the wallet record and shows it in the top bar, "VexaBox" when nothing visible was typed.
+// Leaving for the main menu is the Done button's own binding in the scene.
 //
-// A name is at most kMaxNameCharacters characters as the player sees them (a flag or a family emoji
-// is one, and is never cut in two), holds no control characters and no direction overrides, and is
-// shown as typed everywhere: rich-text tags in it are never interpreted.
+// What a name may hold is PlayerNameRule's (core/PlayerNameRule.h); what it leaves out of a typed name
+// goes from the field at once, and a character the fonts cannot draw shows `undrawableHint` in place of
+// `ruleHint` until the screen closes. A name is shown as typed everywhere: rich-text tags in it are never
+// interpreted.
 #include <array>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "core/PlayerNameRule.h"  // for the value of kMaxNameCharacters
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 
@@ -25,10 +29,14 @@ class SaveGame;
 
 class Login : public vx::Component {
 public:
-    static constexpr std::size_t kMaxNameCharacters = 16;
+    static constexpr std::size_t kMaxNameCharacters = PlayerNameRule::kMaxCharacters;
 
     SaveGame* sv = nullptr;               // the save controller (its record's login_num)
     vx::GameObject* checkmark = nullptr;  // the tick of the agreement box
+    // Shown on a first run, and in their place when the player renames (title, prompt, closing line).
+    std::vector<vx::GameObject*> firstRunTexts, renameTexts;
+    vx::GameObject* ruleHint = nullptr;        // what a name may hold
+    vx::GameObject* undrawableHint = nullptr;  // after a character the fonts cannot draw was left out
 
     // Scene wiring: the Done button, and its pictures while the box is unticked (0) and ticked (1).
     void SetDoneButton(vx::Button* done, std::array<std::string, 2> pictures) {
@@ -41,11 +49,8 @@ public:
     // The Done button.
     void Click_btnDone();
 
-    // A typed name made fit to keep: control characters and direction overrides removed, cut after
-    // kMaxNameCharacters characters.
-    static std::string CleanName(std::string_view typed);
-
 protected:
+    void OnEnable() override;
     void Start() override;
 
 private:
@@ -54,4 +59,7 @@ private:
     vx::InputField* inputField = nullptr;
     vx::Image* btn_sprite = nullptr;
     bool on = false;
+    bool started_ = false;
+
+    void ShowUndrawableHint(bool shown);
 };

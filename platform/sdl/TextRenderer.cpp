@@ -1,6 +1,9 @@
 #include "platform/sdl/TextRenderer.h"
 
 #include <SDL2/SDL_ttf.h>
+#ifdef VX_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -26,11 +29,13 @@ constexpr std::size_t kMaxTextBytes = 256u << 10;
 // The bytes of a font file, or nothing when it cannot be read, is not a regular file (a pipe, a
 // device) or is not a font FreeType can open and draw from (damaged, cut short): the other face then
 // stands in.
-std::vector<unsigned char> ReadFont(const std::filesystem::path& file, Log& log) {
+// `quiet`: a file that cannot be used is not reported (one of several to try).
+std::vector<unsigned char> ReadFont(const std::filesystem::path& file, Log& log, bool quiet = false) {
     std::string error;
     const std::optional<std::string> read = ReadRegularFile(file, kMaxFontFileBytes, error);
     if (!read || read->empty()) {
-        log.Error("font " + file.string() + ": cannot be read (" + (read ? "empty" : error) + ")");
+        if (!quiet)
+            log.Error("font " + file.string() + ": cannot be read (" + (read ? "empty" : error) + ")");
         return {};
     }
     std::vector<unsigned char> bytes(read->begin(), read->end());
@@ -41,11 +46,44 @@ std::vector<unsigned char> ReadFont(const std::filesystem::path& file, Log& log)
                        TTF_GlyphIsProvided32(font, 'A') != 0;
     if (font != nullptr) TTF_CloseFont(font);
     if (!draws) {
-        log.Error("font " + file.string() + ": damaged, not used (" + TTF_GetError() + ")");
+        if (!quiet) log.Error("font " + file.string() + ": damaged, not used (" + TTF_GetError() + ")");
         return {};
     }
     return bytes;
 }
+
+// The first of the files that can be used, and which it was.
+std::vector<unsigned char> FirstFont(const std::vector<std::filesystem::path>& files, Log& log,
+                                     std::filesystem::path& used) {
+    for (const std::filesystem::path& f : files) {
+        std::vector<unsigned char> bytes = ReadFont(f, log, true);
+        if (!bytes.empty()) {
+            used = f;
+            return bytes;
+        }
+    }
+    return {};
+}
+
+#ifdef VX_HAVE_FONTCONFIG
+// The file fontconfig picks for a pattern such as "sans-serif:bold", or nothing.
+std::optional<std::filesystem::path> Match(FcConfig* config, const char* name) {
+    std::optional<std::filesystem::path> found;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name));
+    if (!pattern) return found;
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+            found = std::filesystem::path(reinterpret_cast<const char*>(file));
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return found;
+}
+#endif
 
 // A finite value, or the fallback.
 float Finite(float v, float fallback) {
@@ -141,8 +179,35 @@ struct TextRenderer::Style {
     }
 };
 
+TextRenderer::InstalledFonts TextRenderer::FindInstalledFonts() {
+    InstalledFonts found;
+#ifdef VX_HAVE_FONTCONFIG
+    if (FcConfig* config = FcInitLoadConfigAndFonts()) {
+        if (auto f = Match(config, "sans-serif")) found.regular.push_back(*f);
+        if (auto f = Match(config, "sans-serif:bold")) found.bold.push_back(*f);
+        FcConfigDestroy(config);
+    }
+#endif
+    const std::pair<const char*, const char*> known[] = {
+        {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+         "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
+        {"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+         "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"},
+        {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+         "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf"},
+        {"/usr/share/fonts/truetype/freefont/FreeSans.ttf",
+         "/usr/share/fonts/truetype/freefont/FreeSansBold.ttf"},
+        {"/system/fonts/Roboto-Regular.ttf", "/system/fonts/Roboto-Bold.ttf"},
+    };
+    for (const auto& [regular, bold] : known) {
+        found.regular.emplace_back(regular);
+        found.bold.emplace_back(bold);
+    }
+    return found;
+}
+
 TextRenderer::TextRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontsDir, Log& log,
-                           std::size_t maxLineBytes)
+                           std::size_t maxLineBytes, const InstalledFonts* installed)
     : renderer_(renderer),
       log_(log),
       maxLineBytes_(maxLineBytes),
@@ -153,12 +218,28 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, const std::filesystem::path& 
       lines_(static_cast<std::size_t>(-1)),
       layouts_(kMaxLayouts),
       recent_(kMaxLayouts) {
-    if (regular_.empty() && !bold_.empty())
+    bool ownFonts = true;
+    if (regular_.empty() && bold_.empty()) {
+        ownFonts = false;
+        const InstalledFonts found = installed ? *installed : FindInstalledFonts();
+        std::filesystem::path regularFile, boldFile;
+        regular_ = FirstFont(found.regular, log_, regularFile);
+        bold_ = FirstFont(found.bold, log_, boldFile);
+        if (!regular_.empty() || !bold_.empty())
+            log_.Error("text: the game's own fonts in " + fontsDir.string() +
+                       " cannot be used; drawing with the installed " +
+                       (regular_.empty() ? std::string() : regularFile.string()) +
+                       (!regular_.empty() && !bold_.empty() ? " and " : "") +
+                       (bold_.empty() ? std::string() : boldFile.string()) +
+                       (regular_.empty() != bold_.empty() ? " (for both faces)" : ""));
+    }
+    if (ownFonts && regular_.empty() && !bold_.empty())
         log_.Error("text: DejaVu Sans is missing; DejaVu Sans Bold stands in");
-    if (bold_.empty() && !regular_.empty())
+    if (ownFonts && bold_.empty() && !regular_.empty())
         log_.Error("text: DejaVu Sans Bold is missing; DejaVu Sans stands in");
     if (!available())
-        log_.Error("text: no font could be read from " + fontsDir.string() + "; no text is drawn");
+        log_.Error("text: no font could be read from " + fontsDir.string() +
+                   " and none is installed on the system; no text is drawn");
 }
 
 TextRenderer::~TextRenderer() {

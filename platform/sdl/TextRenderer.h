@@ -39,9 +39,19 @@ public:
     static constexpr std::size_t kBudgetFromOutput = 0;  // as maxLineBytes: follow the renderer's output
     static constexpr std::size_t kMaxLayouts = 512;
 
-    // Reads fontsDir/DejaVuSans.ttf and fontsDir/DejaVuSans-Bold.ttf (a missing one is reported once).
+    // Font files installed on the system, each list best first: what fontconfig matches for sans-serif
+    // (where the build has it), then the usual places of DejaVu, Liberation, Noto and FreeFont on
+    // Debian and Roboto on Android.
+    struct InstalledFonts {
+        std::vector<std::filesystem::path> regular, bold;
+    };
+    static InstalledFonts FindInstalledFonts();
+
+    // Reads fontsDir/DejaVuSans.ttf and fontsDir/DejaVuSans-Bold.ttf (a missing one is reported once,
+    // and the other stands in). When neither can be used, the first of `installed` (null: of
+    // FindInstalledFonts(), looked up only then) that can stands in for each, and the log says which.
     TextRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontsDir, Log& log,
-                 std::size_t maxLineBytes = kBudgetFromOutput);
+                 std::size_t maxLineBytes = kBudgetFromOutput, const InstalledFonts* installed = nullptr);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;

@@ -238,6 +238,54 @@ TEST_F(SaveGameTest, AStoredRecordIsLoadedAndItsSoundSwitchesActFromTheFirstFram
     EXPECT_FALSE(game.On(0));
 }
 
+// A stored name gets the rule a typed one gets; the store keeps the text as it was until the next
+// save, and the change is logged once.
+TEST_F(SaveGameTest, AStoredNameIsShownByTheRuleOfATypedName) {
+    struct Case {
+        const char* what;
+        std::string stored, shown;
+    };
+    const Case cases[] = {
+        {"control characters, NUL and ESC", std::string("Ki\x01r") + '\0' + "a\x1B[31m", "Kira[31m"},
+        {"a line break", "Ki\nra", "Kira"},
+        {"direction marks and overrides", "\xE2\x80\x8FKi\xE2\x80\xAEra\xEF\xBB\xBF", "Kira"},
+        {"too long", std::string(1u << 20, 'K'), std::string(16, 'K')},
+        {"only spaces", "   ", "VexaBox"},
+        {"only zero-width spaces", "\xE2\x80\x8B\xE2\x80\x8B", "VexaBox"},
+        {"emoji", "\xF0\x9F\x98\x80Kira", "Kira"},
+        {"a name as it should be", "Kira", "Kira"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.reset();
+        services.log.Clear();
+        save r = game.a.record;
+        r.PlayerName_Data = c.stored;
+        const std::string text = SaveRecordJson::Write(r);
+        services.store.SetString("Save", text);
+        Start();
+        EXPECT_EQ(game.player->PlayerName, c.shown);
+        EXPECT_TRUE(game.On(1)) << "a player with a name starts at the main menu";
+        int lines = 0;
+        for (const std::string& e : services.log.Errors())
+            lines += e.find("the stored name") != std::string::npos;
+        EXPECT_EQ(lines, c.stored == c.shown ? 0 : 1);
+        engine->Frame(coretest::kFrame);
+        EXPECT_EQ(services.store.GetString("Save"), text) << "kept as it was until the next save";
+        engine->Post(vx::AppEvent{vx::AppEvent::Pause});
+        engine->Frame(coretest::kFrame);
+        EXPECT_EQ(Stored().PlayerName_Data, c.shown);
+    }
+    // An empty stored name is no name yet: the name screen.
+    engine.reset();
+    save r = game.a.record;
+    r.PlayerName_Data = "";
+    services.store.SetString("Save", SaveRecordJson::Write(r));
+    Start();
+    EXPECT_EQ(game.player->PlayerName, "");
+    EXPECT_TRUE(game.On(0));
+}
+
 TEST_F(SaveGameTest, PausingAndResumingWriteTheRecordEachTime) {
     game.a.name = "Mira";
     Start();

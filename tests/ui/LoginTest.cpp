@@ -89,14 +89,15 @@ TEST_F(LoginTest, TheFieldHasTheFocusAtOnceAndTheBoxCouplesTheDoneButton) {
 }
 
 // Done with what was typed: the wallet record and the top bar get the name exactly as typed, tags
-// included (the top bar never reads them as markup); only an empty field becomes "VexaBox".
-TEST_F(LoginTest, DoneKeepsTheNameAsTypedAndAnEmptyOneBecomesVexaBox) {
+// included (the top bar never reads them as markup); a field with nothing visible becomes "VexaBox".
+TEST_F(LoginTest, DoneKeepsTheNameAsTypedAndABlankOneBecomesVexaBox) {
     struct Case {
         std::string typed, name;
     };
     const Case cases[] = {
         {"", "VexaBox"},
-        {" ", " "},
+        {" ", "VexaBox"},
+        {"\xE2\x80\x8B\xE2\x80\x8B", "VexaBox"},
         {"<size=9>B</size>", "<size=9>B</size>"},
         {"Кира", "Кира"},
     };
@@ -126,59 +127,77 @@ TEST_F(LoginTest, TheNameHintGoesTheFrameANameIsGiven) {
     EXPECT_FALSE(nameHint->activeSelf());
 }
 
-TEST_F(LoginTest, ANameHoldsSixteenVisibleCharactersAndNoControlsOrDirectionOverrides) {
-    struct Case {
-        const char* what;
-        std::string typed, kept;
-    };
-    const std::string flag = "\xF0\x9F\x87\xBA\xF0\x9F\x87\xA6";  // two regional indicators: one flag
-    const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
-    const Case cases[] = {
-        {"sixteen letters", "ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOP"},
-        {"flags count as one each", "ABCDEFGHIJKLMNO" + flag + flag, "ABCDEFGHIJKLMNO" + flag},
-        {"a family emoji is one", family + "abcdefghijklmnopq", family + "abcdefghijklmno"},
-        {"an accent stays with its letter", std::string(15, 'x') + "e\xCC\x81" + "z",
-         std::string(15, 'x') + "e\xCC\x81"},
-        {"direction overrides go",
-         "Bob\xE2\x80\xAE"
-         "evil\xE2\x81\xA6",
-         "Bobevil"},
-        {"control characters go", std::string("Bo\x07") + "b\x1B", "Bob"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(Login::CleanName(c.typed), c.kept);
-        field->SetText("");
-        Type(c.typed);
-        EXPECT_EQ(field->text(), c.kept);
-        login->Click_btnDone();
-        EXPECT_EQ(player->PlayerName, c.kept);
-    }
+// What the rule leaves out goes from the field as it is typed (core/PlayerNameRule.h has the whole
+// table); a character the fonts cannot draw shows the hint in place of the rule until the screen closes.
+TEST_F(LoginTest, TypingKeepsTheFieldToTheNameRuleAndSaysWhatCannotBeShown) {
+    vx::GameObject* rule = engine->scene().Create("rule");
+    vx::GameObject* undrawable = engine->scene().Create("undrawable");
+    undrawable->SetActive(false);  // as the screen opens
+    login->ruleHint = rule;
+    login->undrawableHint = undrawable;
+    const std::string flag = "\xF0\x9F\x87\xBA\xF0\x9F\x87\xA6";
+    Type("ABCDEFGHIJKLMNOPQRS");
+    EXPECT_EQ(field->text(), "ABCDEFGHIJKLMNOP");
+    field->SetText("");
+    Type(std::string("Bo\x07") + "b\xE2\x80\xAE\xE2\x80\x8E");
+    EXPECT_EQ(field->text(), "Bob");
+    EXPECT_TRUE(rule->activeSelf());
+    EXPECT_FALSE(undrawable->activeSelf()) << "invisible characters go without a word";
+    Type(flag + "!");
+    EXPECT_EQ(field->text(), "Bob!");
+    EXPECT_FALSE(rule->activeSelf());
+    EXPECT_TRUE(undrawable->activeSelf());
+    login->Click_btnDone();
+    EXPECT_EQ(player->PlayerName, "Bob!");
 }
 
-// Opened from the name plate by a player who has a name: the field starts from it, so Done alone
-// keeps the name instead of turning it into "VexaBox".
-TEST(LoginReopened, TheFieldStartsFromTheNameThePlayerHas) {
+// Each opening starts from the name the player has: a rename left without Done is forgotten, Done
+// alone keeps the name, and the screen shows the rename's own texts once there is a name.
+TEST(LoginReopened, TheFieldStartsFromTheCurrentNameAndARenameHasItsOwnTexts) {
     uitest::ShellServices shell;
     vx::InputField* field = nullptr;
     Player* player = nullptr;
     vx::GameObject* screen = nullptr;
+    vx::GameObject *welcome = nullptr, *rename = nullptr;
+    Login* login = nullptr;
     vx::Engine engine([&](vx::Scene& s) {
         player = s.Create("Player")->Add<Player>();
-        player->PlayerName = "Mira";
         s.Create("GameManager")->Add<GameManager>()->player = player;
+        welcome = s.Create("welcome");
+        rename = s.Create("rename");
         screen = s.Create("Login");
-        screen->SetActive(false);
         field = screen->Add<vx::InputField>();
-        screen->Add<Login>();
+        login = screen->Add<Login>();
+        login->firstRunTexts = {welcome};
+        login->renameTexts = {rename};
     });
     engine.Load();
     engine.Frame(uitest::kFrame);
-    screen->SetActive(true);
+    auto reopen = [&] {
+        screen->SetActive(false);
+        engine.Frame(uitest::kFrame);
+        screen->SetActive(true);
+        engine.Frame(uitest::kFrame);
+    };
+    // A first run: empty, with the welcome.
+    EXPECT_EQ(field->text(), "");
+    EXPECT_TRUE(welcome->activeSelf());
+    EXPECT_FALSE(rename->activeSelf());
+    engine.Post(vx::TextEvent{"Mira"});
     engine.Frame(uitest::kFrame);
+    login->Click_btnDone();
+    ASSERT_EQ(player->PlayerName, "Mira");
+
+    reopen();
     EXPECT_EQ(field->text(), "Mira");
     EXPECT_TRUE(field->isFocused());
-    screen->Get<Login>()->Click_btnDone();
+    EXPECT_FALSE(welcome->activeSelf());
+    EXPECT_TRUE(rename->activeSelf());
+    // Typed over, then left with Back (the screen closes without Done): forgotten.
+    field->SetText("Zed");
+    reopen();
+    EXPECT_EQ(field->text(), "Mira");
+    login->Click_btnDone();
     EXPECT_EQ(player->PlayerName, "Mira");
 }
 

@@ -307,11 +307,55 @@ TEST(TextRendererFontsTest, MissingFontsAreReportedAndDrawNothing) {
     }
     {
         log.Clear();
-        TextRenderer none(ctx->renderer(), content.root() / "nowhere", log);
+        const TextRenderer::InstalledFonts noneInstalled;
+        TextRenderer none(ctx->renderer(), content.root() / "nowhere", log, TextRenderer::kBudgetFromOutput,
+                          &noneInstalled);
         EXPECT_FALSE(none.available());
         EXPECT_TRUE(log.Contains("no text is drawn"));
         EXPECT_TRUE(none.LayoutFor(*text, {400, 100}, 1)->segments.empty());
         EXPECT_EQ(none.Measure(*text, 400), (Vec2{0, 0}));
+    }
+}
+
+// With both of the game's own faces damaged or missing, an installed font draws the text, and the log
+// says which: the first of the candidates that can be used.
+TEST(TextRendererFontsTest, AnInstalledFontStandsInWhenTheGamesOwnCannotBeUsed) {
+    std::string why;
+    if (!OffscreenDriverBuiltIn(why)) GTEST_SKIP() << why;
+    CaptureLog log;
+    TempContent content;
+    auto ctx = MakeOffscreen(content.root(), 64, 64, log);
+    ASSERT_NE(ctx, nullptr);
+    const fs::path fonts = content.root() / "fonts";
+    const fs::path spare = content.root() / "spare.ttf";
+    fs::copy_file(fonts / "DejaVuSans.ttf", spare);
+    std::ofstream(fonts / "DejaVuSans.ttf", std::ios::binary | std::ios::trunc) << std::string(5000, 'x');
+    fs::remove(fonts / "DejaVuSans-Bold.ttf");
+    Scene scene;
+    Text* text = scene.Create("t")->Add<Text>();
+    text->text = "Ann";
+    text->bold = true;
+    auto drawsText = [&](TextRenderer& tr) {
+        const auto l = tr.LayoutFor(*text, {400, 100}, 1);
+        return l->segments.size() == 1u && tr.Texture(l->segments[0], 0).texture != nullptr;
+    };
+    {
+        const TextRenderer::InstalledFonts installed{
+            {content.root() / "missing.ttf", fonts / "DejaVuSans.ttf", spare}, {}};
+        TextRenderer tr(ctx->renderer(), fonts, log, TextRenderer::kBudgetFromOutput, &installed);
+        EXPECT_TRUE(tr.available());
+        EXPECT_TRUE(log.Contains("cannot be used; drawing with the installed " + spare.string() +
+                                 " (for both faces)"))
+            << testing::PrintToString(log.Errors());
+        EXPECT_TRUE(drawsText(tr));
+    }
+    {
+        // What this system has installed (fontconfig's sans-serif, or the usual paths).
+        log.Clear();
+        TextRenderer tr(ctx->renderer(), fonts, log);
+        EXPECT_TRUE(tr.available()) << "the build machine has fonts-dejavu-core installed";
+        EXPECT_TRUE(log.Contains("drawing with the installed")) << testing::PrintToString(log.Errors());
+        EXPECT_TRUE(drawsText(tr));
     }
 }
 

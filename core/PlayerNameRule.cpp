@@ -1,0 +1,155 @@
+#include "core/PlayerNameRule.h"
+
+#include <utf8proc.h>
+
+#include <algorithm>
+#include <iterator>
+
+#include "core/GameLog.h"
+#include "platform/services/Log.h"
+#include "platform/text/Utf8.h"
+
+namespace {
+
+struct Range {
+    char32_t first, last;
+};
+
+// The characters DejaVu Sans and DejaVu Sans Bold both draw, without the right-to-left blocks
+// (U+0590-08FF, U+FB1D-FDFF, U+FE70-FEFF, U+1EE00-1EEFF), private use, the variation selectors, the
+// specials and everything from U+1F000 on (emoji and their neighbours, which the faces cover only in
+// part), and without the few glyphs wider than one and a half em (some Canadian syllabics, the
+// per-ten-thousand sign, compatibility ligatures and numerals such as U+01C4 and U+2167), so that sixteen
+// of any character fit the name plate at a readable size. Sorted, not overlapping.
+constexpr Range kDrawn[] = {
+    {0x20, 0x7E},       {0xA0, 0x1C3},      {0x1C5, 0x1F0},     {0x1F2, 0x2E9},     {0x2EC, 0x2EE},
+    {0x2F3, 0x2F3},     {0x2F7, 0x2F7},     {0x300, 0x34F},     {0x351, 0x353},     {0x357, 0x358},
+    {0x35A, 0x35A},     {0x35C, 0x362},     {0x370, 0x377},     {0x37A, 0x37F},     {0x384, 0x38A},
+    {0x38C, 0x38C},     {0x38E, 0x3A1},     {0x3A3, 0x525},     {0x531, 0x556},     {0x559, 0x55F},
+    {0x561, 0x587},     {0x589, 0x58A},     {0xE3F, 0xE3F},     {0xE81, 0xE82},     {0xE84, 0xE84},
+    {0xE87, 0xE88},     {0xE8A, 0xE8A},     {0xE8D, 0xE8D},     {0xE94, 0xE97},     {0xE99, 0xE9F},
+    {0xEA1, 0xEA3},     {0xEA5, 0xEA5},     {0xEA7, 0xEA7},     {0xEAA, 0xEAB},     {0xEAD, 0xEB9},
+    {0xEBB, 0xEBD},     {0xEC0, 0xEC4},     {0xEC6, 0xEC6},     {0xEC8, 0xECD},     {0xED0, 0xED9},
+    {0xEDC, 0xEDD},     {0x10A0, 0x10C5},   {0x10D0, 0x10FC},   {0x1401, 0x1407},   {0x1409, 0x141B},
+    {0x141D, 0x1435},   {0x1437, 0x144A},   {0x144C, 0x1452},   {0x1454, 0x14BD},   {0x14C0, 0x14EA},
+    {0x14EC, 0x1507},   {0x1510, 0x153E},   {0x1540, 0x1550},   {0x1552, 0x156A},   {0x1574, 0x1585},
+    {0x158A, 0x158D},   {0x1591, 0x1592},   {0x1595, 0x1596},   {0x15A0, 0x15AF},   {0x15DE, 0x15DE},
+    {0x15E1, 0x15E1},   {0x1646, 0x1647},   {0x166E, 0x166F},   {0x1680, 0x1683},   {0x1686, 0x1688},
+    {0x168B, 0x168D},   {0x1690, 0x1692},   {0x1695, 0x1698},   {0x169A, 0x169C},   {0x1D00, 0x1D14},
+    {0x1D16, 0x1D23},   {0x1D26, 0x1D2E},   {0x1D30, 0x1D5B},   {0x1D5D, 0x1D6A},   {0x1D77, 0x1D78},
+    {0x1D7B, 0x1D7B},   {0x1D7D, 0x1D7D},   {0x1D85, 0x1D85},   {0x1D9B, 0x1DBF},   {0x1DC4, 0x1DC9},
+    {0x1E00, 0x1EFB},   {0x1F00, 0x1F15},   {0x1F18, 0x1F1D},   {0x1F20, 0x1F45},   {0x1F48, 0x1F4D},
+    {0x1F50, 0x1F57},   {0x1F59, 0x1F59},   {0x1F5B, 0x1F5B},   {0x1F5D, 0x1F5D},   {0x1F5F, 0x1F7D},
+    {0x1F80, 0x1FB4},   {0x1FB6, 0x1FC4},   {0x1FC6, 0x1FD3},   {0x1FD6, 0x1FDB},   {0x1FDD, 0x1FEF},
+    {0x1FF2, 0x1FF4},   {0x1FF6, 0x1FFE},   {0x2000, 0x2030},   {0x2032, 0x2064},   {0x206A, 0x2071},
+    {0x2074, 0x208E},   {0x2090, 0x209C},   {0x20A0, 0x20A6},   {0x20A8, 0x20B5},   {0x20B8, 0x20BA},
+    {0x20BD, 0x20BD},   {0x20D0, 0x20D1},   {0x20D6, 0x20D7},   {0x20DB, 0x20DC},   {0x20E1, 0x20E1},
+    {0x2100, 0x2109},   {0x210B, 0x2149},   {0x214B, 0x214B},   {0x214E, 0x214E},   {0x2150, 0x2166},
+    {0x2168, 0x2185},   {0x2189, 0x2189},   {0x2190, 0x2311},   {0x2318, 0x2319},   {0x231C, 0x2321},
+    {0x2324, 0x2328},   {0x232B, 0x232C},   {0x2373, 0x2375},   {0x237A, 0x237A},   {0x237D, 0x237D},
+    {0x2387, 0x2387},   {0x2394, 0x2394},   {0x239B, 0x23AE},   {0x23CE, 0x23CF},   {0x23E3, 0x23E3},
+    {0x23E5, 0x23E5},   {0x23E8, 0x23E8},   {0x2422, 0x2423},   {0x2460, 0x2469},   {0x2500, 0x269C},
+    {0x269E, 0x26B8},   {0x26C0, 0x26C3},   {0x26E2, 0x26E2},   {0x2701, 0x2704},   {0x2706, 0x2709},
+    {0x270C, 0x2727},   {0x2729, 0x274B},   {0x274D, 0x274D},   {0x274F, 0x2752},   {0x2756, 0x2756},
+    {0x2758, 0x275E},   {0x2761, 0x2794},   {0x2798, 0x27AF},   {0x27B1, 0x27BE},   {0x27C5, 0x27C6},
+    {0x27E0, 0x27E0},   {0x27E6, 0x27EB},   {0x27F0, 0x28FF},   {0x2906, 0x2907},   {0x290A, 0x290B},
+    {0x2940, 0x2941},   {0x2983, 0x2984},   {0x29CE, 0x29D5},   {0x29EB, 0x29EB},   {0x29FA, 0x29FB},
+    {0x2A00, 0x2A02},   {0x2A0D, 0x2A1C},   {0x2A2F, 0x2A2F},   {0x2A6A, 0x2A6B},   {0x2A7D, 0x2AA0},
+    {0x2AAE, 0x2ABA},   {0x2AF9, 0x2AFA},   {0x2B00, 0x2B1A},   {0x2B1F, 0x2B24},   {0x2B53, 0x2B54},
+    {0x2C60, 0x2C77},   {0x2C79, 0x2C7F},   {0x2D00, 0x2D25},   {0x2D30, 0x2D65},   {0x2D6F, 0x2D6F},
+    {0x2E18, 0x2E18},   {0x2E1F, 0x2E1F},   {0x2E22, 0x2E25},   {0x2E2E, 0x2E2E},   {0x4DC0, 0x4DFF},
+    {0xA4D0, 0xA4FF},   {0xA644, 0xA647},   {0xA64C, 0xA64D},   {0xA650, 0xA651},   {0xA654, 0xA657},
+    {0xA662, 0xA66E},   {0xA68A, 0xA68D},   {0xA694, 0xA695},   {0xA698, 0xA699},   {0xA708, 0xA716},
+    {0xA71B, 0xA71F},   {0xA722, 0xA72B},   {0xA730, 0xA741},   {0xA746, 0xA74B},   {0xA74E, 0xA753},
+    {0xA756, 0xA757},   {0xA764, 0xA767},   {0xA780, 0xA783},   {0xA789, 0xA78E},   {0xA790, 0xA791},
+    {0xA7A0, 0xA7AA},   {0xA7F8, 0xA7FF},   {0xFB00, 0xFB06},   {0xFB13, 0xFB16},   {0xFE20, 0xFE23},
+    {0x10300, 0x1031E}, {0x10320, 0x10323}, {0x1D300, 0x1D356}, {0x1D538, 0x1D539}, {0x1D53B, 0x1D53E},
+    {0x1D540, 0x1D544}, {0x1D546, 0x1D546}, {0x1D54A, 0x1D550}, {0x1D552, 0x1D56B}, {0x1D7D8, 0x1D7E1},
+};
+
+bool InTable(char32_t cp) {
+    const Range* end = std::end(kDrawn);
+    const Range* r = std::upper_bound(std::begin(kDrawn), end, cp,
+                                      [](char32_t c, const Range& range) { return c < range.first; });
+    return r != std::begin(kDrawn) && cp <= std::prev(r)->last;
+}
+
+// Characters the player never sees but which change how text is drawn or read: controls, format
+// characters (direction marks and overrides, zero-width spaces and joiners, the byte order mark, the
+// soft hyphen), the grapheme joiner, and line and paragraph separators.
+bool Invisible(char32_t cp) {
+    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x034F) return true;
+    const utf8proc_category_t c = utf8proc_category(static_cast<utf8proc_int32_t>(cp));
+    return c == UTF8PROC_CATEGORY_CF || c == UTF8PROC_CATEGORY_ZL || c == UTF8PROC_CATEGORY_ZP;
+}
+
+bool Mark(char32_t cp) {
+    const utf8proc_category_t c = utf8proc_category(static_cast<utf8proc_int32_t>(cp));
+    return c == UTF8PROC_CATEGORY_MN || c == UTF8PROC_CATEGORY_ME || c == UTF8PROC_CATEGORY_MC;
+}
+
+// Characters that take room but draw nothing.
+bool Blank(char32_t cp) {
+    return cp == 0x2800 ||  // the empty braille pattern
+           utf8proc_category(static_cast<utf8proc_int32_t>(cp)) == UTF8PROC_CATEGORY_ZS;
+}
+
+}  // namespace
+
+bool PlayerNameRule::Allowed(char32_t cp) {
+    return !Invisible(cp) && InTable(cp);
+}
+
+PlayerNameRule::Cleaned PlayerNameRule::Clean(std::string_view text) {
+    // Enough bytes for kMaxCharacters characters with their marks: reading stops there, so a name of
+    // megabytes costs no more than a short one.
+    constexpr std::size_t kEnough = kMaxCharacters * (kMaxMarks + 1) * 4 + 16;
+    Cleaned out;
+    std::size_t marks = 0;
+    for (std::size_t pos = 0; pos < text.size() && out.name.size() < kEnough;) {
+        const vx::utf8::Decoded d = vx::utf8::Decode(text, pos);
+        if (d.length == 0) break;
+        pos += d.length;
+        const char32_t cp = d.codePoint;
+        if (!d.valid || Invisible(cp)) continue;
+        if (!InTable(cp)) {
+            out.undrawable = true;
+            continue;
+        }
+        if (Mark(cp)) {
+            if (marks >= kMaxMarks) continue;
+            ++marks;
+        } else {
+            marks = 0;
+        }
+        vx::utf8::Append(out.name, cp);
+    }
+    out.name.resize(vx::utf8::GraphemePrefixBytes(out.name, kMaxCharacters));
+    return out;
+}
+
+bool PlayerNameRule::IsBlank(std::string_view name) {
+    for (std::size_t pos = 0; pos < name.size();) {
+        const vx::utf8::Decoded d = vx::utf8::Decode(name, pos);
+        if (d.length == 0) break;
+        if (!Blank(d.codePoint)) return false;
+        pos += d.length;
+    }
+    return true;
+}
+
+std::string PlayerNameRule::Keep(std::string_view text) {
+    std::string name = Clean(text).name;
+    if (IsBlank(name)) return std::string(kDefaultName);
+    return name;
+}
+
+std::string PlayerNameRule::FromStore(std::string_view stored) {
+    if (stored.empty()) return {};
+    std::string name = Keep(stored);
+    if (name != stored)
+        GameLogError("SaveGame: the stored name " + vx::QuoteForLog(stored, 60) + " (" +
+                     std::to_string(stored.size()) + " bytes) is shown as " + vx::QuoteForLog(name) +
+                     ", as a typed name would be; the store keeps it until the next save");
+    return name;
+}
