@@ -77,10 +77,15 @@ void btn_bonusShop::OnDisable() {
 }
 
 void btn_bonusShop::OpenLink() {
-    if (vx::UrlOpener* urls = vx::Svc().urls) {
-        urls->Open(url);
+    vx::UrlOpener* urls = vx::Svc().urls;
+    if (!urls) GameLogError("btn_bonusShop: no URL opener; the link is not opened");
+    if (urls && urls->Open(url)) return;
+    // The opener has logged why; the player hears that the page did not open.
+    GameManager* gm = GameManager::SGameManager;
+    if (gm && gm->toast) {
+        gm->toast->Pop("link_not_opened");
     } else {
-        GameLogError("btn_bonusShop: no URL opener; the link is not opened");
+        GameLogError("btn_bonusShop: no toast to say the link did not open");
     }
 }
 

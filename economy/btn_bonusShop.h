@@ -12,7 +12,8 @@
 // paused or resumed since this button's object exists; then it adds `gem_value` gems, sets the bool
 // "play" of its first child's animator (the claim animation), marks itself claimed, redraws the top bar,
 // plays GemsSound and marks the progress for saving. A second click while the claim waits opens the
-// link again but starts no second claim, so the gems come once.
+// link again but starts no second claim, so the gems come once. A link that cannot be opened pops the
+// toast "link_not_opened"; the claim still waits as it would.
 #include <string>
 
 #include "platform/routines/Routine.h"

@@ -115,7 +115,7 @@ void SystemUrlOpener::ReapFinished() {
 
 bool RecordingUrlOpener::Open(const std::string& url) {
     opened_.push_back(url);
-    return true;
+    return !refuse;
 }
 
 }  // namespace vx

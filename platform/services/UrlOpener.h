@@ -47,9 +47,10 @@ private:
     std::vector<pid_t> children_;
 };
 
-// Keeps the links it is asked to open, for tests; always succeeds.
+// Keeps the links it is asked to open, for tests; succeeds unless told to refuse.
 class RecordingUrlOpener : public UrlOpener {
 public:
+    bool refuse = false;  // Open answers false (the link is still kept)
     bool Open(const std::string& url) override;
     // Every link passed to Open, in order.
     const std::vector<std::string>& opened() const { return opened_; }

@@ -1,7 +1,9 @@
-// The command line: values read into the options, and mistakes refused with a message.
+// The command line: values read into the options, the defaults the help names, and mistakes refused
+// with a message.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/lib/Options.h"
@@ -33,6 +35,17 @@ TEST(Options, ValuesAreReadIntoTheOptions) {
     EXPECT_EQ(o.height, 1280);
     EXPECT_EQ(o.frames, 0);
     EXPECT_TRUE(o.stats && o.debug);
+}
+
+TEST(Options, TheHelpNamesTheDefaultThatARunWithoutTheOptionUses) {
+    const vxapp::Options o;
+    const std::string usage = vxapp::UsageText();
+    for (const auto& [option, value] : {std::pair{"--network", o.network}, std::pair{"--ads", o.ads}}) {
+        const size_t line = usage.find(std::string("  ") + option + " ");
+        ASSERT_NE(line, std::string::npos) << option;
+        const std::string text = usage.substr(line, usage.find('\n', line) - line);
+        EXPECT_NE(text.find(value + " (default: "), std::string::npos) << text;
+    }
 }
 
 TEST(Options, MistakesAreRefusedWithAMessage) {
