@@ -77,8 +77,7 @@ const OptionSpec kOptions[] = {
          o.seedSet = true;
          return true;
      }},
-    {"--network", "MODE",
-     "whether the internet counts as reachable: auto (default: try to connect), online or offline",
+    {"--network", "MODE", "auto (default: a connection test decides), online or offline",
      [](Options& o, std::string_view v, std::string& e) {
          if (v != "auto" && v != "online" && v != "offline") {
              e = "--network takes auto, online or offline";
@@ -87,8 +86,7 @@ const OptionSpec kOptions[] = {
          o.network = std::string(v);
          return true;
      }},
-    {"--ads", "MODE",
-     "the game's own advert network: fill (default: adverts load), nofill (none ever loads) or fail",
+    {"--ads", "MODE", "the game's own adverts: fill (default), nofill (none ever loads) or fail",
      [](Options& o, std::string_view v, std::string& e) {
          if (v != "fill" && v != "nofill" && v != "fail") {
              e = "--ads takes fill, nofill or fail";

@@ -44,7 +44,7 @@ TEST(Options, TheHelpNamesTheDefaultThatARunWithoutTheOptionUses) {
         const size_t line = usage.find(std::string("  ") + option + " ");
         ASSERT_NE(line, std::string::npos) << option;
         const std::string text = usage.substr(line, usage.find('\n', line) - line);
-        EXPECT_NE(text.find(value + " (default: "), std::string::npos) << text;
+        EXPECT_NE(text.find(value + " (default"), std::string::npos) << text;
     }
 }
 
