@@ -150,8 +150,8 @@ TEST_F(BonusTest, TheGemsComeOnlyAfterThePlayerLeftAndCameBackAndOnlyOnce) {
 }
 
 TEST_F(BonusTest, ALinkThatCannotBeOpenedSaysSoAndTheClaimStillWaits) {
-    enum class Opener { Opens, Refuses, Missing };
-    for (Opener opener : {Opener::Opens, Opener::Refuses, Opener::Missing}) {
+    enum class Opener { Opens, Refuses, FailsLater, Missing };
+    for (Opener opener : {Opener::Opens, Opener::Refuses, Opener::FailsLater, Opener::Missing}) {
         services.urls.refuse = opener == Opener::Refuses;
         vx::Services without = vx::Svc();
         without.urls = nullptr;
@@ -159,6 +159,12 @@ TEST_F(BonusTest, ALinkThatCannotBeOpenedSaysSoAndTheClaimStillWaits) {
         if (opener == Opener::Missing) noOpener.emplace(without);
         world.Load();
         world.button->Click();
+        if (opener == Opener::FailsLater) {
+            world.Frames(30);
+            EXPECT_EQ(world.toastText->text, "") << "not known yet";
+            services.urls.failLater = 1;  // the system reports it a moment later
+        }
+        world.Frames(2);
         EXPECT_EQ(world.toastText->text == "link_not_opened", opener != Opener::Opens)
             << static_cast<int>(opener) << ": " << world.toastText->text;
         EXPECT_TRUE(world.bonus->claimPending());
