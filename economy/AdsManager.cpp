@@ -29,6 +29,7 @@ void SetShown(vx::GameObject* obj, bool on) {
 }  // namespace
 
 AdsManager::AdsManager() : alive_(std::make_shared<AdsManager*>(this)) {
+    wantsFrameUpdate_ = true;
     consentValue = VX_ADS_CONSENT != 0;
     RegisterRoutine("showInterstitialTimer", &AdsManager::showInterstitialTimer);
     RegisterRoutine("IEShowInterstitial", &AdsManager::IEShowInterstitial);
@@ -43,8 +44,20 @@ void AdsManager::Start() {
 }
 
 void AdsManager::OnDisable() {
-    // Switching the manager off stops its routines; a flow that was waiting is over.
+    // Switching the manager off stops its routines; a flow that was waiting is over, and music held for
+    // an advert is not left waiting for its end.
     rewardedPending_ = 0;
+    HoldMusic(false);
+}
+
+void AdsManager::FrameUpdate(float) {
+    HoldMusic(adverts_ && adverts_->IsShowing());
+}
+
+void AdsManager::HoldMusic(bool hold) {
+    if (hold == advertCovering_) return;
+    advertCovering_ = hold;
+    if (SfxManager* sfx = SfxManager::SSfxManager) sfx->HoldMusicForAdvert(hold);
 }
 
 void AdsManager::OnDestroy() {
@@ -197,8 +210,10 @@ void AdsManager::OnRewardedVideoShown() {
 void AdsManager::OnRewardedVideoClicked() {
     GameLogInfo("Video clicked");
 }
-void AdsManager::OnRewardedVideoClosed(bool) {
+void AdsManager::OnRewardedVideoClosed(bool finished) {
     GameLogInfo("Video closed");
+    // Nothing is paid for part of a video: the player hears why.
+    if (!finished) Pop("ads_closed_early");
 }
 void AdsManager::OnRewardedVideoExpired() {
     GameLogInfo("Video expired");

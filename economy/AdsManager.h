@@ -9,7 +9,8 @@
 // Otherwise the waiting panel AdsInitializePanel shows (ToastADS hides) for 5 s, then
 // "IEShowRewardedVideo" waits for a video to be ready, shows it and hides the panel. Only the service's
 // "finished" pays, by the pending reward name; "closed" pays nothing, and the pending reward stays until
-// the next GetParametr overwrites it.
+// the next GetParametr overwrites it. A video closed before its end says so with the toast
+// "ads_closed_early" (the reward needs the whole video).
 //
 // Interstitial flow ("showInterstitialTimer", started by the box opening at its fifteenth close): a
 // connection check; offline, nothing. Otherwise AdsInitializePanel and ToastADS show for 5 s, then
@@ -20,6 +21,9 @@
 //   a rewarded request pops "ads_not_available", and nothing is paid;
 // - an interstitial never covers a box opening or a rewarded video: it waits until neither runs (and
 //   hides the waiting panel meanwhile when it would cover an opening).
+//
+// While any advert covers the game (the service says it is showing), the game's music holds, and it
+// carries on when the advert has gone (SfxManager::HoldMusicForAdvert).
 //
 // The application key and the consent flag are build settings (VX_ADS_APP_KEY, VX_ADS_CONSENT); the key
 // is handed to the advert service and never logged.
@@ -96,6 +100,7 @@ protected:
     void Start() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void FrameUpdate(float dt) override;
 
 private:
     vx::Routine showInterstitialTimer();
@@ -103,6 +108,7 @@ private:
     vx::Routine IEShowRewardedVideoTimer();
     vx::Routine IEShowRewardedVideo();
     void CompleteMethod(vx::ConnectionResult result);
+    void HoldMusic(bool hold);
 
     bool CanShow(vx::AdvertType type) const;
     bool OpeningRuns() const;
@@ -113,6 +119,7 @@ private:
     bool listening_ = false;
     int rewardedPending_ = 0;
     bool warnedNoReachability_ = false;
+    bool advertCovering_ = false;  // the music is held for an advert showing
     // Reachability answers hold this weakly, so an answer after the manager went does nothing.
     std::shared_ptr<AdsManager*> alive_;
 };

@@ -1,5 +1,7 @@
 #include "economy/btn_bonusShop.h"
 
+#include <chrono>
+
 #include "core/Amounts.h"
 #include "core/GameLog.h"
 #include "core/GameManager.h"
@@ -38,6 +40,7 @@ const char* ResultText(vx::AnalyticsResult r) {
 
 btn_bonusShop::btn_bonusShop() {
     RegisterRoutine("IEgetBonus", &btn_bonusShop::IEgetBonus);
+    RegisterRoutine("IEwatchLink", &btn_bonusShop::IEwatchLink);
 }
 
 void btn_bonusShop::Start() {
@@ -77,10 +80,37 @@ void btn_bonusShop::OnDisable() {
 }
 
 void btn_bonusShop::OpenLink() {
-    if (vx::UrlOpener* urls = vx::Svc().urls) {
-        urls->Open(url);
+    vx::UrlOpener* urls = vx::Svc().urls;
+    if (!urls) GameLogError("btn_bonusShop: no URL opener; the link is not opened");
+    if (!urls || !urls->Open(url)) {
+        SayLinkNotOpened();
+        return;
+    }
+    // The system may still fail to open it: that is known a moment later.
+    StartCoroutine("IEwatchLink");
+}
+
+void btn_bonusShop::SayLinkNotOpened() {
+    // The opener has logged why; the player hears that the page did not open.
+    GameManager* gm = GameManager::SGameManager;
+    if (gm && gm->toast) {
+        gm->toast->Pop("link_not_opened");
     } else {
-        GameLogError("btn_bonusShop: no URL opener; the link is not opened");
+        GameLogError("btn_bonusShop: no toast to say the link did not open");
+    }
+}
+
+vx::Routine btn_bonusShop::IEwatchLink() {
+    // The system answers in real time, whatever pace the game runs at (a scripted run is faster).
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kLinkWatchSeconds);
+    for (;;) {
+        vx::UrlOpener* urls = vx::Svc().urls;
+        if (urls && urls->TakeFailedOpens() > 0) {
+            SayLinkNotOpened();
+            co_return;
+        }
+        if (!urls || std::chrono::steady_clock::now() >= until) co_return;
+        co_await vx::NextFrame{};
     }
 }
 

@@ -12,7 +12,9 @@
 // paused or resumed since this button's object exists; then it adds `gem_value` gems, sets the bool
 // "play" of its first child's animator (the claim animation), marks itself claimed, redraws the top bar,
 // plays GemsSound and marks the progress for saving. A second click while the claim waits opens the
-// link again but starts no second claim, so the gems come once.
+// link again but starts no second claim, so the gems come once. A link that cannot be opened, at once or
+// when the system reports it within kLinkWatchSeconds, pops the toast "link_not_opened"; the claim still
+// waits as it would.
 #include <string>
 
 #include "platform/routines/Routine.h"
@@ -37,6 +39,10 @@ public:
     std::string url_rus;
     std::string url_eng;
 
+    // Seconds (of real time) after a click during which the system's failure to open the link is
+    // still told.
+    static constexpr double kLinkWatchSeconds = 5;
+
     btn_bonusShop();
 
     // The click action; the parameter is not used.
@@ -52,7 +58,9 @@ protected:
 
 private:
     vx::Routine IEgetBonus();
+    vx::Routine IEwatchLink();
     void OpenLink();
+    void SayLinkNotOpened();
 
     bool Pause = false;
     bool claimPending_ = false;

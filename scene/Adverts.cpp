@@ -8,6 +8,7 @@
 #include "platform/services/Services.h"
 #include "scene/Kit.h"
 #include "ui/RotationAnimation.h"
+#include "ui/SfxManager.h"
 
 using namespace kit;
 
@@ -59,6 +60,11 @@ vx::AdvertOverlay* BuildAdvertLayer(const Refs& r) {
     // The advert shows off three of the game's own skirmers, of rising rarity.
     art.heroes = {"sk_glimmra_portrait", "sk_hexabel_portrait", "sk_solgrim_portrait"};
     art.heroColours = {{0.18f, 0.82f, 0.35f, 1}, {0.72f, 0.24f, 1, 1}, {1, 0.77f, 0, 1}};
+    // The advert's sounds are effects: the effects switch silences them as it does the game's own.
+    art.effectsLevel = [] {
+        const SfxManager* sfx = SfxManager::SSfxManager;
+        return sfx && sfx->soundsEffectOff ? 0.f : 1.f;
+    };
     vx::AdvertCaptions captions;
     captions.translate = [](const std::string& key) { return GameMultiLang::GetTraduction(key); };
     return vx::AdvertOverlay::Build(*r.scene, r.canvas, *local, art, captions);

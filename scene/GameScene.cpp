@@ -187,6 +187,7 @@ void BuildGameScene(vx::Scene& scene) {
     vm->panelShowAtMoment = mainMenu.panel;
     vm->panelON = settings.startGroup;
     vm->quitConfirm = windows.quit;
+    vm->coveringPanels = {advertWaiting.panel};
 
     // The boxes: the opening knows every box (to resume one that a kill interrupted), and each info
     // button opens its box's odds card.

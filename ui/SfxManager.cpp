@@ -98,6 +98,20 @@ void SfxManager::playBackgroundMusic() {
     BackgroundMusic->SetVolume(1);
 }
 
+void SfxManager::HoldMusicForAdvert(bool hold) {
+    if (hold) {
+        // Music already switched off stays as it is; only music that was playing is held.
+        if (heldForAdvert_ || !BackgroundMusic || BackgroundMusic->isPaused()) return;
+        BackgroundMusic->Pause();
+        heldForAdvert_ = true;
+        return;
+    }
+    if (!heldForAdvert_) return;
+    heldForAdvert_ = false;
+    // Play carries the held music on from where it stopped, at the level it had.
+    if (BackgroundMusic && !musicOff && BackgroundMusic->isPaused()) BackgroundMusic->Play();
+}
+
 void SfxManager::SkirmersVoice_play(const std::string& voice) {
     if (!SkirmerVoice) {
         GameLogError("SfxManager: no SkirmerVoice is wired; the voice " + vx::QuoteForLog(voice) +

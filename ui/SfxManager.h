@@ -1,7 +1,8 @@
 #pragma once
 // The one sound manager: the background music, the eleven effect sources, and the two switches.
 // Effects are silenced by volume 0 (they still play, unheard) and restored by volume 1; the music is
-// switched off by pausing it. The first live manager keeps the singleton.
+// switched off by pausing it. While an advert covers the game the music holds where it is, and it carries
+// on after the advert unless it is switched off. The first live manager keeps the singleton.
 #include <array>
 #include <string>
 
@@ -38,6 +39,10 @@ public:
     void pauseBackgroundMusic();
     void playBackgroundMusic();
     void SkirmersVoice_play(const std::string& voice);
+    // An advert began (true) or ended (false) over the game: the music pauses for it and resumes after,
+    // unless the music switch is off by then. Ending without a beginning does nothing.
+    void HoldMusicForAdvert(bool hold);
+    bool musicHeldForAdvert() const { return heldForAdvert_; }
 
     // Plays one slot of the live manager (SSfxManager->*slot); `slotName` names it in the log line
     // written when there is no manager or the slot is not wired.
@@ -50,4 +55,7 @@ protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+
+private:
+    bool heldForAdvert_ = false;
 };

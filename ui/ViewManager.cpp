@@ -157,8 +157,11 @@ void ViewManager::OnKey(const std::string& key) {
 }
 
 void ViewManager::OnBackKey() {
-    // A full-screen advert takes the back key itself.
+    // A full-screen advert takes the back key itself, and a covering panel ends by itself: nothing
+    // under either may change or open a window.
     if (vx::Svc().adverts && vx::Svc().adverts->IsShowing()) return;
+    for (vx::GameObject* panel : coveringPanels)
+        if (panel && panel->activeInHierarchy()) return;
     // An open option list closes first, as a tap beside it would.
     for (vx::GameObject* obj : scene().AllObjects()) {
         auto* dropdown = obj->Get<vx::Dropdown>();

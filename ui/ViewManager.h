@@ -31,6 +31,9 @@ public:
     std::string showName;
     // Authored: the quit confirmation window the back key opens on the main menu.
     vx::GameObject* quitConfirm = nullptr;
+    // Authored: panels that cover the whole game while they show (the wait before an advert). Nothing
+    // beneath one may change or open a window, so while one shows the back key does nothing.
+    std::vector<vx::GameObject*> coveringPanels;
 
     void show_panel(const std::string& show_name);
     // A button that leaves the shown screen for another one: switches off the panel recorded as shown
@@ -42,8 +45,9 @@ public:
     void onOpenPanel(vx::GameObject* panel);
     void open_url(const std::string& url);
 
-    // The back key: closes the topmost pop-up window; else presses the shown panel's Back button
-    // ("btn_back"); else, on the main menu, opens the quit confirmation; else does nothing.
+    // The back key: nothing while a full-screen advert or a covering panel shows; else closes the
+    // topmost pop-up window; else presses the shown panel's Back button ("btn_back"); else, on the main
+    // menu, opens the quit confirmation; else does nothing.
     void OnBackKey();
 
     // The panel table, for callers that need to know whether a name is a panel of it.

@@ -77,7 +77,7 @@ const OptionSpec kOptions[] = {
          o.seedSet = true;
          return true;
      }},
-    {"--network", "MODE", "auto, online or offline",
+    {"--network", "MODE", "auto (default: a connection test decides), online or offline",
      [](Options& o, std::string_view v, std::string& e) {
          if (v != "auto" && v != "online" && v != "offline") {
              e = "--network takes auto, online or offline";
@@ -86,7 +86,7 @@ const OptionSpec kOptions[] = {
          o.network = std::string(v);
          return true;
      }},
-    {"--ads", "MODE", "the local advert network: fill (adverts load), nofill (none ever loads) or fail",
+    {"--ads", "MODE", "the game's own adverts: fill (default), nofill (none ever loads) or fail",
      [](Options& o, std::string_view v, std::string& e) {
          if (v != "fill" && v != "nofill" && v != "fail") {
              e = "--ads takes fill, nofill or fail";

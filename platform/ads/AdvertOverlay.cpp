@@ -287,7 +287,9 @@ void AdvertOverlay::FrameUpdate(float dt) {
 }
 
 void AdvertOverlay::PlayBetween(float from, float to, float mark, AudioSource* sound) {
-    if (sound && from < mark && to >= mark) sound->Play();
+    if (!sound || from >= mark || to < mark) return;
+    sound->SetVolume(art_.effectsLevel ? art_.effectsLevel() : 1.f);
+    sound->Play();
 }
 
 void AdvertOverlay::Animate(float t, float /*dt*/) {

@@ -58,6 +58,9 @@ struct AdvertArt {
     std::string soundHero = "newskirmer.ogg";
     std::string soundLevel = "levelup.ogg";
     std::string soundTick = "result.ogg";
+    // The level (0..1) of the advert's sounds, asked each time one plays, so that the advert follows
+    // the game's own sound switch; none: full level.
+    std::function<float()> effectsLevel;
 };
 
 // The advert's captions as keys of the game's language table; `translate` turns them into texts when

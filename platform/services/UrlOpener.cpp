@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <utility>
@@ -96,18 +97,30 @@ bool SystemUrlOpener::Open(const std::string& url) {
         log_.Error("url: cannot start " + program_ + ": " + std::strerror(rc));
         return false;
     }
-    children_.push_back(pid);
+    children_.push_back({pid, url});
     return true;
 }
 
+int SystemUrlOpener::TakeFailedOpens() {
+    ReapFinished();
+    return std::exchange(failed_, 0);
+}
+
 void SystemUrlOpener::ReapFinished() {
-    std::vector<pid_t> running;
-    for (pid_t pid : children_) {
+    std::vector<Child> running;
+    for (Child& child : children_) {
         int status = 0;
-        const pid_t got = waitpid(pid, &status, WNOHANG);
+        const pid_t got = waitpid(child.pid, &status, WNOHANG);
         // 0: still running. -1 with ECHILD: someone else reaped it (or SIGCHLD is ignored).
         if (got == 0 || (got < 0 && errno == EINTR)) {
-            running.push_back(pid);
+            running.push_back(std::move(child));
+            continue;
+        }
+        if (got == child.pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+            log_.Error("url: " + program_ + " could not open " + QuoteForLog(child.url) +
+                       (WIFEXITED(status) ? " (exit status " + std::to_string(WEXITSTATUS(status)) + ")"
+                                          : " (ended by signal " + std::to_string(WTERMSIG(status)) + ")"));
+            if (failed_ < INT_MAX) ++failed_;
         }
     }
     children_ = std::move(running);
@@ -115,7 +128,11 @@ void SystemUrlOpener::ReapFinished() {
 
 bool RecordingUrlOpener::Open(const std::string& url) {
     opened_.push_back(url);
-    return true;
+    return !refuse;
+}
+
+int RecordingUrlOpener::TakeFailedOpens() {
+    return std::exchange(failLater, 0);
 }
 
 }  // namespace vx

@@ -1,7 +1,9 @@
-// The command line: values read into the options, and mistakes refused with a message.
+// The command line: values read into the options, the defaults the help names, and mistakes refused
+// with a message.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/lib/Options.h"
@@ -37,6 +39,17 @@ TEST(Options, ValuesAreReadIntoTheOptions) {
     vxapp::Options twice;
     ASSERT_TRUE(Parse({"--offscreen", "--offscreen"}, twice, error)) << "the same way twice is one way";
     EXPECT_EQ(twice.mode, vxapp::Mode::Offscreen);
+}
+
+TEST(Options, TheHelpNamesTheDefaultThatARunWithoutTheOptionUses) {
+    const vxapp::Options o;
+    const std::string usage = vxapp::UsageText();
+    for (const auto& [option, value] : {std::pair{"--network", o.network}, std::pair{"--ads", o.ads}}) {
+        const size_t line = usage.find(std::string("  ") + option + " ");
+        ASSERT_NE(line, std::string::npos) << option;
+        const std::string text = usage.substr(line, usage.find('\n', line) - line);
+        EXPECT_NE(text.find(value + " (default"), std::string::npos) << text;
+    }
 }
 
 TEST(Options, MistakesAreRefusedWithAMessage) {

@@ -1,6 +1,7 @@
-// The real program earning and trading currency: rewarded videos watched to the end or closed early,
-// the VexaBox bought for a video, every advert path without a network or without an advert, a bonus
-// claimed by leaving for its link and coming back (and still claimed at the next start), and
+// The real program earning and trading currency: rewarded videos watched to the end or closed early
+// (the music holding under them, their sounds following the effects switch), the VexaBox bought for a
+// video, every advert path without a network or without an advert, a bonus claimed by leaving for its
+// link and coming back (and still claimed at the next start), a link that cannot be opened, and
 // screenshots of the shop, the waiting panel, the advert and the bonuses in both languages.
 #include <gtest/gtest.h>
 
@@ -65,8 +66,10 @@ TEST(EconomyRun, ARewardedVideoPaysOnlyWhenWatchedToTheEnd) {
                            "expect AdsInitializePanel inactive\n"
                            "expect AdvertScreen active\n"
                            "expect ad_countdown text \"15\"\n"
+                           "expect BackgroundMusic paused\n"
                            "wait 15.2\n"
                            "expect AdvertScreen inactive\n"
+                           "expect BackgroundMusic playing\n"
                            "expect coin_obj active\n"
                            "expect coinValue text \"12.7K\"\n"
                            "tap coin_obj\n"
@@ -78,6 +81,7 @@ TEST(EconomyRun, ARewardedVideoPaysOnlyWhenWatchedToTheEnd) {
                            "tap ad_close\n"
                            "wait 0.5\n"
                            "expect AdvertScreen inactive\n"
+                           "expect /Canvas/Overlay/toast/content/message contains \"Watch it to the end\"\n"
                            "expect gem_obj inactive\n"
                            "expect gemValue text \"340\"\n"
                            "quit\n",
@@ -90,6 +94,33 @@ TEST(EconomyRun, ARewardedVideoPaysOnlyWhenWatchedToTheEnd) {
     const Wallet w = StoredWallet(dir);
     EXPECT_EQ(w.coins, 12650);
     EXPECT_EQ(w.gems, 340);
+}
+
+TEST(EconomyRun, WithEffectsOffTheAdvertIsSilentAndTheMusicWaitsForItsEnd) {
+    auto dir = TempFolder("advert-sound");
+    auto run = RunGame(dir,
+                       kGiveAName +
+                           "tap menu_btn\n"
+                           "wait 0.6\n"
+                           "tap btn_Settings\n"
+                           "wait 0.4\n"
+                           "tap Btn_soundEffects\n"
+                           "key Escape\n"
+                           "wait 0.5\n"
+                           "tap btn_Shop\n"
+                           "wait 0.5\n"
+                           "tap offer_coins_video\n"
+                           "wait 10.5\n"
+                           "expect AdvertScreen active\n"
+                           "expect sound_box.ogg silent\n"
+                           "expect sound_coins.ogg silent\n"
+                           "expect BackgroundMusic paused\n"
+                           "wait 10\n"
+                           "expect AdvertScreen inactive\n"
+                           "expect BackgroundMusic playing\n"
+                           "quit\n",
+                       "--headless --lang en --network online");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
 }
 
 TEST(EconomyRun, AVexaBoxBoughtOnlineOpensAfterItsVideo) {
@@ -216,6 +247,23 @@ TEST(EconomyRun, ABonusIsClaimedByLeavingForItsLinkAndStaysClaimedAtTheNextStart
     const Wallet w = StoredWallet(dir);
     EXPECT_EQ(w.gems, 370) << "granted once";
     EXPECT_EQ(w.bonuses, (std::vector<bool>{true, false, false}));
+}
+
+TEST(EconomyRun, ABonusLinkThatCannotBeOpenedSaysSo) {
+    auto dir = TempFolder("bonus-no-opener");
+    auto run =
+        RunGame(dir,
+                kGiveAName +
+                    "tap menu_btn\n"
+                    "wait 0.6\n"
+                    "tap btn_Bonuses\n"
+                    "wait 0.5\n"
+                    "tap bonus_channel\n"
+                    "expect /Canvas/Overlay/toast/content/message text \"The page could not be opened.\"\n"
+                    "quit\n",
+                "--headless --lang en", "env PATH='" + (dir / "nothing").string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(ReadFile(dir / "data" / "vexabox.log").find("url: cannot start xdg-open"), std::string::npos);
 }
 
 TEST(EconomyRun, ScreenshotsOfTheShopTheWaitTheAdvertAndTheBonusesInBothLanguages) {

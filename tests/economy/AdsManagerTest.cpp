@@ -1,8 +1,10 @@
 // The advert manager on the recording advert service and the scripted reachability checker: start-up,
 // both flows with their waits and panels, payment by reward name, the offline and stale-result paths,
-// the bounded wait, the interstitial that never covers an opening or a rewarded video, and the log lines.
+// the bounded wait, the interstitial that never covers an opening or a rewarded video, the music held
+// under an advert, and the log lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "tests/boxes/BoxWorld.h"
@@ -97,11 +99,13 @@ TEST_F(AdsTest, OnlyAVideoWatchedToTheEndPaysAndItPaysThePendingReward) {
         const char* what;
         std::function<void(vx::RecordingAdvertService&)> end;
         int coins;
+        bool toldWhy;  // the toast says the reward needs the whole video
     } cases[] = {
-        {"watched to the end", [](auto& a) { a.FireRewardedWatchedToTheEnd(); }, 1100},
-        {"closed early", [](auto& a) { a.FireRewardedClosed(false); }, 1000},
-        {"closed as finished without the finished event", [](auto& a) { a.FireRewardedClosed(true); }, 1000},
-        {"show failed", [](auto& a) { a.FireRewardedShowFailed(); }, 1000},
+        {"watched to the end", [](auto& a) { a.FireRewardedWatchedToTheEnd(); }, 1100, false},
+        {"closed early", [](auto& a) { a.FireRewardedClosed(false); }, 1000, true},
+        {"closed as finished without the finished event", [](auto& a) { a.FireRewardedClosed(true); }, 1000,
+         false},
+        {"show failed", [](auto& a) { a.FireRewardedShowFailed(); }, 1000, false},
     };
     for (const Case& c : cases) {
         services.services.log.Clear();
@@ -120,8 +124,37 @@ TEST_F(AdsTest, OnlyAVideoWatchedToTheEndPaysAndItPaysThePendingReward) {
         if (std::string(c.what) == "closed early") {
             EXPECT_TRUE(services.services.log.Contains("Video closed"));
         }
+        EXPECT_EQ(world.toastText->text == "ads_closed_early", c.toldWhy) << c.what;
         EXPECT_EQ(world.ads->RewardedName, "CoinADS") << "the pending reward stays";
         adverts.showing = false;
+    }
+}
+
+TEST_F(AdsTest, TheMusicHoldsWhileAnAdvertShowsAndCarriesOnAfterUnlessItIsSwitchedOff) {
+    for (bool musicOff : {false, true}) {
+        Load();
+        vx::AudioSource* music = world.sfx->BackgroundMusic;
+        if (musicOff) {
+            world.sfx->musicOff = true;
+            world.sfx->CheckSFX();
+        }
+        adverts.rewardedReady = true;
+        RequestCoins(100);
+        Seconds(4.9);
+        EXPECT_EQ(music->isPaused(), musicOff) << "the wait before the advert keeps the music";
+        Seconds(0.2);
+        ASSERT_TRUE(adverts.showing);
+        EXPECT_TRUE(music->isPaused()) << musicOff;
+        services.audio.Clear();
+        adverts.FireRewardedWatchedToTheEnd();
+        adverts.showing = false;
+        world.Frames(1);
+        EXPECT_EQ(music->isPaused(), musicOff);
+        const auto& heard = services.audio.entries();
+        const bool resumed = std::any_of(heard.begin(), heard.end(), [](const vx::RecordingAudio::Entry& e) {
+            return e.source == "BackgroundMusic" && e.action == "play" && e.resumed;
+        });
+        EXPECT_EQ(resumed, !musicOff) << "carried on from where it held, not started over";
     }
 }
 

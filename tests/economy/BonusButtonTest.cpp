@@ -1,15 +1,18 @@
 // Bonus link buttons: the claim only after the application was paused or resumed, once; a claimed
-// button only opens its link; the region's link; the claimed look at start; and the claimed flag kept
-// through the save record into the next run.
+// button only opens its link; a link that cannot be opened says so; the region's link; the claimed
+// look at start; and the claimed flag kept through the save record into the next run.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "characters/InventoryManager.h"
 #include "core/GameManager.h"
 #include "core/GameMultiLang.h"
 #include "core/Player.h"
 #include "core/SaveGame.h"
+#include "core/TextTranslator.h"
+#include "core/Toast.h"
 #include "economy/BonusClaimClip.h"
 #include "economy/btn_bonusShop.h"
 #include "economy/shop.h"
@@ -36,6 +39,7 @@ struct BonusWorld {
     btn_bonusShop* bonus = nullptr;
     vx::Button* button = nullptr;
     vx::Animator* animator = nullptr;
+    vx::Text* toastText = nullptr;
 
     void Load() {
         vx::Application::ClearRequests();
@@ -56,6 +60,12 @@ private:
         gm = s.Create("GameManager", game)->Add<GameManager>();
         gm->player = player;
         gm->gemValue = s.Create("gemValue", game)->Add<vx::Text>();
+        vx::GameObject* toastObj = s.Create("toast", game);
+        toastObj->Add<vx::Animator>();
+        gm->toast = toastObj->Add<Toast>();
+        vx::GameObject* message = s.Create("message", toastObj);
+        toastText = message->Add<vx::Text>();
+        gm->toast->SetMessageText(message->Add<TextTranslator>());
         s.Create("InventoryManager", game)->Add<InventoryManager>();
         SaveGame* saver = s.Create("SaveGame", game)->Add<SaveGame>();
         vx::GameObject* sounds = s.Create("SfxManager", game);
@@ -137,6 +147,28 @@ TEST_F(BonusTest, TheGemsComeOnlyAfterThePlayerLeftAndCameBackAndOnlyOnce) {
     EXPECT_EQ(services.urls.opened().size(), 3u);
     EXPECT_EQ(services.analytics.events().size(), 1u);
     EXPECT_EQ(audio.PlayCount("ButtonSound"), 3);
+}
+
+TEST_F(BonusTest, ALinkThatCannotBeOpenedSaysSoAndTheClaimStillWaits) {
+    enum class Opener { Opens, Refuses, FailsLater, Missing };
+    for (Opener opener : {Opener::Opens, Opener::Refuses, Opener::FailsLater, Opener::Missing}) {
+        services.urls.refuse = opener == Opener::Refuses;
+        vx::Services without = vx::Svc();
+        without.urls = nullptr;
+        std::optional<vx::ScopedServices> noOpener;
+        if (opener == Opener::Missing) noOpener.emplace(without);
+        world.Load();
+        world.button->Click();
+        if (opener == Opener::FailsLater) {
+            world.Frames(30);
+            EXPECT_EQ(world.toastText->text, "") << "not known yet";
+            services.urls.failLater = 1;  // the system reports it a moment later
+        }
+        world.Frames(2);
+        EXPECT_EQ(world.toastText->text == "link_not_opened", opener != Opener::Opens)
+            << static_cast<int>(opener) << ": " << world.toastText->text;
+        EXPECT_TRUE(world.bonus->claimPending());
+    }
 }
 
 TEST_F(BonusTest, ARegionalButtonOpensTheLinkOfThePlayersRegion) {

@@ -1,12 +1,15 @@
 // The authored game scene built headless with the real content: every key it shows is in both language
 // files, every sprite and sound it names exists, the start-up order is the builder's, and the shell's
-// main paths (the back key, the confirmation windows, reset) work on it.
+// main paths (the back key, also while the wait before an advert covers the game, the confirmation
+// windows, reset) work on it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/lib/Tap.h"
 #include "characters/SkirmerCatalogue.h"
@@ -189,6 +192,40 @@ TEST(AuthoredScene, TheBackKeyClosesWindowsGoesBackAndAsksBeforeQuitting) {
     game.Key("Escape");  // the shop's Back button
     EXPECT_FALSE(game.Active("Shop"));
     EXPECT_TRUE(game.Active("Main_menu"));
+}
+
+TEST(AuthoredScene, WhileTheWaitBeforeAnAdvertShowsTheBackKeyChangesNothingBeneathIt) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> taps;  // what asks for the advert
+        const char* screen;             // the screen beneath the wait
+    } cases[] = {
+        {"the shop's coin video", {"btn_Shop", "offer_coins_video"}, "Shop"},
+        {"the VexaBox on the main menu", {"box_vexabox"}, "Main_menu"},
+    };
+    for (const Case& c : cases) {
+        GameFixture game;
+        game.services.reachability.answer = vx::ConnectionResult::Working;
+        for (const std::string& name : c.taps) game.Tap(name);
+        ASSERT_TRUE(game.Active("AdsInitializePanel")) << c.what;
+        for (int i = 0; i < 3; ++i) {
+            game.Key("Escape");
+            game.Frames(20);
+        }
+        EXPECT_TRUE(game.Active(c.screen)) << c.what;
+        EXPECT_FALSE(game.Active("quit_window")) << c.what;
+        EXPECT_TRUE(game.Active("AdsInitializePanel")) << c.what;
+
+        // No advert comes: the wait gives up by itself, and the back key works again.
+        game.Frames(15 * 60);
+        ASSERT_FALSE(game.Active("AdsInitializePanel")) << c.what;
+        game.Key("Escape");
+        game.Frames(20);
+        if (std::string(c.screen) == "Shop")
+            EXPECT_FALSE(game.Active("Shop")) << c.what;
+        else
+            EXPECT_TRUE(game.Active("quit_window")) << c.what;
+    }
 }
 
 TEST(AuthoredScene, TheShadeBehindTheSideMenuGoesAsSoonAsTheMenuStartsClosing) {

@@ -1,6 +1,7 @@
 // The local advert network's full-screen view, driven through the engine's frames and real taps: it
 // blocks the game beneath it, counts down, offers its close button at once for a rewarded video and
-// after five seconds for an interstitial, and plays its story's sounds once each.
+// after five seconds for an interstitial, and plays its story's sounds once each, at the level the game
+// gives its effects.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -39,6 +40,7 @@ struct OverlayTest : ::testing::Test {
     vx::RecordingAudio audio;
     vx::LocalAdvertService ads{vx::AdvertFill::Fill, log};
     Heard heard;
+    float effects = 1;  // the game's level for its effects, as the overlay asks for it
     std::unique_ptr<vx::Engine> engine;
     vx::AdvertOverlay* overlay = nullptr;
     int gameTaps = 0;
@@ -55,7 +57,9 @@ struct OverlayTest : ::testing::Test {
             game->Add<vx::Button>()->onClick.AddListener([this] { ++gameTaps; });
             vx::AdvertCaptions captions;
             captions.translate = [](const std::string& key) { return "[" + key + "]"; };
-            overlay = vx::AdvertOverlay::Build(s, canvas, ads, {}, captions);
+            vx::AdvertArt art;
+            art.effectsLevel = [this] { return effects; };
+            overlay = vx::AdvertOverlay::Build(s, canvas, ads, art, captions);
         });
         engine->Load();
         ads.SetRewardedVideoListener(&heard);
@@ -133,6 +137,18 @@ TEST_F(OverlayTest, AVideoWatchedToTheEndLeavesByItselfAfterPlayingEachSoundOfIt
     Seconds(0.1f);
     EXPECT_EQ(Countdown(), "15");
     EXPECT_TRUE(Find("logo")->activeInHierarchy());
+}
+
+TEST_F(OverlayTest, EachSoundPlaysAtTheGamesEffectsLevelAsItIsWhenTheSoundComes) {
+    effects = 0;  // effects switched off before the advert
+    ASSERT_TRUE(ads.Show(vx::AdvertType::RewardedVideo));
+    Seconds(5);
+    EXPECT_EQ(audio.PlayVolumes("sound_box.ogg"), (std::vector<float>{0, 0}));
+    EXPECT_EQ(audio.PlayVolumes("sound_coins.ogg"), std::vector<float>{0});
+    effects = 1;  // and back on
+    Seconds(5.5f);
+    EXPECT_EQ(audio.PlayVolumes("sound_newskirmer.ogg"), std::vector<float>{1});
+    EXPECT_EQ(audio.PlayVolumes("sound_result.ogg"), (std::vector<float>{1, 1}));
 }
 
 TEST_F(OverlayTest, AReloadedSceneDetachesItsOverlayAndTheNewOneTakesOver) {

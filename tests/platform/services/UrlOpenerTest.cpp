@@ -103,6 +103,24 @@ TEST(SystemUrlOpenerTest, MissingProgramFailsAndIsLogged) {
     EXPECT_TRUE(log.Contains("cannot start vexabox-no-such-program-here"));
 }
 
+TEST(SystemUrlOpenerTest, AProgramThatEndsWithAnErrorCountsAsALinkNotOpenedOnce) {
+    struct Case {
+        const char* program;
+        int failed;
+    } cases[] = {{"true", 0}, {"false", 1}};
+    for (const Case& c : cases) {
+        CaptureLog log;
+        SystemUrlOpener opener(log, c.program);
+        ASSERT_TRUE(opener.Open("https://example.org/page"));
+        ASSERT_TRUE(ReapsWithin(opener, std::chrono::seconds(10)));
+        EXPECT_EQ(opener.TakeFailedOpens(), c.failed) << c.program;
+        EXPECT_EQ(opener.TakeFailedOpens(), 0) << "each failure is told once";
+        EXPECT_EQ(log.Contains("false could not open \"https://example.org/page\" (exit status 1)"),
+                  c.failed == 1)
+            << c.program;
+    }
+}
+
 TEST(RecordingUrlOpenerTest, RecordsEveryLink) {
     RecordingUrlOpener opener;
     EXPECT_TRUE(opener.Open("https://a"));
