@@ -7,7 +7,7 @@
 
 void TotalSlot::Start() {
     rect().localScale = {0, 0, 0};
-    scene().tweens().Scale(gameObject(), {1, 1, 1}, 0.1f).SetDelay(AnimationDelay).OnStart([] {
+    vx::Tweens(scene()).Scale(gameObject(), {1, 1, 1}, 0.1f).SetDelay(AnimationDelay).OnStart([] {
         SfxManager::PlaySlot(&SfxManager::resulItemSound, "resulItemSound");
     });
 }
