@@ -34,7 +34,9 @@ int main(int argc, char** argv) {
     }
     const fs::path root = argv[1];
     const fs::path table = argv[2];
-    const std::string tableName = table.lexically_relative(root).generic_string();
+    // The table named from the root when it lies inside it, else as given.
+    std::string tableName = table.lexically_relative(root).generic_string();
+    if (tableName.empty() || tableName.starts_with("..")) tableName = table.generic_string();
     std::string text;
     if (!ReadFile(table, text)) {
         std::fprintf(stderr, "vx_includecheck: cannot read the include rules %s\n", argv[2]);
