@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "boxes/BoxReveal.h"
+#include "platform/routines/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Prefab.h"

@@ -4,10 +4,9 @@
 
 void RevealPopIn::OnEnable() {
     if (!target) return;
-    if (tween_) scene().tweens().Kill(tween_);
+    if (tween_) vx::Tweens(scene()).Kill(tween_);
     target->rect().localScale = {from, from, 1};
-    tween_ = scene()
-                 .tweens()
+    tween_ = vx::Tweens(scene())
                  .Scale(target, {1, 1, 1}, duration)
                  .SetDelay(delay)
                  .SetEase(vx::Ease::OutBack)

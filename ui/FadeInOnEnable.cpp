@@ -14,5 +14,5 @@ void FadeInOnEnable::Awake() {
 void FadeInOnEnable::OnEnable() {
     if (!group_) return;
     group_->alpha = 0;
-    scene().tweens().Fade(group_, 1, duration_).SetDelay(delay_);
+    vx::Tweens(scene()).Fade(group_, 1, duration_).SetDelay(delay_);
 }

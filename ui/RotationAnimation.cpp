@@ -25,7 +25,7 @@ void RotationAnimation::OnDisable() {
 }
 
 void RotationAnimation::StopLoop() {
-    vx::TweenManager& tweens = scene().tweens();
+    vx::TweenManager& tweens = vx::Tweens(scene());
     tweens.Kill(reset_);
     tweens.Kill(turn_);
     reset_ = turn_ = 0;
@@ -33,7 +33,7 @@ void RotationAnimation::StopLoop() {
 
 void RotationAnimation::Rotate() {
     StopLoop();
-    vx::TweenManager& tweens = scene().tweens();
+    vx::TweenManager& tweens = vx::Tweens(scene());
     // Back to no rotation at once, then half a turn the short way (z 0 to 180), then again.
     reset_ = tweens.Rotate(gameObject(), {0, 0, 0}, 0).id();
     turn_ = tweens.Rotate(gameObject(), rotAngle, speed)

@@ -2,13 +2,13 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/tween/Tween.h"
 #include "ui/SfxManager.h"
 
 void TotalSlot::Start() {
     if (settled_) return;  // shown at once before its first frame
     rect().localScale = {0, 0, 0};
-    tween_ = scene()
-                 .tweens()
+    tween_ = vx::Tweens(scene())
                  .Scale(gameObject(), {1, 1, 1}, 0.1f)
                  .SetDelay(AnimationDelay)
                  .OnStart([this] {
@@ -25,7 +25,7 @@ void TotalSlot::Start() {
 bool TotalSlot::ShowNow() {
     if (settled_) return false;
     settled_ = true;
-    if (tween_) scene().tweens().Kill(tween_);
+    if (tween_) vx::Tweens(scene()).Kill(tween_);
     tween_ = 0;
     rect().localScale = {1, 1, 1};
     const bool unheard = !sounded_;

@@ -23,7 +23,7 @@ WindowAnimation* WindowAnimation::Topmost(vx::GameObject& root) {
 }
 
 void WindowAnimation::StopMotion() {
-    vx::TweenManager& tweens = scene().tweens();
+    vx::TweenManager& tweens = vx::Tweens(scene());
     tweens.Kill(zoom_);
     tweens.Kill(fade_);
     zoom_ = fade_ = 0;
@@ -45,14 +45,14 @@ void WindowAnimation::OnEnable() {
     order_ = ++gActivations;
     if (group_) group_->alpha = 1;
     rect().localScale = {0.8f, 0.8f, 0.8f};
-    zoom_ = scene().tweens().Scale(gameObject(), {1, 1, 1}, 0.2f).SetEase(vx::Ease::OutBack).id();
+    zoom_ = vx::Tweens(scene()).Scale(gameObject(), {1, 1, 1}, 0.2f).SetEase(vx::Ease::OutBack).id();
 }
 
 void WindowAnimation::Exit() {
     if (closing_) return;  // already on its way out
     StopMotion();
     closing_ = true;
-    vx::TweenManager& tweens = scene().tweens();
+    vx::TweenManager& tweens = vx::Tweens(scene());
     if (group_) fade_ = tweens.Fade(group_, 0, 0.1f).id();
     zoom_ = tweens.Scale(gameObject(), {0.8f, 0.8f, 0.8f}, 0.15f)
                 .OnComplete([this] {

@@ -26,7 +26,7 @@ void menuAnim::OnEnable() {
 }
 
 void menuAnim::StopSlide() {
-    for (vx::TweenId id : slide_) scene().tweens().Kill(id);
+    for (vx::TweenId id : slide_) vx::Tweens(scene()).Kill(id);
     slide_.clear();
 }
 
@@ -35,7 +35,7 @@ void menuAnim::OnShow() {
     obj = &rect();
     if (shade) shade->SetActive(true);
     vx::GameObject* self = gameObject();
-    vx::TweenManager& tweens = scene().tweens();
+    vx::TweenManager& tweens = vx::Tweens(scene());
     // Missing children were named when the menu woke; what is there still moves.
     if (image_) image_->color = vx::Color::White().WithAlpha(0);
     for (size_t i = 1; i <= 3; ++i)
@@ -57,7 +57,7 @@ void menuAnim::OnClose() {
     obj = &rect();
     if (shade) shade->SetActive(false);
     vx::GameObject* self = gameObject();
-    vx::TweenManager& tweens = scene().tweens();
+    vx::TweenManager& tweens = vx::Tweens(scene());
     slide_.push_back(tweens.MoveX(self, kPanelOut, 0.2f).OnComplete([this] { disable(); }).id());
     for (size_t i = 1; i <= 3; ++i)
         if (vx::GameObject* button = self->child(i))

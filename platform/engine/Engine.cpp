@@ -30,6 +30,10 @@ void Engine::Load() {
     gCurrent = this;
     if (scene_) scene_->Clear();
     scene_ = std::make_unique<Scene>();
+    routines_ = std::make_unique<RoutineRunner>(*scene_);
+    tweens_ = std::make_unique<TweenManager>(*scene_);
+    scene_->Install(*routines_);
+    scene_->Install(*tweens_);
     input_ = std::make_unique<EventSystem>(*scene_);
     scene_->BeginBuild();
     if (builder_) builder_(*scene_);
@@ -43,10 +47,17 @@ void Engine::Load() {
 void Engine::Reload() {
     // Every object is destroyed (owners clear their singletons), then the builder runs again.
     scene_->Clear();
-    input_.reset();
-    scene_.reset();
+    DropScene();
     Load();
     RunFirstFrameSteps();
+}
+
+// The runners go with the scene they work for (they leave it as they go).
+void Engine::DropScene() {
+    input_.reset();
+    tweens_.reset();
+    routines_.reset();
+    scene_.reset();
 }
 
 // A scene built at the end of a frame is drawn before the next frame runs: its Starts (which fill in
@@ -130,7 +141,8 @@ void Engine::Frame(float dt) {
     if (!Application::quitRequested() && !paused_) {
         // 2. pending Starts  3. routines  4. tweens, animators, particles  5. destructions  6. layout
         scene_->RunPendingStarts();
-        scene_->UpdateRoutines();
+        routines_->Update(scene_->time());
+        tweens_->Update(dt);
         scene_->UpdateAnimated(dt);
         scene_->FlushDestroyed();
         LayoutTree(*scene_->root());

@@ -1,6 +1,8 @@
 #pragma once
 // The frame loop of one scene, without any window: the same code runs in a window, offscreen and
-// headless. It sits above the object model, ui and audio, and drives them. Each Frame(dt) runs, in order:
+// headless. It sits above the object model, the routines, tweens, ui and audio, and drives them; it owns
+// the frame's runners (routines, tweens) and installs them in each scene it builds. Each Frame(dt) runs,
+// in order:
 //   1. platform events (input; pause and resume; quit), then the tasks posted to the main thread
 //   2. pending Start calls   3. routines   4. tweens, animators, particles   5. deferred destructions
 //   6. layout
@@ -17,7 +19,9 @@
 #include <vector>
 
 #include "platform/engine/TaskQueue.h"
+#include "platform/routines/RoutineRunner.h"
 #include "platform/scene/Scene.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/EventSystem.h"
 
 namespace vx {
@@ -58,6 +62,9 @@ public:
     bool paused() const { return paused_; }
     Scene& scene() { return *scene_; }
     EventSystem& events() { return *input_; }
+    // The frame's runners of the current scene (steps 3 and 4).
+    RoutineRunner& routines() { return *routines_; }
+    TweenManager& tweens() { return *tweens_; }
     // Work for the main thread from any thread; drained in step 1 (see TaskQueue.h). Services take
     // tasks().poster(), which stays safe to call after the engine is gone.
     TaskQueue& tasks() { return tasks_; }
@@ -72,10 +79,13 @@ public:
 
 private:
     void Reload();
+    void DropScene();
     void RunFirstFrameSteps();
     void Dispatch(const InputEvent& e);
     Builder builder_;
     std::unique_ptr<Scene> scene_;
+    std::unique_ptr<RoutineRunner> routines_;
+    std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<EventSystem> input_;
     std::vector<InputEvent> events_;
     TaskQueue tasks_;

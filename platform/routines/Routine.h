@@ -3,7 +3,7 @@
 //   co_await WaitSeconds{5};           resumes at the first frame at least 5 seconds later
 //   co_await WaitUntil{[&]{ ... }};    resumes at the first frame (after this one) where the test holds
 //   co_await NextFrame{};              resumes next frame
-// Routines are resumed by the scene's RoutineRunner once per frame, on the main thread.
+// Routines are resumed by the engine's RoutineRunner once per frame, on the main thread.
 #include <coroutine>
 #include <functional>
 #include <utility>

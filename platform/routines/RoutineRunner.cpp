@@ -13,7 +13,7 @@ void RoutineRunner::Arm(Entry& e, double now) {
     if (p.wait == WaitKind::Seconds) e.resumeAt = now + static_cast<double>(p.seconds);
 }
 
-void RoutineRunner::Start(ObjectId owner, Routine routine) {
+void RoutineRunner::Start(ObjectId owner, Routine&& routine) {
     if (!routine.valid()) return;
     Entry e{owner, std::move(routine), 0, updateCount_, false};
     e.routine.promise().wait = WaitKind::None;

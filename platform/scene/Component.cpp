@@ -1,6 +1,5 @@
 #include "platform/scene/Component.h"
 
-#include "platform/routines/RoutineRunner.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Services.h"
@@ -24,8 +23,8 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && owner_ && owner_->activeInHierarchy();
 }
 
-void Component::RegisterRoutine(const std::string& name, RoutineFactory factory) {
-    routines_[name] = std::move(factory);
+void Component::AddRoutine(const std::string& name, RoutineStarter start) {
+    routines_[name] = std::move(start);
 }
 
 bool Component::StartCoroutine(const std::string& name, int arg) {
@@ -35,22 +34,27 @@ bool Component::StartCoroutine(const std::string& name, int arg) {
             log->Error("No routine named " + name + " on " + (owner_ ? owner_->name() : "?"));
         return false;
     }
-    return StartRoutine(it->second(arg));
-}
-
-bool Component::StartRoutine(Routine routine) {
     if (!owner_ || !owner_->activeInHierarchy() || owner_->destroyPending()) {
         if (auto* log = Svc().log)
             log->Error("A routine cannot start on " + (owner_ ? owner_->name() : std::string("?")) +
                        ": the object is inactive");
         return false;
     }
-    owner_->scene().routines().Start(owner_->id(), std::move(routine));
+    RoutineHost* host = owner_->scene().runner<RoutineHost>();
+    if (host == nullptr) {
+        if (auto* log = Svc().log)
+            log->Error("A routine cannot start on " + owner_->name() + ": its scene runs no routines");
+        return false;
+    }
+    // A copy: the routine runs at once and may register routines of its own.
+    RoutineStarter start = it->second;
+    start(*host, owner_->id(), arg);
     return true;
 }
 
 void Component::StopAllCoroutines() {
-    if (owner_) owner_->scene().routines().KillOwner(owner_->id());
+    if (!owner_) return;
+    if (RoutineHost* host = owner_->scene().runner<RoutineHost>()) host->KillOwner(owner_->id());
 }
 
 }  // namespace vx

@@ -5,7 +5,8 @@
 #include <map>
 #include <string>
 
-#include "platform/routines/Routine.h"
+#include "platform/scene/ObjectId.h"
+#include "platform/scene/ObjectRunner.h"
 
 namespace vx {
 
@@ -39,23 +40,24 @@ public:
     // Active in the hierarchy and enabled.
     bool isActiveAndEnabled() const;
 
-    // Timed routines. A component registers its routines by name once (usually in its constructor or
-    // Awake); StartCoroutine runs the routine at once up to its first wait, then once a frame. Routines
-    // stop when the object is destroyed or deactivated. Starting on an inactive object logs and does nothing.
-    using RoutineFactory = std::function<Routine(int)>;
-    void RegisterRoutine(const std::string& name, RoutineFactory factory);
+    // Timed routines (platform/routines/Routine.h). A component registers its routines by name once
+    // (usually in its constructor or Awake); StartCoroutine runs the routine at once up to its first wait,
+    // then once a frame, on the routine runner the engine installed in the scene. Routines stop when the
+    // object is destroyed or deactivated. Starting on an inactive object logs and does nothing.
     template <class C>
     void RegisterRoutine(const std::string& name, Routine (C::*fn)(int)) {
         C* self = static_cast<C*>(this);
-        RegisterRoutine(name, [self, fn](int arg) { return (self->*fn)(arg); });
+        AddRoutine(name, [self, fn](RoutineHost& host, ObjectId owner, int arg) {
+            host.Start(owner, (self->*fn)(arg));
+        });
     }
     template <class C>
     void RegisterRoutine(const std::string& name, Routine (C::*fn)()) {
         C* self = static_cast<C*>(this);
-        RegisterRoutine(name, [self, fn](int) { return (self->*fn)(); });
+        AddRoutine(name,
+                   [self, fn](RoutineHost& host, ObjectId owner, int) { host.Start(owner, (self->*fn)()); });
     }
     bool StartCoroutine(const std::string& name, int arg = 0);
-    bool StartRoutine(Routine routine);
     void StopAllCoroutines();
 
     // Engine-internal state; read-only for components.
@@ -68,6 +70,10 @@ protected:
     virtual void FrameUpdate(float /*dt*/) {}
 
 private:
+    // Makes the routine and hands it to the runner, for the object given.
+    using RoutineStarter = std::function<void(RoutineHost&, ObjectId, int)>;
+    void AddRoutine(const std::string& name, RoutineStarter start);
+
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
@@ -77,7 +83,7 @@ private:
     bool startQueued_ = false;
     bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyedCalled_ = false;
-    std::map<std::string, RoutineFactory> routines_;
+    std::map<std::string, RoutineStarter> routines_;
 };
 
 }  // namespace vx

@@ -2,22 +2,36 @@
 
 #include <algorithm>
 
-#include "platform/routines/RoutineRunner.h"
-#include "platform/tween/Tween.h"
-
 namespace vx {
 
-Scene::Scene()
-    : root_(new GameObject(this, "")),
-      routines_(std::make_unique<RoutineRunner>(*this)),
-      tweens_(std::make_unique<TweenManager>(*this)) {
+ObjectRunner::~ObjectRunner() {
+    if (scene_ != nullptr) scene_->Uninstall(*this);
+}
+
+Scene::Scene() : root_(new GameObject(this, "")) {
     root_->id_ = Register(root_.get());
 }
 
 Scene::~Scene() {
     Clear();
-    routines_->Clear();
-    tweens_->Clear();
+    for (ObjectRunner* r : runners_) r->scene_ = nullptr;
+}
+
+void Scene::Install(ObjectRunner& runner) {
+    if (runner.scene_ == this) return;
+    if (runner.scene_ != nullptr) runner.scene_->Uninstall(runner);
+    runner.scene_ = this;
+    runners_.push_back(&runner);
+}
+
+void Scene::Uninstall(ObjectRunner& runner) {
+    if (runner.scene_ != this) return;
+    runner.scene_ = nullptr;
+    std::erase(runners_, &runner);
+}
+
+void Scene::TellRunners(void (ObjectRunner::*hook)(ObjectId), ObjectId id) {
+    for (size_t i = 0; i < runners_.size(); ++i) (runners_[i]->*hook)(id);
 }
 
 ObjectId Scene::Register(GameObject* obj) {
@@ -115,7 +129,7 @@ void Scene::DeactivateSubtree(GameObject& top) {
         GameObject* obj = Resolve(id);
         if (!obj) continue;
         if (obj->activeInHierarchy()) continue;  // re-activated by a hook meanwhile
-        routines_->KillOwner(id);
+        TellRunners(&ObjectRunner::OnOwnerStopped, id);
         for (size_t i = 0; i < obj->components_.size(); ++i) DisableComponent(*obj->components_[i]);
     }
 }
@@ -199,12 +213,7 @@ void Scene::RunStarts(bool includeThisFrame) {
     }
 }
 
-void Scene::UpdateRoutines() {
-    routines_->Update(time_);
-}
-
 void Scene::UpdateAnimated(float dt) {
-    tweens_->Update(dt);
     // Components that tick every frame; the list may grow while it is walked.
     for (size_t i = 0; i < updatables_.size(); ++i) {
         Updatable u = updatables_[i];
@@ -221,7 +230,7 @@ void Scene::CallDestroyHooks(GameObject& top) {
     for (ObjectId id : order) {
         GameObject* obj = Resolve(id);
         if (!obj) continue;
-        routines_->KillOwner(id);
+        TellRunners(&ObjectRunner::OnOwnerStopped, id);
         for (size_t i = 0; i < obj->components_.size(); ++i) DisableComponent(*obj->components_[i]);
     }
     for (ObjectId id : order) {
@@ -239,8 +248,7 @@ void Scene::CallDestroyHooks(GameObject& top) {
 
 void Scene::ForgetSubtree(GameObject& obj) {
     for (auto& ch : obj.children_) ForgetSubtree(*ch);
-    routines_->KillOwner(obj.id_);
-    tweens_->KillOwner(obj.id_);
+    TellRunners(&ObjectRunner::OnOwnerGone, obj.id_);
     Unregister(&obj);
 }
 
@@ -287,8 +295,7 @@ void Scene::Clear() {
     pendingStarts_.clear();
     pendingDestroy_.clear();
     updatables_.clear();
-    routines_->Clear();
-    tweens_->Clear();
+    for (size_t i = 0; i < runners_.size(); ++i) runners_[i]->OnSceneCleared();
 }
 
 void Scene::BroadcastPause(bool paused) {

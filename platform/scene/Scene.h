@@ -1,6 +1,7 @@
 #pragma once
-// The scene: owns the object tree, runs the lifecycle hooks in the engine's order, defers destruction
-// to the end of the frame step, and owns the routines and tweens that belong to its objects.
+// The scene: owns the object tree, runs the lifecycle hooks in the engine's order and defers destruction
+// to the end of the frame step. The frame's runners (routines, tweens) are the engine's; the scene only
+// tells those installed in it when an object stops or goes (platform/scene/ObjectRunner.h).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,12 +11,10 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/ObjectId.h"
+#include "platform/scene/ObjectRunner.h"
 #include "platform/scene/Prefab.h"
 
 namespace vx {
-
-class RoutineRunner;
-class TweenManager;
 
 class Scene {
 public:
@@ -50,13 +49,24 @@ public:
     // Every Start queued so far, this frame's too: the first-frame steps of a scene just built, run
     // before it is drawn. Starts queued by those Starts wait for the next frame, as usual.
     void RunQueuedStarts();
-    void UpdateRoutines();          // resumes routines whose wait is over
-    void UpdateAnimated(float dt);  // tweens, then components that opted into frame updates
+    void UpdateAnimated(float dt);  // components that opted into frame updates (particles, carets, ...)
     void FlushDestroyed();          // deferred destructions
 
-    // Destroys every object now (OnDisable/OnDestroy in tree order), drops routines and tweens,
-    // and leaves an empty, non-live scene ready for a new build.
+    // Destroys every object now (OnDisable/OnDestroy in tree order), tells the installed runners, and
+    // leaves an empty, non-live scene ready for a new build.
     void Clear();
+
+    // The frame's runners working for this scene's objects. The scene does not own them: a runner
+    // leaves when it is destroyed, and one installed in another scene moves here.
+    void Install(ObjectRunner& runner);
+    void Uninstall(ObjectRunner& runner);
+    // The first installed runner of type R (an interface or a runner class), or null.
+    template <class R>
+    R* runner() const {
+        for (ObjectRunner* r : runners_)
+            if (auto* found = dynamic_cast<R*>(r)) return found;
+        return nullptr;
+    }
 
     void BroadcastPause(bool paused);
     void BroadcastQuit();
@@ -70,9 +80,6 @@ public:
     double time() const { return time_; }
     float deltaTime() const { return deltaTime_; }
     uint64_t frameCount() const { return frame_; }
-
-    RoutineRunner& routines() { return *routines_; }
-    TweenManager& tweens() { return *tweens_; }
 
     // Engine-internal lifecycle plumbing used by GameObject and Component.
     void OnComponentAdded(GameObject& obj, Component& c);
@@ -91,6 +98,7 @@ private:
     void CallDestroyHooks(GameObject& obj);
     void ForgetSubtree(GameObject& obj);
     void RunStarts(bool includeThisFrame);
+    void TellRunners(void (ObjectRunner::*hook)(ObjectId), ObjectId id);
 
     struct Slot {
         GameObject* obj = nullptr;
@@ -112,8 +120,7 @@ private:
     std::vector<PendingStart> pendingStarts_;
     std::vector<ObjectId> pendingDestroy_;
     std::vector<Updatable> updatables_;
-    std::unique_ptr<RoutineRunner> routines_;
-    std::unique_ptr<TweenManager> tweens_;
+    std::vector<ObjectRunner*> runners_;
     int buildDepth_ = 0;
     bool live_ = false;
     double time_ = 0;

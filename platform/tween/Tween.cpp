@@ -8,7 +8,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/services/Log.h"
 #include "platform/services/Services.h"
-#include "platform/ui/Graphic.h"
 
 namespace vx {
 
@@ -79,12 +78,29 @@ Tween& Tween::OnComplete(std::function<void()> fn) {
 
 // ----- TweenManager -----
 
-TweenManager::TweenManager(Scene& scene) : scene_(scene) {}
+TweenManager::TweenManager(Scene& scene) : scene_(&scene) {}
 
 TweenManager::~TweenManager() = default;
 
+TweenManager& TweenManager::Idle() {
+    static TweenManager idle;
+    return idle;
+}
+
+TweenManager& Tweens(Scene& scene) {
+    if (TweenManager* installed = scene.runner<TweenManager>()) return *installed;
+    return TweenManager::Idle();
+}
+
 Tween& TweenManager::Add(Tween::Property p, Tween::Target t, Vec3 to, float duration) {
-    if (t.object != nullptr && &t.object->scene() != &scene_) {
+    if (scene_ == nullptr) {
+        // Nothing will ever play it: one spare tween, dead from the start, takes the chained calls.
+        LogError("tween: this scene runs no tweens; the tween does nothing");
+        idleTween_ = Tween();
+        idleTween_.dead_ = true;
+        return idleTween_;
+    }
+    if (t.object != nullptr && &t.object->scene() != scene_) {
         LogError("tween: the target object belongs to another scene; the tween does nothing");
         t = {};
     }
@@ -113,12 +129,14 @@ Tween::Target TargetOf(GameObject* obj) {
     return t;
 }
 
-Tween::Target TargetOf(Component* c) {
-    if (c == nullptr || c->gameObject() == nullptr) {
+Tween::Target TargetOf(Fadable* f) {
+    if (f == nullptr || f->fadedObject() == nullptr) {
         LogError("tween: no target component given; the tween does nothing");
         return {};
     }
-    return TargetOf(c->gameObject());
+    Tween::Target t = TargetOf(f->fadedObject());
+    t.faded = f;
+    return t;
 }
 
 }  // namespace
@@ -139,16 +157,8 @@ Tween& TweenManager::Rotate(GameObject* target, Vec3 euler, float duration) {
     return Add(Tween::Property::Rotate, TargetOf(target), euler, duration);
 }
 
-Tween& TweenManager::Fade(Image* image, float alpha, float duration) {
-    Tween::Target t = TargetOf(image);
-    if (t.object != nullptr) t.image = image;
-    return Add(Tween::Property::ImageAlpha, t, {alpha, 0, 0}, duration);
-}
-
-Tween& TweenManager::Fade(CanvasGroup* group, float alpha, float duration) {
-    Tween::Target t = TargetOf(group);
-    if (t.object != nullptr) t.group = group;
-    return Add(Tween::Property::GroupAlpha, t, {alpha, 0, 0}, duration);
+Tween& TweenManager::Fade(Fadable* target, float alpha, float duration) {
+    return Add(Tween::Property::Alpha, TargetOf(target), {alpha, 0, 0}, duration);
 }
 
 Tween& TweenManager::Delay(GameObject* owner, float duration) {
@@ -156,8 +166,8 @@ Tween& TweenManager::Delay(GameObject* owner, float duration) {
 }
 
 GameObject* TweenManager::Resolve(const Tween& t) const {
-    if (!t.target_.owner.valid()) return nullptr;
-    GameObject* obj = scene_.Resolve(t.target_.owner);
+    if (scene_ == nullptr || !t.target_.owner.valid()) return nullptr;
+    GameObject* obj = scene_->Resolve(t.target_.owner);
     return obj == t.target_.object ? obj : nullptr;
 }
 
@@ -176,11 +186,8 @@ void TweenManager::ReadStart(Tween& t) {
         case Tween::Property::Rotate:
             t.from_ = r.localEuler;
             break;
-        case Tween::Property::ImageAlpha:
-            if (t.target_.image != nullptr) t.from_ = {t.target_.image->color.a, 0, 0};
-            break;
-        case Tween::Property::GroupAlpha:
-            if (t.target_.group != nullptr) t.from_ = {t.target_.group->alpha, 0, 0};
+        case Tween::Property::Alpha:
+            if (t.target_.faded != nullptr) t.from_ = {t.target_.faded->fadeAlpha(), 0, 0};
             break;
         case Tween::Property::Delay:
             break;
@@ -205,11 +212,8 @@ void TweenManager::Apply(Tween& t, float p) {
             r.localEuler = {a.x + ShortestDelta(a.x, b.x) * p, a.y + ShortestDelta(a.y, b.y) * p,
                             a.z + ShortestDelta(a.z, b.z) * p};
             break;
-        case Tween::Property::ImageAlpha:
-            if (t.target_.image != nullptr) t.target_.image->color.a = Lerp(a.x, b.x, p);
-            break;
-        case Tween::Property::GroupAlpha:
-            if (t.target_.group != nullptr) t.target_.group->alpha = Lerp(a.x, b.x, p);
+        case Tween::Property::Alpha:
+            if (t.target_.faded != nullptr) t.target_.faded->SetFadeAlpha(Lerp(a.x, b.x, p));
             break;
         case Tween::Property::Delay:
             break;
@@ -231,11 +235,8 @@ void TweenManager::ApplyFinal(Tween& t) {
         case Tween::Property::Rotate:
             r.localEuler = t.to_;
             break;
-        case Tween::Property::ImageAlpha:
-            if (t.target_.image != nullptr) t.target_.image->color.a = t.to_.x;
-            break;
-        case Tween::Property::GroupAlpha:
-            if (t.target_.group != nullptr) t.target_.group->alpha = t.to_.x;
+        case Tween::Property::Alpha:
+            if (t.target_.faded != nullptr) t.target_.faded->SetFadeAlpha(t.to_.x);
             break;
         case Tween::Property::Delay:
             break;

@@ -4,9 +4,10 @@
 // tween begins to play after its delay; the start value is read then) and a completion callback (fires
 // after the final value is set). A tween dies with its target's object, without callbacks.
 //
-//   tweens.MoveX(panel, -120, 0.4f).SetEase(curve).OnComplete([this]{ ... });
+//   vx::Tweens(scene()).MoveX(panel, -120, 0.4f).SetEase(curve).OnComplete([this]{ ... });
 //
-// The returned reference is for chaining at once; keep a TweenId to act on the tween later.
+// The returned reference is for chaining at once; keep a TweenId to act on the tween later. The engine
+// owns the tween runner of the scene it runs, installs it there and updates it in the frame's tween step.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,14 +15,14 @@
 
 #include "platform/scene/Math.h"
 #include "platform/scene/ObjectId.h"
+#include "platform/scene/ObjectRunner.h"
 #include "platform/tween/Ease.h"
+#include "platform/tween/Fadable.h"
 
 namespace vx {
 
 class Scene;
 class GameObject;
-class Image;
-class CanvasGroup;
 
 using TweenId = uint64_t;
 
@@ -35,12 +36,11 @@ public:
     TweenId id() const { return id_; }
 
     // Engine-internal.
-    enum class Property { MoveX, MoveY, Scale, Rotate, ImageAlpha, GroupAlpha, Delay };
+    enum class Property { MoveX, MoveY, Scale, Rotate, Alpha, Delay };
     struct Target {
         ObjectId owner;
         GameObject* object = nullptr;
-        Image* image = nullptr;
-        CanvasGroup* group = nullptr;
+        Fadable* faded = nullptr;
     };
 
 private:
@@ -58,18 +58,17 @@ private:
     std::function<void()> onStart_, onComplete_;
 };
 
-class TweenManager {
+class TweenManager final : public ObjectRunner {
 public:
     explicit TweenManager(Scene& scene);
-    ~TweenManager();
+    ~TweenManager() override;
 
     Tween& MoveX(GameObject* target, float to, float duration);     // anchoredPosition.x
     Tween& MoveY(GameObject* target, float to, float duration);     // anchoredPosition.y
     Tween& Scale(GameObject* target, Vec3 to, float duration);      // localScale
     Tween& Rotate(GameObject* target, Vec3 euler, float duration);  // localEuler, the shortest way
-    Tween& Fade(Image* image, float alpha, float duration);         // image colour alpha
-    Tween& Fade(CanvasGroup* group, float alpha, float duration);
-    Tween& Delay(GameObject* owner, float duration);  // nothing moves; callbacks only
+    Tween& Fade(Fadable* target, float alpha, float duration);      // an image's or a group's alpha
+    Tween& Delay(GameObject* owner, float duration);                // nothing moves; callbacks only
 
     // Advances every tween; tweens created during the update begin with the next one.
     void Update(float dt);
@@ -81,7 +80,17 @@ public:
     size_t Count() const;  // live tweens
     size_t CountFor(ObjectId owner) const;
 
+    // What the scene tells it: a destroyed object's tweens die without callbacks; a switched-off
+    // object's tweens play on.
+    void OnOwnerStopped(ObjectId) override {}
+    void OnOwnerGone(ObjectId owner) override { KillOwner(owner); }
+    void OnSceneCleared() override { Clear(); }
+
+    // A runner that belongs to no scene: every tween it is asked for does nothing (logged).
+    static TweenManager& Idle();
+
 private:
+    TweenManager() = default;
     Tween& Add(Tween::Property p, Tween::Target t, Vec3 to, float duration);
     void Advance(Tween& t, float dt);
     void ReadStart(Tween& t);
@@ -89,13 +98,17 @@ private:
     void ApplyFinal(Tween& t);
     GameObject* Resolve(const Tween& t) const;
     Tween* Find(TweenId id);
-    void Leave();  // ends a callback-running section; sweeps when the outermost one ends
-    Scene& scene_;
+    void Leave();             // ends a callback-running section; sweeps when the outermost one ends
+    Scene* scene_ = nullptr;  // null for the idle runner
+    Tween idleTween_;         // what the idle runner hands out: never played
     std::vector<std::unique_ptr<Tween>> tweens_;
     std::vector<std::unique_ptr<Tween>> incoming_;
     bool updating_ = false;
     int depth_ = 0;  // > 0 while an update or a completing Kill runs callbacks
     TweenId nextId_ = 1;
 };
+
+// The tween runner installed in the scene (the engine's), or the idle runner when the scene runs none.
+TweenManager& Tweens(Scene& scene);
 
 }  // namespace vx

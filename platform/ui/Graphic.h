@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
+#include "platform/tween/Fadable.h"
 
 namespace vx {
 
@@ -13,22 +14,30 @@ public:
 
 // A picture: an SVG sprite from content/sprites/<sprite>.svg, stretched over the object's rectangle
 // (or fitted inside it with preserveAspect), tinted by `color`. An empty sprite draws a plain rectangle
-// of `color` (a flat fill).
-class Image : public Graphic {
+// of `color` (a flat fill). A fade tween changes its colour's alpha.
+class Image : public Graphic, public Fadable {
 public:
     std::string sprite;
     bool preserveAspect = false;
+
+    GameObject* fadedObject() const override { return gameObject(); }
+    float fadeAlpha() const override { return color.a; }
+    void SetFadeAlpha(float alpha) override { color.a = alpha; }
 };
 
 // Masks the drawing and the hit-testing of its descendants to its own rectangle (scroll viewports).
 class RectMask : public Component {};
 
-// The alpha of a whole subtree, and whether its buttons take taps.
-class CanvasGroup : public Component {
+// The alpha of a whole subtree, and whether its buttons take taps. A fade tween changes its alpha.
+class CanvasGroup : public Component, public Fadable {
 public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
+
+    GameObject* fadedObject() const override { return gameObject(); }
+    float fadeAlpha() const override { return alpha; }
+    void SetFadeAlpha(float value) override { alpha = value; }
 
     // False when an enabled group on the object or on one of its ancestors is not interactable.
     static bool AllowsInteraction(const GameObject& obj);

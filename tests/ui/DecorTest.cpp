@@ -114,12 +114,12 @@ TEST_F(SpinTest, EachActivationRunsExactlyOneLoopFromNought) {
     picture->SetActive(true);
     RunFrames(*engine, 30);
     EXPECT_NEAR(z(), 90, 1e-3);
-    EXPECT_EQ(engine->scene().tweens().CountFor(picture->id()), 1u);
+    EXPECT_EQ(engine->tweens().CountFor(picture->id()), 1u);
     picture->SetActive(false);
     picture->SetActive(true);
     RunFrames(*engine, 30);
     EXPECT_NEAR(z(), 90, 1e-3);
-    EXPECT_EQ(engine->scene().tweens().CountFor(picture->id()), 1u);
+    EXPECT_EQ(engine->tweens().CountFor(picture->id()), 1u);
     RunFrames(*engine, 30);
     EXPECT_FLOAT_EQ(z(), 180);
 }

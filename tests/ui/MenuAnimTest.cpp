@@ -235,7 +235,7 @@ TEST_F(WindowTest, ClosingDuringTheZoomStopsTheZoomOnTheHiddenWindow) {
     EXPECT_FALSE(holder->activeSelf());
     RunFrames(*engine, 20);
     EXPECT_EQ(frame->rect().localScale, (vx::Vec3{0.8f, 0.8f, 0.8f}));
-    EXPECT_EQ(engine->scene().tweens().CountFor(frame->id()), 0u);
+    EXPECT_EQ(engine->tweens().CountFor(frame->id()), 0u);
 }
 
 TEST(WindowWiring, AWindowWithoutAHolderOrGroupSwitchesOnlyItselfOff) {

@@ -54,7 +54,7 @@ TEST_F(RoutineTest, WaitSecondsCountsExactFramesAtSixtyFramesASecond) {
     EXPECT_EQ(timer->steps, std::vector<std::string>{"begin"});  // ran at once up to the wait
     EXPECT_EQ(FramesUntil(2), 300);
     EXPECT_EQ(FramesUntil(3), 1);
-    EXPECT_EQ(engine.scene().routines().Count(), 0u);
+    EXPECT_EQ(engine.routines().Count(), 0u);
 }
 
 TEST_F(RoutineTest, WaitUntilIsTestedOncePerFrame) {
@@ -74,6 +74,18 @@ TEST_F(RoutineTest, UnknownNameAndInactiveObjectAreRefusedWithALogLine) {
     EXPECT_TRUE(timer->steps.empty());
 }
 
+TEST(RoutineWithoutRunner, ASceneThatRunsNoRoutinesRefusesThemWithALogLine) {
+    TestServices services;
+    Scene bare;
+    Timer* lone = bare.Create("lone")->Add<Timer>();
+    bare.BeginBuild();
+    bare.EndBuild();
+    EXPECT_FALSE(lone->StartCoroutine("IEWait", 1));
+    EXPECT_TRUE(services.log.Contains("runs no routines"));
+    EXPECT_TRUE(lone->steps.empty());
+    lone->StopAllCoroutines();  // nothing to stop, and nothing to ask
+}
+
 TEST_F(RoutineTest, RoutinesStopWhenTheirObjectIsDeactivatedOrDestroyed) {
     timer->StartCoroutine("IEWait", 1);
     timer->gameObject()->SetActive(false);
@@ -84,7 +96,7 @@ TEST_F(RoutineTest, RoutinesStopWhenTheirObjectIsDeactivatedOrDestroyed) {
     timer->StartCoroutine("IEWait", 1);
     engine.scene().Destroy(timer->gameObject());
     engine.Frame(1 / 60.f);
-    EXPECT_EQ(engine.scene().routines().Count(), 0u);
+    EXPECT_EQ(engine.routines().Count(), 0u);
 }
 
 TEST_F(RoutineTest, ARoutineStartedByAnotherWaitsForTheNextUpdate) {

@@ -21,9 +21,11 @@ class TweenTest : public testing::Test {
 protected:
     TestServices services;
     Scene scene;
-    TweenManager& tweens = scene.tweens();
+    TweenManager tweens{scene};
     GameObject* panel = scene.Create("panel");
     std::vector<std::string> events;
+
+    TweenTest() { scene.Install(tweens); }
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) tweens.Update(kStep);
@@ -344,6 +346,21 @@ TEST_F(TweenTest, KillFromOnStartStopsTheTweenBeforeItMoves) {
     EXPECT_EQ(X(), 0.0f);
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(tweens.Count(), 0u);
+}
+
+TEST_F(TweenTest, TheSceneFindsItsInstalledRunnerAndASceneWithoutOneGetsTweensThatDoNothing) {
+    EXPECT_EQ(&Tweens(scene), &tweens);
+    Scene bare;
+    GameObject* still = bare.Create("still");
+    TweenManager& idle = Tweens(bare);
+    EXPECT_NE(&idle, &tweens);
+    TweenId id = idle.MoveX(still, 50, 0).OnStart(Note("start")).OnComplete(Note("complete")).id();
+    EXPECT_TRUE(services.log.Contains("runs no tweens"));
+    idle.Kill(id, true);
+    idle.Update(1);
+    EXPECT_EQ(idle.Count(), 0u);
+    EXPECT_EQ(still->rect().anchoredPosition.x, 0.0f);
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(TweenTest, BadInputIsHarmless) {
