@@ -7,7 +7,7 @@ namespace SetAside {
 Place Find(const vx::KeyValueStore& store, const std::string& base,
            const std::variant<std::string, int>& value) {
     Place place{base, false};
-    for (int n = 2;; ++n) {
+    for (unsigned long long n = 2;; ++n) {
         const std::optional<vx::KeyValueStore::StoredValue> held = store.GetStored(place.key);
         if (!held) return place;
         if (held->value == value) {
