@@ -15,7 +15,9 @@
 #include "core/GameManager.h"
 #include "core/GameMultiLang.h"
 #include "core/SaveGame.h"
+#include "core/SetAside.h"
 #include "core/TextTranslator.h"
+#include "core/Toast.h"
 #include "core/Wiring.h"
 #include "economy/AdsManager.h"
 #include "platform/engine/Engine.h"
@@ -452,17 +454,25 @@ void BoxOpen::PersistOpening() {
 
 bool BoxOpen::ResumeFromStore() {
     vx::KeyValueStore* store = vx::Svc().store;
-    if (!store || !store->HasKey(BoxOpeningRecord::kKey)) return false;
-    const std::string text = store->GetString(BoxOpeningRecord::kKey);
-    if (text.empty()) return false;
+    const auto stored = store ? store->GetStored(BoxOpeningRecord::kKey) : std::nullopt;
+    const std::string* text = stored ? std::get_if<std::string>(&stored->value) : nullptr;
+    const bool isText = text && std::string_view(stored->kind) == "text";
+    if (!stored || (isText && text->empty())) return false;
     BoxOpeningRecord record;
-    std::string error;
-    const bool read = BoxOpeningRecord::FromJson(text, record, error);
+    std::string error = "it is " + SetAside::Describe(*stored);
+    InventoryManager* inv = InventoryManager::InventoryData;
+    const bool read = isText && BoxOpeningRecord::FromJson(*text, record, error) &&
+                      (!inv || record.Fits(inv->SkirmersList, error));
     if (read && Resume(record)) return true;
+    const SetAside::Place place = SetAside::Find(*store, BoxOpeningRecord::kUnreadableKey, stored->value);
     GameLogError("BoxOpen: the unfinished opening in the store cannot be resumed (" +
                  (read ? std::string("its box is not in the game") : error) + "); it is kept under " +
-                 BoxOpeningRecord::kUnreadableKey);
-    store->SetMany({{BoxOpeningRecord::kUnreadableKey, text}, {BoxOpeningRecord::kKey, std::string()}});
+                 place.key);
+    std::vector<vx::KeyValueStore::Entry> entries{{BoxOpeningRecord::kKey, std::string()}};
+    if (!place.already) entries.push_back({place.key, stored->value});
+    if (store->SetMany(entries))
+        if (GameManager* gm = GameManager::SGameManager; gm && gm->toast)
+            gm->toast->Pop("opening_unreadable", {place.key});
     return false;
 }
 

@@ -118,7 +118,9 @@ public:
     // What the opening revealed so far, in reveal order.
     const std::vector<BoxReveal::Reveal>& reveals() const { return reveals_; }
     // Resumes an opening kept in the store by an earlier run; false (logged) when there is none or it
-    // cannot be resumed (it is then set aside under BoxOpeningRecord::kUnreadableKey).
+    // cannot be resumed: unreadable, of a box the game no longer has, or not fitting the collection (it
+    // is then set aside under BoxOpeningRecord::kUnreadableKey, or a numbered key after it, and the
+    // toast says where).
     bool ResumeFromStore();
     // The unfinished opening as the store keeps it; empty when none runs.
     std::string OpeningRecordText() const;

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <set>
+
+#include "characters/Skirmer.h"
 
 namespace {
 
@@ -80,6 +83,10 @@ bool BoxOpeningRecord::FromJson(std::string_view text, BoxOpeningRecord& out, st
         error = "the step is outside the list";
         return false;
     }
+    if (r.drop_count < -length || r.drop_count > length) {
+        error = "the counter is outside the list";
+        return false;
+    }
     auto eligible = doc.find("eligible");
     if (eligible == doc.end() || !eligible->is_array()) {
         error = "eligible is missing";
@@ -107,8 +114,44 @@ bool BoxOpeningRecord::FromJson(std::string_view text, BoxOpeningRecord& out, st
             error = "a reveal is not readable";
             return false;
         }
+        if (rv.shown == BoxRoll::Drop::Box || rv.amount < 0) {
+            error = "a reveal is of no drop, or of a negative amount";
+            return false;
+        }
         r.reveals.push_back(rv);
     }
     out = std::move(r);
+    return true;
+}
+
+bool BoxOpeningRecord::Fits(const std::vector<Skirmer>& collection, std::string& error) const {
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        const BoxRoll::Drop drop = BoxRoll::DropFromName(list[i]);
+        if (drop == BoxRoll::Drop::Unknown || drop == BoxRoll::Drop::Box) {
+            error = "the list names a drop the game does not have (" + list[i].substr(0, 40) + ")";
+            return false;
+        }
+    }
+    auto owned = [&collection](int index) {
+        return index >= 0 && static_cast<std::size_t>(index) < collection.size() &&
+               collection[static_cast<std::size_t>(index)].Unlocked;
+    };
+    std::set<int> receivers;
+    for (int index : eligible) {
+        if (!owned(index) || !receivers.insert(index).second) {
+            error = "eligible holds " + std::to_string(index) +
+                    ", which is not a skirmer the player owns, or is there twice";
+            return false;
+        }
+    }
+    // Every revealed skirmer is owned by now: a receiver was before the opening, a won one since its
+    // reveal, which was saved with it.
+    for (const BoxReveal::Reveal& r : reveals) {
+        const bool names = r.shown == BoxRoll::Drop::PowerPoints || r.shown == BoxRoll::Drop::NewSkirmer;
+        if (names && !owned(r.skirmer)) {
+            error = "a reveal names skirmer " + std::to_string(r.skirmer) + ", which the player does not own";
+            return false;
+        }
+    }
     return true;
 }

@@ -13,9 +13,12 @@
 
 #include "boxes/BoxReveal.h"
 
+struct Skirmer;
+
 struct BoxOpeningRecord {
     static constexpr const char* kKey = "OpeningInProgress";
-    // Where a stored opening that cannot be read is set aside, so nothing is thrown away.
+    // Where a stored opening that cannot be resumed is set aside (or "<key>.2", ... when that one holds
+    // another), so nothing is thrown away.
     static constexpr const char* kUnreadableKey = "OpeningInProgress.unreadable";
 
     std::string box;
@@ -29,7 +32,12 @@ struct BoxOpeningRecord {
 
     std::string ToJson() const;
     // False, with the reason, for text that is not such a record or breaks its rules: a list that starts
-    // with "Box" and whose length is itemsCount + bonusCount, a step from 0 to that length, and no more
-    // reveals than steps.
+    // with "Box" and whose length is itemsCount + bonusCount, a step from 0 to that length, a counter no
+    // further from 0 than that, no more reveals than steps, and reveals of a drop with an amount of at
+    // least 0.
     static bool FromJson(std::string_view text, BoxOpeningRecord& out, std::string& error);
+    // False, with the reason, when the record does not fit the collection it is to resume in: an entry
+    // after the "Box" that names no drop the game has, a skirmer index outside the catalogue, a skirmer
+    // to receive power points (eligible, or a revealed receiver) that is not owned or is listed twice.
+    bool Fits(const std::vector<Skirmer>& collection, std::string& error) const;
 };

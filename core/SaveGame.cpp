@@ -2,9 +2,12 @@
 
 #include "characters/InventoryManager.h"
 #include "core/GameLog.h"
+#include "core/GameManager.h"
 #include "core/Player.h"
 #include "core/PlayerNameRule.h"
 #include "core/SaveRecordJson.h"
+#include "core/SetAside.h"
+#include "core/Toast.h"
 #include "economy/btn_bonusShop.h"
 #include "economy/shop.h"
 #include "platform/engine/Application.h"
@@ -67,8 +70,10 @@ void SaveGame::Awake() {
             "SaveGame: no InventoryManager exists yet; create it before the save controller in the scene");
 
     vx::KeyValueStore* store = vx::Svc().store;
-    if (store && store->HasKey(kKey)) {
-        Load(store->GetString(kKey));
+    const std::optional<vx::KeyValueStore::StoredValue> stored =
+        store ? store->GetStored(kKey) : std::optional<vx::KeyValueStore::StoredValue>();
+    if (stored) {
+        Load(*stored);
     } else {
         FirstRunDefaults();
     }
@@ -80,16 +85,28 @@ void SaveGame::FirstRunDefaults() {
         for (size_t i = 0; i < inv->SkirmersList.size(); ++i) FirstRun(inv->SkirmersList[i], i);
 }
 
-void SaveGame::Load(const std::string& text) {
-    SaveRecordJson::ReadResult read = SaveRecordJson::Read(text, sv);
+void SaveGame::Load(const vx::KeyValueStore::StoredValue& stored) {
+    const std::string* text = std::get_if<std::string>(&stored.value);
+    const bool isText = text && std::string_view(stored.kind) == "text";
+    // A field that cannot be read starts as on a first run: the wallet and the name keep the values
+    // the scene gave them, everything else the authored record's.
+    save firstRun = sv;
+    if (Player) {
+        firstRun.PlayerName_Data = Player->PlayerName;
+        firstRun.coins_Data = Player->coins;
+        firstRun.gems_Data = Player->gems;
+    }
+    SaveRecordJson::ReadResult read = SaveRecordJson::Read(isText ? *text : std::string_view(), firstRun);
     if (!read.readable) {
-        GameLogError("SaveGame: the stored record is not readable (" + vx::QuoteForLog(text, 60) +
+        GameLogError("SaveGame: the stored record is not readable (" +
+                     (isText ? vx::QuoteForLog(*text, 60) : SetAside::Describe(stored)) +
                      "); it is kept aside and the game starts as on a first run");
-        KeepUnreadable(text);
+        KeepAside(stored.value, kUnreadableKey);
         FirstRunDefaults();
         return;
     }
     for (const std::string& note : read.notes) GameLogError("SaveGame: stored record: " + note);
+    if (!read.notes.empty()) KeepAside(*text, kOriginalKey);
     sv = std::move(read.record);
 
     if (Player) {
@@ -102,6 +119,7 @@ void SaveGame::Load(const std::string& text) {
         for (size_t i = 0; i < list.size(); ++i) {
             if (i < sv.SkirmersList_Data.size()) {
                 Apply(sv.SkirmersList_Data[i], list[i]);
+                NeedFromPriceTable(list[i], i);
             } else {
                 // Added to the catalogue since this record was written.
                 FirstRun(list[i], i);
@@ -132,15 +150,28 @@ void SaveGame::Load(const std::string& text) {
     }
 }
 
-void SaveGame::KeepUnreadable(const std::string& text) {
+void SaveGame::KeepAside(const std::variant<std::string, int>& value, const char* base) {
     vx::KeyValueStore* store = vx::Svc().store;
     if (!store) return;
-    std::string key = kUnreadableKey;
-    for (int n = 2; store->HasKey(key); ++n) {
-        if (store->GetString(key) == text) return;  // kept by an earlier start
-        key = std::string(kUnreadableKey) + "." + std::to_string(n);
+    const SetAside::Place place = SetAside::Find(*store, base, value);
+    if (!place.already && !store->SetMany({{place.key, value}})) {
+        GameLogError("SaveGame: the stored record could not be kept under " + place.key);
+        return;
     }
-    if (store->SetMany({{key, text}})) GameLogError("SaveGame: the unreadable record is kept under " + key);
+    GameLogError("SaveGame: the stored record as it was is kept under " + place.key);
+    keptUnder_ = place.key;
+}
+
+// The need of a skirmer's level is the price table's, whatever an older table or a hand put there.
+void SaveGame::NeedFromPriceTable(Skirmer& s, std::size_t index) {
+    const int level = s.Power_lvl;
+    if (level < 0 || static_cast<std::size_t>(level) >= upgradeCost_List.size()) return;
+    const int need = upgradeCost_List[static_cast<std::size_t>(level)].needPoints;
+    if (s.Need_points == need) return;
+    GameLogInfo("SaveGame: stored record: SkirmersList_Data[" + std::to_string(index) + "].Need_points " +
+                std::to_string(s.Need_points) + " is not what level " + std::to_string(level) +
+                " needs; reading " + std::to_string(need) + " from the price table");
+    s.Need_points = need;
 }
 
 void SaveGame::Start() {
@@ -149,6 +180,13 @@ void SaveGame::Start() {
         sfx->musicOff = sv.musicOff;
     } else {
         GameLogError("SaveGame: no sound manager; the stored sound switches are not applied");
+    }
+    if (!keptUnder_.empty()) {
+        const bool unreadable = keptUnder_.starts_with(kUnreadableKey);
+        if (GameManager* gm = GameManager::SGameManager; gm && gm->toast)
+            gm->toast->Pop(unreadable ? "save_unreadable" : "save_repaired", {keptUnder_});
+        else
+            GameLogError("SaveGame: no toast to tell the player where the stored record is kept");
     }
     // What is in the store now (or, on a first run, what the game starts from): a later frame writes
     // only when the record differs from it.

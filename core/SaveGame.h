@@ -19,9 +19,17 @@
 //     ones start from their first-run values and the next write stores the full length; stored entries
 //     beyond today's catalogue, toggles or bonus buttons are written back unchanged;
 //   - toggles and bonus buttons are restored and saved over their own lengths, the sound switches always;
-//   - a stored text that is not a record is logged, kept under "Save.unreadable" (or a numbered key
-//     after it when that one is taken), and the game starts as on a first run;
-//   - a missing or mistyped field takes the authored record's value (logged).
+//   - a stored value that is not a record (a damaged text, or an integer or a blob another program
+//     put there) is logged, kept with its bytes under "Save.unreadable" (or a numbered key after it
+//     when that one is taken), and the game starts as on a first run;
+//   - a record read with repairs (a missing or mistyped field takes its first-run value: the wallet's
+//     and the name's as the scene authored them, the others the authored record's; a number out of
+//     range is held to it: amounts and points 0 to 2,147,483,647, levels 1 to 9) is
+//     logged and its stored text kept under "Save.original" (numbered likewise) before anything can
+//     write over it, so no amount the player had is ever lost to a repair;
+//   - either way the player is told once, by the toast on the first frame, where it was kept;
+//   - a skirmer's needed points come from the price table's row for its level (logged when the stored
+//     need differs), so a record never asks for more or fewer points than the table.
 //
 // Start-up order: the inventory manager, the game manager and the panel navigator are created before
 // this controller (the load reads InventoryManager::InventoryData and shows a panel), and this
@@ -29,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/UpgradeCost.h"
 #include "core/save.h"
 #include "platform/scene/Component.h"
 #include "platform/services/KeyValueStore.h"
@@ -36,11 +45,13 @@
 class Player;
 class Settings;
 class shop;
+struct Skirmer;
 
 class SaveGame : public vx::Component {
 public:
     static constexpr const char* kKey = "Save";
     static constexpr const char* kUnreadableKey = "Save.unreadable";
+    static constexpr const char* kOriginalKey = "Save.original";
 
     SaveGame() { wantsFrameUpdate_ = true; }
 
@@ -48,6 +59,9 @@ public:
     Settings* settings = nullptr;  // its settingsBtn toggles and updateBtn()
     ::shop* shop = nullptr;        // its btnBonus buttons
     save sv;                       // the record in memory: authored, then replaced by the stored one
+    // The level-up price table (row L: what level L needs); without a row for a level the stored need
+    // is kept.
+    std::vector<UpgradeCost> upgradeCost_List;
 
     // The one save controller: set when it is created, cleared when it goes.
     static SaveGame* SSaveGame;
@@ -76,12 +90,15 @@ protected:
     void FrameUpdate(float dt) override;
 
 private:
-    void Load(const std::string& text);
+    void Load(const vx::KeyValueStore::StoredValue& stored);
     void FirstRunDefaults();
-    void KeepUnreadable(const std::string& text);
+    // Keeps the stored value under `base` (or a numbered key after it); the first frame says where.
+    void KeepAside(const std::variant<std::string, int>& value, const char* base);
+    void NeedFromPriceTable(Skirmer& s, std::size_t index);
     void Write(const std::string& text);
     void ShowFirstPanel();
 
     std::string lastWritten_;  // the record as last written, or as it stood when the game started
+    std::string keptUnder_;    // where the stored record was kept aside at this start, if it was
     static bool dirty_;
 };

@@ -1,6 +1,8 @@
 #include "core/SaveRecordJson.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
@@ -8,9 +10,11 @@ namespace {
 
 using nlohmann::json;
 
-// Levels run from 1 to 9; any other stored level would have no row in the price table.
+// Levels run from 1 to 9; any other stored level would have no row in the price table. Amounts and
+// points are never negative.
 constexpr int kLowestLevel = 1;
 constexpr int kHighestLevel = 9;
+constexpr int kMostAmount = INT_MAX;
 
 // Reads the fields of one JSON object, noting each that is missing or of the wrong type; `where`
 // names the object in the notes ("" for the record itself, "SkirmersList_Data[3]." for an entry).
@@ -19,20 +23,45 @@ public:
     FieldReader(const json& object, std::string where, std::vector<std::string>& notes)
         : object_(object), where_(std::move(where)), notes_(notes) {}
 
+    // A whole number from `lowest` to `highest`; anything else keeps `out` (noted).
     void Int(const char* key, int& out, int lowest = INT_MIN, int highest = INT_MAX) {
         const json* v = Find(key);
         if (!v) return;
         if (v->is_number_integer()) {
-            // Unsigned values above INT64_MAX read as negative here and are refused by the range too.
-            const auto i = v->is_number_unsigned() && v->get<std::uint64_t>() > INT64_MAX
-                               ? std::int64_t{INT64_MIN}
-                               : v->get<std::int64_t>();
+            const std::int64_t i = Whole(*v);
             if (i >= lowest && i <= highest) {
                 out = static_cast<int>(i);
                 return;
             }
         }
         Wrong(key, "a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest), out);
+    }
+    // A number held to `lowest`..`highest`: one beyond them reads as the nearer limit and one with a
+    // fraction as its whole part, so a stored amount is never replaced by a starting value just for
+    // being out of range (noted). Anything that is not a number keeps `out` (noted).
+    void ClampedInt(const char* key, int& out, int lowest, int highest) {
+        const json* v = Find(key);
+        if (!v) return;
+        if (!v->is_number()) {
+            Wrong(key, "a number", out);
+            return;
+        }
+        std::int64_t i = 0;
+        if (v->is_number_integer()) {
+            i = Whole(*v);
+        } else {
+            const double d = v->get<double>();
+            // Outside these the limits are the answer anyway (and the conversion would be undefined).
+            i = std::isnan(d) || d < INT_MIN ? std::int64_t{INT_MIN}
+                : d > INT_MAX                ? std::int64_t{INT_MAX}
+                                             : static_cast<std::int64_t>(std::trunc(d));
+        }
+        const int held = static_cast<int>(std::clamp<std::int64_t>(i, lowest, highest));
+        if (held != i || !v->is_number_integer())
+            notes_.push_back(where_ + key + " " + v->dump() + " is not a whole number from " +
+                             std::to_string(lowest) + " to " + std::to_string(highest) + "; reading " +
+                             std::to_string(held));
+        out = held;
     }
     void Bool(const char* key, bool& out) {
         const json* v = Find(key);
@@ -63,6 +92,12 @@ public:
     }
 
 private:
+    // A JSON whole number as 64 bits; unsigned values above INT64_MAX read as INT64_MAX, which every
+    // range here refuses or holds at its top just the same.
+    static std::int64_t Whole(const json& v) {
+        if (v.is_number_unsigned() && v.get<std::uint64_t>() > INT64_MAX) return INT64_MAX;
+        return v.get<std::int64_t>();
+    }
     const json* Find(const char* key) {
         auto it = object_.find(key);
         if (it == object_.end()) {
@@ -180,16 +215,16 @@ SaveRecordJson::ReadResult SaveRecordJson::Read(std::string_view text, const sav
     std::vector<std::string>& notes = result.notes;
     FieldReader fields(parsed, "", notes);
     fields.String("PlayerName_Data", r.PlayerName_Data);
-    fields.Int("coins_Data", r.coins_Data);
-    fields.Int("gems_Data", r.gems_Data);
+    fields.ClampedInt("coins_Data", r.coins_Data, 0, kMostAmount);
+    fields.ClampedInt("gems_Data", r.gems_Data, 0, kMostAmount);
     fields.Int("login_num", r.login_num);
     fields.Bool("musicOff", r.musicOff);
     fields.Bool("soundsEffectOff", r.soundsEffectOff);
     r.SkirmersList_Data = ReadList(fields.Array("SkirmersList_Data"), fallback.SkirmersList_Data,
                                    "SkirmersList_Data", notes, [](FieldReader& f, saveSkirmer& s) {
-                                       f.Int("Power_lvl", s.Power_lvl, kLowestLevel, kHighestLevel);
-                                       f.Int("Points", s.Points);
-                                       f.Int("Need_points", s.Need_points);
+                                       f.ClampedInt("Power_lvl", s.Power_lvl, kLowestLevel, kHighestLevel);
+                                       f.ClampedInt("Points", s.Points, 0, kMostAmount);
+                                       f.ClampedInt("Need_points", s.Need_points, 0, kMostAmount);
                                        f.Bool("Unlocked", s.Unlocked);
                                    });
     auto readBtn = [](FieldReader& f, saveBtn& b) { f.Bool("on", b.on); };

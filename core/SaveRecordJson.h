@@ -12,8 +12,10 @@
 //   - a key the record does not know is ignored;
 //   - a missing or mistyped field takes the value of the `fallback` record (an entry of a list: the
 //     fallback's entry at the same position, else a fresh entry), and a note says so;
-//   - a level outside 1 to 9 counts as mistyped;
+//   - a number out of its range is held to it, and one with a fraction reads as its whole part, with
+//     a note: amounts (coins, gems), points and needed points 0 to 2,147,483,647, levels 1 to 9;
 //   - lists keep the stored length and order.
+// So every note means the record read is not the record stored: the caller keeps the stored text.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +29,7 @@ public:
     struct ReadResult {
         bool readable = false;           // false: the text is not a JSON object; `record` is the fallback
         save record;                     // what was read
-        std::vector<std::string> notes;  // one line per field that took the fallback's value
+        std::vector<std::string> notes;  // one line per field not read as it was stored
     };
     static ReadResult Read(std::string_view text, const save& fallback);
 };

@@ -22,8 +22,21 @@ void Toast::Awake() {
 }
 
 void Toast::Pop(const std::string& text) {
+    Pop(text, {});
+}
+
+void Toast::Pop(const std::string& key, std::initializer_list<std::string> args) {
     if (SfxManager::SSfxManager && SfxManager::SSfxManager->ToastSound)
         SfxManager::SSfxManager->ToastSound->Play();
-    if (vx::Text* label = Label()) label->text = GameMultiLang::GetTraduction(text);
+    if (vx::Text* label = Label()) {
+        std::string text = GameMultiLang::GetTraduction(key);
+        std::size_t i = 0;
+        for (const std::string& arg : args) {
+            const std::string mark = "{" + std::to_string(i++) + "}";
+            for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + arg.size()))
+                text.replace(at, mark.size(), arg);
+        }
+        label->text = text;
+    }
     if (auto* animator = gameObject()->Get<vx::Animator>()) animator->SetTrigger("Pop");
 }

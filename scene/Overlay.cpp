@@ -138,7 +138,8 @@ ToastView BuildToast(const Refs& r) {
     group->alpha = 0;
     group->blocksRaycasts = false;
     Picture(content, "toast_bg");
-    vx::GameObject* message = Fill(content, "message", 40, 20, 40, 24);
+    // Clear of the sparkles at the capsule's ends.
+    vx::GameObject* message = Fill(content, "message", 80, 20, 80, 24);
     toast->SetMessageText(Translated(message, "", kBody * 1.1f));
     return {.toast = toast};
 }

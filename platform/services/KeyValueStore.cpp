@@ -4,4 +4,20 @@ namespace vx {
 
 KeyValueStore::~KeyValueStore() = default;
 
+std::optional<KeyValueStore::StoredValue> KeyValueStore::GetStored(const std::string& key) const {
+    if (!HasKey(key)) {
+        return std::nullopt;
+    }
+    // A key that gives back either default is not a string (no string equals both), likewise for ints.
+    const std::string text = GetString(key, "a");
+    if (text != "a" || GetString(key, "b") != "b") {
+        return StoredValue{"text", text};
+    }
+    const int number = GetInt(key, 0);
+    if (number != 0 || GetInt(key, 1) != 1) {
+        return StoredValue{"integer", number};
+    }
+    return StoredValue{"null", std::string()};
+}
+
 }  // namespace vx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -39,6 +40,21 @@ public:
     //
     //   store.SetMany({{"_language_index", 1}, {"_language", std::string("ru")}, {"Save", record}});
     virtual bool SetMany(const std::vector<Entry>& entries) = 0;
+
+    // What a key holds, whatever its type, so that a value the game cannot use can be kept under
+    // another key with its bytes as they were. The game itself writes only strings and ints, but a
+    // store file edited by another program may hold any SQLite value.
+    struct StoredValue {
+        // "text", "integer", "real", "blob" or "null".
+        const char* kind = "text";
+        // Written back as it stands, it keeps the bytes: a text or a blob as its bytes, an integer
+        // that fits an int as that int, a larger one or a real as the decimal text SQLite gives it,
+        // a null as an empty text.
+        std::variant<std::string, int> value;
+    };
+    // Nothing when the key is absent. The default works from the typed reads above, which is exact for
+    // a store that holds only strings and ints.
+    virtual std::optional<StoredValue> GetStored(const std::string& key) const;
 };
 
 }  // namespace vx

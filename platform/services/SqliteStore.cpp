@@ -548,6 +548,54 @@ int SqliteStore::GetInt(const std::string& key, int def) const {
     return def;
 }
 
+std::optional<KeyValueStore::StoredValue> SqliteStore::GetStored(const std::string& key) const {
+    if (const auto kept = Kept(key)) {
+        if (!kept->value) {
+            return std::nullopt;
+        }
+        return StoredValue{std::holds_alternative<int>(*kept->value) ? "integer" : "text", *kept->value};
+    }
+    std::lock_guard<std::mutex> lock(dbMutex_);
+    if (!db_) {
+        return std::nullopt;
+    }
+    StatementUse use(db_->select);
+    BindText(db_->select, 1, key);
+    const int rc = sqlite3_step(db_->select);
+    if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE) {
+            log_.Error("store: failed to read key " + QuoteForLog(key) + ": " + db_->Message());
+        }
+        return std::nullopt;
+    }
+    sqlite3_stmt* row = db_->select;
+    const int type = sqlite3_column_type(row, 0);
+    if (type == SQLITE_INTEGER) {
+        const sqlite3_int64 value = sqlite3_column_int64(row, 0);
+        if (value >= INT_MIN && value <= INT_MAX) {
+            return StoredValue{"integer", static_cast<int>(value)};
+        }
+        return StoredValue{"integer", std::to_string(value)};
+    }
+    // Read after the type: a real is converted to its text here, which changes the type SQLite reports.
+    const auto* bytes =
+        static_cast<const char*>(type == SQLITE_FLOAT ? static_cast<const void*>(sqlite3_column_text(row, 0))
+                                                      : sqlite3_column_blob(row, 0));
+    const int size = sqlite3_column_bytes(row, 0);
+    std::string value =
+        bytes != nullptr && size > 0 ? std::string(bytes, static_cast<std::size_t>(size)) : std::string();
+    switch (type) {
+        case SQLITE_FLOAT:
+            return StoredValue{"real", std::move(value)};
+        case SQLITE_BLOB:
+            return StoredValue{"blob", std::move(value)};
+        case SQLITE_NULL:
+            return StoredValue{"null", std::string()};
+        default:
+            return StoredValue{"text", std::move(value)};
+    }
+}
+
 void SqliteStore::SetString(const std::string& key, const std::string& value) {
     Commit({{key, value}});
 }

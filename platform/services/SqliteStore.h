@@ -55,6 +55,7 @@ public:
     int GetInt(const std::string& key, int def = 0) const override;
     void SetInt(const std::string& key, int value) override;
     void DeleteKey(const std::string& key) override;
+    std::optional<StoredValue> GetStored(const std::string& key) const override;
     // The whole batch in one transaction. True when it reached the file before returning; false when
     // it is kept for a later attempt (busy file, failing disk) or was refused.
     bool SetMany(const std::vector<Entry>& entries) override;

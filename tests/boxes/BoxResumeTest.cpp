@@ -157,20 +157,68 @@ TEST_F(ResumeTest, AKillOnTheSummaryResumesOnTheSummary) {
     EXPECT_EQ(world->player->coins, coins);
 }
 
-TEST_F(ResumeTest, AStoredOpeningThatCannotBeResumedIsSetAside) {
-    const std::string unknownBox =
-        R"({"box":"gone","list":["Box","Coin"],"itemsCount":2,"bonusCount":0,"num":1,"drop_count":0,)"
-        R"("eligible":[],"reveals":[]})";
-    for (const std::string& text : {std::string("{not json"), unknownBox}) {
-        services.services.store.SetString(BoxOpeningRecord::kKey, text);
+// Each refused opening is kept under the next free key, and the toast says which.
+TEST_F(ResumeTest, AStoredOpeningThatCannotBeResumedIsSetAsideAndThePlayerIsToldWhere) {
+    GameMultiLang::Fields["opening_unreadable"] = "kept as {0}";
+    auto opening = [](const std::string& box, const std::string& list, const std::string& eligible,
+                      const std::string& reveals) {
+        return R"({"box":")" + box + R"(","list":)" + list + R"(,"itemsCount":2,"bonusCount":0,"num":2,)" +
+               R"("drop_count":0,"eligible":)" + eligible + R"(,"reveals":)" + reveals + "}";
+    };
+    const std::string coin = R"([{"kind":"Coin","amount":5,"skirmer":-1}])";
+    const std::string fits = opening("sure", R"(["Box","Coin"])", "[0]", coin);
+    {
+        SCOPED_TRACE("the baseline resumes");
+        services.services.store.SetString(BoxOpeningRecord::kKey, fits);
         Start();
-        EXPECT_FALSE(world->open->boxOpeningBool) << text;
-        EXPECT_EQ(services.services.store.GetString(BoxOpeningRecord::kUnreadableKey), text);
+        EXPECT_TRUE(world->open->boxOpeningBool);
+        world.reset();
+        services.services.store.SetString(BoxOpeningRecord::kKey, "");
+    }
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"not JSON", "{not json"},
+        {"a box the game does not have", opening("gone", R"(["Box","Coin"])", "[0]", coin)},
+        {"a drop the game does not have", opening("sure", R"(["Box","Crown"])", "[0]", coin)},
+        {"a second box in the list", opening("sure", R"(["Box","Box"])", "[0]", coin)},
+        {"a receiver past the catalogue", opening("sure", R"(["Box","Coin"])", "[0,7]", coin)},
+        {"a receiver not owned", opening("sure", R"(["Box","Coin"])", "[2]", coin)},
+        {"a receiver listed twice", opening("sure", R"(["Box","Coin"])", "[0,0]", coin)},
+        {"points revealed for a skirmer not owned",
+         opening("sure", R"(["Box","PowerPoints"])", "[]",
+                 R"([{"kind":"PowerPoints","amount":5,"skirmer":3}])")},
+        {"a won skirmer past the catalogue", opening("sure", R"(["Box","NewSkirmer"])", "[0]",
+                                                     R"([{"kind":"NewSkirmer","amount":0,"skirmer":40}])")},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.services.store.SetString(BoxOpeningRecord::kKey, c.text);
+        Start();
+        const std::string key =
+            std::string(BoxOpeningRecord::kUnreadableKey) + (n ? "." + std::to_string(n + 1) : "");
+        ++n;
+        EXPECT_FALSE(world->open->boxOpeningBool);
+        EXPECT_EQ(services.services.store.GetString(key), c.text);
         EXPECT_EQ(services.services.store.GetString(BoxOpeningRecord::kKey), "");
+        EXPECT_EQ(world->toastText->text, "kept as " + key);
+        EXPECT_EQ(TotalPoints(), 0) << "nothing was credited";
         world->BoxNamed("sure")->BuyBox();
         EXPECT_TRUE(world->open->boxOpeningBool) << "the game plays on";
         world.reset();
+        services.services.store.SetString(BoxOpeningRecord::kKey, "");
     }
+
+    // A value that is not a text at all is kept as it is.
+    services.services.store.SetInt(BoxOpeningRecord::kKey, 7);
+    Start();
+    const std::string key = std::string(BoxOpeningRecord::kUnreadableKey) + "." + std::to_string(n + 1);
+    EXPECT_EQ(services.services.store.GetInt(key), 7);
+    EXPECT_EQ(services.services.store.GetString(BoxOpeningRecord::kKey), "");
+    EXPECT_EQ(world->toastText->text, "kept as " + key);
 }
 
 TEST(BoxOpeningRecord, RoundTripsAndRefusesRecordsThatBreakItsRules) {
@@ -210,6 +258,9 @@ TEST(BoxOpeningRecord, RoundTripsAndRefusesRecordsThatBreakItsRules) {
         {"eligible", "[-3]"},
         {"reveals", "[{\"kind\":\"Crown\",\"amount\":1,\"skirmer\":-1}]"},
         {"drop_count", "\"x\""},
+        {"drop_count", "5"},  // a counter further from 0 than the list is long
+        {"reveals", "[{\"kind\":\"Box\",\"amount\":0,\"skirmer\":-1}]"},
+        {"reveals", "[{\"kind\":\"Coin\",\"amount\":-25,\"skirmer\":-1}]"},
         {"bonusCount", "99999999999"},
     };
     for (const auto& [field, value] : bad) {

@@ -14,6 +14,9 @@
 #include "core/Player.h"
 #include "core/SaveGame.h"
 #include "core/SaveRecordJson.h"
+#include "core/TextTranslator.h"
+#include "core/Toast.h"
+#include "core/ToastPopClip.h"
 #include "economy/btn_bonusShop.h"
 #include "economy/shop.h"
 #include "platform/audio/AudioSource.h"
@@ -21,8 +24,13 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
+#include "platform/services/SqliteStore.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
 #include "tests/core/CoreTestSupport.h"
+#include "tests/platform/services/RawDb.h"
+#include "tests/platform/services/TempDir.h"
 #include "ui/Settings.h"
 #include "ui/SfxManager.h"
 #include "ui/ViewManager.h"
@@ -49,8 +57,9 @@ struct Authored {
     int skirmers = 3;
     int toggles = 2;
     int bonuses = 2;
-    int secondSkirmerPoints = 4;  // an authored value the first run must keep
-    save record;                  // the controller's authored record
+    int secondSkirmerPoints = 4;      // an authored value the first run must keep
+    save record;                      // the controller's authored record
+    std::vector<UpgradeCost> prices;  // the price table (none: stored needs are kept)
     Authored() {
         record.musicOff = false;
         record.soundsEffectOff = false;
@@ -70,6 +79,7 @@ struct SaveScene {
     shop* bonusShop = nullptr;
     SfxManager* sfx = nullptr;
     ViewManager* vm = nullptr;
+    vx::Text* toastText = nullptr;  // the toast's message
     std::vector<vx::GameObject*> panels;
 
     void Build(vx::Scene& s) {
@@ -82,6 +92,14 @@ struct SaveScene {
         gm = s.Create("GameManager", game)->Add<GameManager>();
         gm->player = player;
         vm = s.Create("ViewManager", game)->Add<ViewManager>();
+        vx::GameObject* toastObject = s.Create("Toast", game);
+        toastObject->Add<vx::Animator>()->controller = std::make_unique<ToastPopClip>();
+        gm->toast = toastObject->Add<Toast>();
+        vx::GameObject* content = s.Create("Content", toastObject);
+        content->Add<vx::CanvasGroup>();
+        vx::GameObject* label = s.Create("Message", content);
+        toastText = label->Add<vx::Text>();
+        gm->toast->SetMessageText(label->Add<TextTranslator>());
 
         // The inventory manager only publishes its catalogue here; no grid is built.
         inv = s.Create("InventoryManager", game)->Add<InventoryManager>();
@@ -118,6 +136,7 @@ struct SaveScene {
         saver->settings = settings;
         saver->shop = bonusShop;
         saver->sv = a.record;
+        saver->upgradeCost_List = a.prices;
 
         // The sound manager comes after the save controller, as in the game.
         sfx = s.Create("SfxManager", game)->Add<SfxManager>();
@@ -143,6 +162,8 @@ class SaveGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         vx::Application::ClearRequests();
+        GameMultiLang::Fields = {{"save_unreadable", "unreadable, kept as {0}"},
+                                 {"save_repaired", "repaired, kept as {0}"}};
         vx::Services s = vx::Svc();
         s.store = &store;
         installed = std::make_unique<vx::ScopedServices>(s);
@@ -150,6 +171,7 @@ protected:
     void TearDown() override {
         engine.reset();
         installed.reset();
+        GameMultiLang::Fields.clear();
         vx::Application::ClearRequests();
     }
     // A start of the game: the scene is built and its first frame runs.
@@ -427,7 +449,7 @@ TEST_F(SaveGameTest, StoredListsOfAnotherLengthNeitherCrashNorLoseEntries) {
     }
 }
 
-TEST_F(SaveGameTest, AnUnreadableRecordIsKeptAsideOnceAndTheGameStartsAfresh) {
+TEST_F(SaveGameTest, AnUnreadableRecordIsKeptAsideOnceAndThePlayerIsToldWhere) {
     auto unreadableLines = [this] {
         int n = 0;
         for (const std::string& e : services.log.Errors()) n += e.find("not readable") != std::string::npos;
@@ -439,25 +461,143 @@ TEST_F(SaveGameTest, AnUnreadableRecordIsKeptAsideOnceAndTheGameStartsAfresh) {
     EXPECT_EQ(services.store.GetString("Save.unreadable"), broken);
     EXPECT_TRUE(game.On(0)) << "the first-run path";
     EXPECT_EQ(game.inv->SkirmersList[0].Power_lvl, 1);
+    EXPECT_EQ(game.player->coins, 12500) << "the first run's wallet";
     EXPECT_EQ(unreadableLines(), 1);
+    EXPECT_EQ(game.toastText->text, "unreadable, kept as Save.unreadable");
+    game.toastText->text.clear();
+    engine->Frame(coretest::kFrame);
+    EXPECT_EQ(game.toastText->text, "") << "told once";
 
     // Killed before anything was written (the quit steps would have written a record): the next start
-    // finds the same text and keeps no second copy; a different unreadable text goes under the next key.
+    // finds the same text and keeps no second copy; a different unreadable value goes under the next
+    // key, an int among them (the store holds it as the int it is).
     engine.reset();
     services.store.SetString("Save", broken);
     Start();
     EXPECT_FALSE(services.store.HasKey("Save.unreadable.2"));
+    EXPECT_EQ(game.toastText->text, "unreadable, kept as Save.unreadable");
     engine.reset();
     services.store.SetString("Save", "[]");
     Start();
     EXPECT_EQ(services.store.GetString("Save.unreadable"), broken);
     EXPECT_EQ(services.store.GetString("Save.unreadable.2"), "[]");
-    EXPECT_EQ(unreadableLines(), 3);
+    engine.reset();
+    services.store.SetInt("Save", 250);
+    Start();
+    EXPECT_EQ(services.store.GetInt("Save.unreadable.3"), 250);
+    EXPECT_EQ(game.toastText->text, "unreadable, kept as Save.unreadable.3");
+    EXPECT_EQ(unreadableLines(), 4);
 
     game.player->PlayerName = "Mira";
     game.gm->RefreshGameValue();
     engine->Frame(coretest::kFrame);
     EXPECT_EQ(Stored().PlayerName_Data, "Mira");
+}
+
+// Numbers out of their ranges are held to them and shown so, and the record as it was stored is kept
+// before anything writes over it: no amount a player had is ever replaced by 0 and lost.
+TEST_F(SaveGameTest, ARecordReadWithRepairsIsKeptAsItWasAndShownWithinTheRanges) {
+    const std::string stored =
+        "{\"PlayerName_Data\":\"Kira\",\"coins_Data\":3000000000,\"gems_Data\":-5,\"login_num\":1,"
+        "\"musicOff\":false,\"soundsEffectOff\":false,\"SkirmersList_Data\":[{\"Power_lvl\":12,\"Points\":"
+        "-2147483648,\"Need_points\":-7,\"Unlocked\":true},{\"Power_lvl\":0,\"Points\":5,\"Need_points\":20,"
+        "\"Unlocked\":true},{\"Power_lvl\":1,\"Points\":0,\"Need_points\":20,\"Unlocked\":false}],"
+        "\"btnSettings_Data\":[{\"on\":true},{\"on\":true}],\"btnBonusShop_Data\":[{\"on\":false},{\"on\":"
+        "false}]}";
+    services.store.SetString("Save", stored);
+    Start();
+    EXPECT_EQ(game.player->coins, 2147483647);
+    EXPECT_EQ(game.player->gems, 0);
+    const Skirmer& first = game.inv->SkirmersList[0];
+    EXPECT_EQ(first.Power_lvl, 9);
+    EXPECT_EQ(first.Points, 0);
+    EXPECT_EQ(first.Need_points, 0) << "no price table here: the stored need, held to 0";
+    EXPECT_EQ(game.inv->SkirmersList[1].Power_lvl, 1);
+    EXPECT_EQ(services.store.GetString("Save.original"), stored);
+    EXPECT_EQ(game.toastText->text, "repaired, kept as Save.original");
+
+    game.saver->SaveGameData();
+    EXPECT_EQ(Stored().coins_Data, 2147483647);
+    EXPECT_EQ(Stored().SkirmersList_Data[0].Power_lvl, 9);
+    EXPECT_EQ(services.store.GetString("Save.original"), stored) << "the repaired write leaves it";
+
+    // The repaired record reads as it stands: nothing more is kept, nothing is said.
+    engine.reset();
+    game.toastText = nullptr;
+    Start();
+    EXPECT_EQ(game.toastText->text, "");
+    EXPECT_FALSE(services.store.HasKey("Save.original.2"));
+
+    // A field that cannot be read at all starts as on a first run: the authored wallet, never 0.
+    engine.reset();
+    services.store.SetString("Save", "{\"PlayerName_Data\":\"Kira\",\"coins_Data\":\"lots\"}");
+    Start();
+    EXPECT_EQ(game.player->coins, 12500);
+    EXPECT_EQ(game.player->gems, 340);
+    EXPECT_EQ(game.player->PlayerName, "Kira");
+    EXPECT_EQ(game.toastText->text, "repaired, kept as Save.original.2");
+}
+
+TEST_F(SaveGameTest, NeededPointsComeFromThePriceTableRowOfTheLevel) {
+    for (int level = 0; level <= 9; ++level)
+        game.a.prices.push_back({.price = 100 * level, .needPoints = 10 * level});
+    save r = game.a.record;
+    r.PlayerName_Data = "Kira";
+    r.SkirmersList_Data = {{3, 5, 999, true}, {9, 0, 7, true}, {2, 0, 20, false}};
+    services.store.SetString("Save", SaveRecordJson::Write(r));
+    Start();
+    EXPECT_EQ(game.inv->SkirmersList[0].Need_points, 30);
+    EXPECT_EQ(game.inv->SkirmersList[1].Need_points, 90);
+    EXPECT_EQ(game.inv->SkirmersList[2].Need_points, 20);
+    EXPECT_EQ(game.inv->SkirmersList[0].Points, 5);
+    EXPECT_FALSE(services.store.HasKey("Save.original")) << "a need the table gives is no repair";
+
+    // A table without the level's row keeps the stored need.
+    engine.reset();
+    game.a.prices.resize(3);
+    services.store.SetString("Save", SaveRecordJson::Write(r));
+    Start();
+    EXPECT_EQ(game.inv->SkirmersList[0].Need_points, 999);
+    EXPECT_EQ(game.inv->SkirmersList[2].Need_points, 20);
+}
+
+// A store file another program edited can hold any SQLite value under "Save": each is kept aside with
+// its bytes as they were, and the game starts as on a first run.
+TEST_F(SaveGameTest, AStoredValueOfAnotherTypeIsKeptAsideWithItsBytes) {
+    struct Case {
+        const char* name;
+        const char* sql;   // the value as SQL
+        const char* hex;   // its bytes as kept, hex
+        const char* type;  // its type as kept
+    };
+    const Case cases[] = {
+        {"an integer", "250", "323530", "integer"},
+        {"an integer beyond 32 bits", "-8589934592", "2D38353839393334353932", "text"},
+        {"a blob", "X'7B00FF2263'", "7B00FF2263", "text"},
+        {"a real", "2.5", "322E35", "text"},
+        {"a null", "NULL", "", "text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vx::test::TempDir dir;
+        vx::CaptureLog log;
+        std::unique_ptr<vx::SqliteStore> file = vx::SqliteStore::Open(dir / "store.sqlite", log);
+        vx::test::RawDb raw(dir / "store.sqlite");
+        raw.Exec(std::string("INSERT INTO kv VALUES('Save', ") + c.sql + ")");
+        vx::Services s = vx::Svc();
+        s.store = file.get();
+        vx::ScopedServices onFile(s);
+        Start();
+        EXPECT_TRUE(game.On(0)) << "the first-run path";
+        EXPECT_EQ(game.toastText->text, "unreadable, kept as Save.unreadable");
+        game.player->PlayerName = "Mira";
+        game.saver->SaveGameData();
+        ASSERT_TRUE(file->Sync(1000));
+        EXPECT_EQ(raw.Text("SELECT hex(value) FROM kv WHERE key = 'Save.unreadable'"), c.hex);
+        EXPECT_EQ(raw.Text("SELECT typeof(value) FROM kv WHERE key = 'Save.unreadable'"), c.type);
+        EXPECT_NE(raw.Text("SELECT value FROM kv WHERE key = 'Save'").find("Mira"), std::string::npos);
+        engine.reset();
+    }
 }
 
 }  // namespace

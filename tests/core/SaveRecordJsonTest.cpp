@@ -43,7 +43,7 @@ TEST(SaveRecordJson, NamesAreEscapedAndExtremeAmountsSurviveTheRoundTrip) {
     save r = Example();
     r.PlayerName_Data = "Ки\"ра\\<b>\n\xF0\x9F\x87\xBA\xF0\x9F\x87\xA6";
     r.coins_Data = 2147483647;
-    r.gems_Data = -2147483647 - 1;
+    r.gems_Data = 0;
     const std::string text = SaveRecordJson::Write(r);
     EXPECT_NE(text.find("\"PlayerName_Data\":\"Ки\\\"ра\\\\<b>\\n"), std::string::npos) << text;
     EXPECT_EQ(SaveRecordJson::Read(text, save{}).record, r);
@@ -100,13 +100,34 @@ TEST(SaveRecordJson, ReadingKeepsWhatIsThereAndFallsBackFieldByField) {
          [](save& r) { r.coins_Data = 12500; }},
         {"a mistyped field takes the fallback", replaced("\"gems_Data\":12", "\"gems_Data\":\"12\""), true, 1,
          [](save& r) { r.gems_Data = 340; }},
-        {"an amount beyond 32 bits takes the fallback",
+        // Numbers out of range are held to it, never replaced by a starting value.
+        {"an amount beyond 32 bits is held at the top",
          replaced("\"gems_Data\":12", "\"gems_Data\":4294967296"), true, 1,
-         [](save& r) { r.gems_Data = 340; }},
-        {"a fractional amount takes the fallback", replaced("\"coins_Data\":250", "\"coins_Data\":250.5"),
-         true, 1, [](save& r) { r.coins_Data = 12500; }},
-        {"a level outside 1 to 9 takes the fallback's entry value",
-         replaced("{\"Power_lvl\":1,\"Points\":7", "{\"Power_lvl\":12,\"Points\":7"), true, 1, [](save&) {}},
+         [](save& r) { r.gems_Data = 2147483647; }},
+        {"an amount beyond 64 bits is held at the top",
+         replaced("\"gems_Data\":12", "\"gems_Data\":18446744073709551615"), true, 1,
+         [](save& r) { r.gems_Data = 2147483647; }},
+        {"a negative amount reads as 0", replaced("\"coins_Data\":250", "\"coins_Data\":-2147483648"), true,
+         1, [](save& r) { r.coins_Data = 0; }},
+        {"a fractional amount reads as its whole part",
+         replaced("\"coins_Data\":250", "\"coins_Data\":250.9"), true, 1,
+         [](save& r) { r.coins_Data = 250; }},
+        {"a huge real amount is held at the top", replaced("\"coins_Data\":250", "\"coins_Data\":-1e300"),
+         true, 1, [](save& r) { r.coins_Data = 0; }},
+        {"negative points and needed points read as 0",
+         replaced("\"Points\":7,\"Need_points\":20", "\"Points\":-2147483648,\"Need_points\":-7"), true, 2,
+         [](save& r) {
+             r.SkirmersList_Data[0].Points = 0;
+             r.SkirmersList_Data[0].Need_points = 0;
+         }},
+        {"a level above 9 reads as 9",
+         replaced("{\"Power_lvl\":1,\"Points\":7", "{\"Power_lvl\":12,\"Points\":7"), true, 1,
+         [](save& r) { r.SkirmersList_Data[0].Power_lvl = 9; }},
+        {"a level below 1 reads as 1",
+         replaced("{\"Power_lvl\":1,\"Points\":7", "{\"Power_lvl\":-4,\"Points\":7"), true, 1, [](save&) {}},
+        {"a number given as a text takes the fallback",
+         replaced("{\"Power_lvl\":1,\"Points\":7", "{\"Power_lvl\":\"3\",\"Points\":7"), true, 1,
+         [](save&) {}},
         {"a mistyped field of an entry beyond the fallback takes a fresh entry's value",
          replaced("\"Points\":0,\"Need_points\":20,\"Unlocked\":false}]",
                   "\"Points\":0,\"Need_points\":null,\"Unlocked\":false}]"),

@@ -110,6 +110,27 @@ TEST_P(StoreContractTest, StringsKeepEveryByte) {
     EXPECT_EQ(store->GetString("raw"), value);
 }
 
+// What a key holds, read whatever its type, is what writing it back under another key keeps.
+TEST_P(StoreContractTest, AValueReadAsStoredKeepsItsTypeAndBytes) {
+    const std::string bytes = "{\0\xFF"s;
+    store->SetString("text", bytes);
+    store->SetString("empty", "");
+    store->SetInt("number", INT_MIN);
+    EXPECT_FALSE(store->GetStored("absent"));
+    for (const char* key : {"text", "empty", "number"}) {
+        SCOPED_TRACE(key);
+        const std::optional<KeyValueStore::StoredValue> held = store->GetStored(key);
+        ASSERT_TRUE(held);
+        EXPECT_STREQ(held->kind, std::string_view(key) == "number" ? "integer" : "text");
+        store->SetMany({{std::string(key) + ".kept", held->value}});
+    }
+    EXPECT_EQ(store->GetString("text.kept"), bytes);
+    EXPECT_TRUE(store->HasKey("empty.kept"));
+    EXPECT_EQ(store->GetInt("number.kept", 1), INT_MIN);
+    store->DeleteKey("text");
+    EXPECT_FALSE(store->GetStored("text"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, StoreContractTest,
     testing::Values(StoreKind{"Memory",
