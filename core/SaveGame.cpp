@@ -66,6 +66,14 @@ void SaveGame::Awake() {
             "SaveGame: no InventoryManager exists yet; create it before the save controller in the scene");
 
     vx::KeyValueStore* store = vx::Svc().store;
+    if (store && store->Unreadable()) {
+        GameLogError("SaveGame: the stored progress cannot be read right now; nothing is started over it");
+        if (unreadableWindow)
+            unreadableWindow->SetActive(true);
+        else
+            GameLogError("SaveGame: no notice is wired to say the progress cannot be read");
+        return;
+    }
     if (store && store->HasKey(kKey)) {
         Load(store->GetString(kKey));
     } else {

@@ -21,7 +21,11 @@
 //   - toggles and bonus buttons are restored and saved over their own lengths, the sound switches always;
 //   - a stored text that is not a record is logged, kept under "Save.unreadable" (or a numbered key
 //     after it when that one is taken), and the game starts as on a first run;
-//   - a missing or mistyped field takes the authored record's value (logged).
+//   - a missing or mistyped field takes the authored record's value (logged);
+//   - a store that cannot be read right now (another program holds its file) may hold progress: the
+//     controller then neither loads nor starts a first run, shows the notice that says so instead of
+//     any panel, and leaves the live values as authored (what is written meanwhile never reaches the
+//     file; the scene is built again once it can be read).
 //
 // Start-up order: the inventory manager, the game manager and the panel navigator are created before
 // this controller (the load reads InventoryManager::InventoryData and shows a panel), and this
@@ -42,10 +46,11 @@ public:
 
     SaveGame() { wantsFrameUpdate_ = true; }
 
-    ::Player* Player = nullptr;    // the wallet (GameManager::player)
-    Settings* settings = nullptr;  // its settingsBtn toggles and updateBtn()
-    ::shop* shop = nullptr;        // its btnBonus buttons
-    save sv;                       // the record in memory: authored, then replaced by the stored one
+    ::Player* Player = nullptr;                  // the wallet (GameManager::player)
+    Settings* settings = nullptr;                // its settingsBtn toggles and updateBtn()
+    ::shop* shop = nullptr;                      // its btnBonus buttons
+    vx::GameObject* unreadableWindow = nullptr;  // the notice shown when the store cannot be read
+    save sv;  // the record in memory: authored, then replaced by the stored one
 
     // The one save controller: set when it is created, cleared when it goes.
     static SaveGame* SSaveGame;

@@ -80,7 +80,8 @@ TEST(SaveTrouble, ARefusingDiskIsToldOnceAndTheFirstChangeAfterItRecoversSavesEv
     EXPECT_EQ(audio.PlayCount("ToastSound"), toastsBefore + 1) << "told once, not at every change";
     vx::GameObject* message = engine.scene().Find("/Canvas/Overlay/toast/content/message");
     ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->Get<vx::Text>()->text, GameMultiLang::GetTraduction("save_failed"));
+    EXPECT_EQ(message->Get<vx::Text>()->text, GameMultiLang::GetTraduction("save_disk_full"))
+        << "and says why";
     EXPECT_NE(store->GetString("Save").find("\"coins_Data\":" + std::to_string(chosen)), std::string::npos)
         << "the game reads back what it chose";
     EXPECT_TRUE(store->WritesFailing());

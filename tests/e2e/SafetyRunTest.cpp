@@ -1,6 +1,7 @@
 // The real program stopped from outside: a signal runs the quit steps in every case (paused too) and
 // a scripted run so stopped ends with 128 + the signal; a second game on the same data folder says so
-// and leaves; a data folder that cannot be written is played without saving, and the player is told.
+// and leaves; a data folder that cannot be written is played with the progress kept in memory, the
+// player is told, and the quit says the progress could not be saved.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -146,13 +147,13 @@ TEST(SafetyRun, ASecondGameOnTheSameDataFolderSaysSoAndLeaves) {
     EXPECT_EQ(first.WaitForExit(), 128 + SIGTERM);
 }
 
-TEST(SafetyRun, AFolderThatCannotBeWrittenIsPlayedWithoutSavingAndThePlayerIsTold) {
+TEST(SafetyRun, AFolderThatCannotBeWrittenIsPlayedInMemoryAndThePlayerIsTold) {
     const fs::path dir = TempFolder("unwritable");
     std::ofstream(dir / "file") << "a file where the data folder should be";
     const std::string script =
         "wait 0.5\n"
-        "expect /Canvas/Overlay/toast/content/message text \"Progress will not be saved: no access to the "
-        "game's data folder\"\n"
+        "expect /Canvas/Overlay/toast/content/message text \"Progress cannot be saved right now: no access "
+        "to the game's data folder\"\n"
         "expect Login active\n";
     std::ofstream(dir / "script.txt") << script;
     const std::string cmd = "'" + std::string(VX_BINARY_DIR) + "/vexabox' --headless --lang en --data-dir '" +
@@ -161,9 +162,12 @@ TEST(SafetyRun, AFolderThatCannotBeWrittenIsPlayedWithoutSavingAndThePlayerIsTol
                             "'";
     const int status = std::system(cmd.c_str());
     const std::string err = ReadFile(dir / "err.txt");
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << err;
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 5) << err;
     EXPECT_NE(err.find("cannot be written"), std::string::npos) << err;
-    EXPECT_NE(err.find("the game plays on without saving progress"), std::string::npos) << err;
+    EXPECT_NE(err.find("keeping the progress in memory until it can be saved"), std::string::npos) << err;
+    EXPECT_NE(err.find("change(s) to the progress that could not be saved (exit status 5)"),
+              std::string::npos)
+        << err;
 }
 
 }  // namespace

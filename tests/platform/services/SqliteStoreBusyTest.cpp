@@ -169,7 +169,7 @@ TEST_F(SqliteStoreBusyTest, ClosingWhileTheFileStaysHeldSaysWhatIsLost) {
     store.reset();
     other.Exec("ROLLBACK");
 
-    EXPECT_TRUE(log.Contains("1 change(s) that could not be saved; they are lost"))
+    EXPECT_TRUE(log.Contains("1 change(s) that could not be saved (another program holds it); they are lost"))
         << testing::PrintToString(log.Errors());
     EXPECT_EQ(other.Text("SELECT value FROM kv WHERE key = 'Save'"), "old record");
 }
