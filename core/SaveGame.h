@@ -46,11 +46,13 @@ public:
 
     SaveGame() { wantsFrameUpdate_ = true; }
 
-    ::Player* Player = nullptr;                  // the wallet (GameManager::player)
-    Settings* settings = nullptr;                // its settingsBtn toggles and updateBtn()
-    ::shop* shop = nullptr;                      // its btnBonus buttons
-    vx::GameObject* unreadableWindow = nullptr;  // the notice shown when the store cannot be read
-    save sv;  // the record in memory: authored, then replaced by the stored one
+    ::Player* Player = nullptr;    // the wallet (GameManager::player)
+    Settings* settings = nullptr;  // its settingsBtn toggles and updateBtn()
+    ::shop* shop = nullptr;        // its btnBonus buttons
+    save sv;                       // the record in memory: authored, then replaced by the stored one
+
+    // The notice shown, instead of any panel, when the store cannot be read.
+    vx::GameObject* unreadableWindow = nullptr;
 
     // The one save controller: set when it is created, cleared when it goes.
     static SaveGame* SSaveGame;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -113,13 +114,16 @@ int Exec(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
 }
 
 // How a connection to a store file is opened: for writing (creating the file and its table when
-// missing), or only to read what is there.
-enum class OpenFor { Writing, Reading };
+// missing), only to read what is there, or to read a file that nothing can change (`name` is then an
+// SQLite URI with immutable=1, for a WAL file in a folder where its index file cannot be made).
+enum class OpenFor { Writing, Reading, ReadingUnchanging };
 
 std::optional<SetupError> Setup(SqliteStore::Connection& c, const std::string& name, int busyTimeoutMs,
                                 Log& log, OpenFor purpose = OpenFor::Writing, bool* hasTableOut = nullptr) {
     const bool writing = purpose == OpenFor::Writing;
-    const int flags = writing ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    const int flags = writing                                 ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                      : purpose == OpenFor::ReadingUnchanging ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                                                              : SQLITE_OPEN_READONLY;
     auto fail = [&c](bool unusable, int code, std::string message) {
         return SetupError{unusable, std::move(message), code,
                           c.db != nullptr ? sqlite3_system_errno(c.db) : 0};
@@ -254,6 +258,24 @@ const char* Say(StoreTrouble trouble) {
     return "it cannot be reached";
 }
 
+// "file:" followed by the path with every byte outside the unreserved set and "/" escaped, and
+// immutable=1: SQLite then reads the file without locks, index or journal.
+std::string UnchangingUri(const fs::path& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char ch : path.string()) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) != 0 || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += ch;
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xF];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 bool HoldsBytes(const fs::path& file) {
     std::error_code ec;
     const auto size = fs::file_size(file, ec);
@@ -286,8 +308,16 @@ FileAttempt TryFile(const fs::path& path, int waitMs, Log& log) {
     out.message = error->message;
     auto reader = std::make_unique<SqliteStore::Connection>();
     bool hasTable = false;
-    if (const std::optional<SetupError> readError =
-            Setup(*reader, path.string(), waitMs, log, OpenFor::Reading, &hasTable)) {
+    std::optional<SetupError> readError =
+        Setup(*reader, path.string(), waitMs, log, OpenFor::Reading, &hasTable);
+    if (readError && (readError->code & 0xFF) == SQLITE_CANTOPEN &&
+        !HoldsBytes(fs::path(path.string() + "-wal"))) {
+        // A WAL file in a read-only folder, closed cleanly (nothing in a journal beside it), cannot make
+        // its index file: it is read as a file that nothing changes, which is what such a folder holds.
+        reader = std::make_unique<SqliteStore::Connection>();
+        readError = Setup(*reader, UnchangingUri(path), waitMs, log, OpenFor::ReadingUnchanging, &hasTable);
+    }
+    if (readError) {
         if (HoldsBytes(path)) {
             out.access = SqliteStore::Access::Unreadable;
             out.trouble = TroubleOf(readError->code, readError->sysErrno);
