@@ -132,7 +132,7 @@ vx::GameObject* NoticeWindow(const Refs& r, const std::string& name, const std::
                                              .sprite = "btn_red",
                                              .anchor = Bottom,
                                              .pos = {0, -60},
-                                             .size = {420, 130},
+                                             .size = {560, 130},
                                              .captionKey = buttonKey});
     OnClick(button, std::move(onButton));
     backdrop->SetActive(false);

@@ -1,6 +1,8 @@
 #include "platform/services/SqliteStore.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -276,6 +278,15 @@ std::string UnchangingUri(const fs::path& path) {
     return uri + "?immutable=1";
 }
 
+// True when nothing can be written in the folder (a read-only mount, or no write permission).
+bool FolderIsReadOnly(const fs::path& folder) {
+    struct statvfs fsInfo {};
+    if (::statvfs(folder.c_str(), &fsInfo) == 0 && (fsInfo.f_flag & ST_RDONLY) != 0) {
+        return true;
+    }
+    return ::access(folder.c_str(), W_OK) != 0 && errno != ENOENT;
+}
+
 bool HoldsBytes(const fs::path& file) {
     std::error_code ec;
     const auto size = fs::file_size(file, ec);
@@ -308,10 +319,12 @@ FileAttempt TryFile(const fs::path& path, int waitMs, Log& log) {
     out.message = error->message;
     auto reader = std::make_unique<SqliteStore::Connection>();
     bool hasTable = false;
+    // Opening for writing already waited for another program: reading then takes what it can at once.
+    const int readWaitMs = out.trouble == StoreTrouble::InUse ? 0 : waitMs;
     std::optional<SetupError> readError =
-        Setup(*reader, path.string(), waitMs, log, OpenFor::Reading, &hasTable);
-    if (readError && (readError->code & 0xFF) == SQLITE_CANTOPEN &&
-        !HoldsBytes(fs::path(path.string() + "-wal"))) {
+        Setup(*reader, path.string(), readWaitMs, log, OpenFor::Reading, &hasTable);
+    if (readError && (readError->code & 0xFF) == SQLITE_CANTOPEN && FolderIsReadOnly(path.parent_path()) &&
+        !HoldsBytes(fs::path(path.string() + "-wal")) && !HoldsBytes(fs::path(path.string() + "-journal"))) {
         // A WAL file in a read-only folder, closed cleanly (nothing in a journal beside it), cannot make
         // its index file: it is read as a file that nothing changes, which is what such a folder holds.
         reader = std::make_unique<SqliteStore::Connection>();
