@@ -70,6 +70,14 @@ void SaveGame::Awake() {
             "SaveGame: no InventoryManager exists yet; create it before the save controller in the scene");
 
     vx::KeyValueStore* store = vx::Svc().store;
+    if (store && store->Unreadable()) {
+        GameLogError("SaveGame: the stored progress cannot be read right now; nothing is started over it");
+        if (unreadableWindow)
+            unreadableWindow->SetActive(true);
+        else
+            GameLogError("SaveGame: no notice is wired to say the progress cannot be read");
+        return;
+    }
     const std::optional<vx::KeyValueStore::StoredValue> stored =
         store ? store->GetStored(kKey) : std::optional<vx::KeyValueStore::StoredValue>();
     if (stored) {

@@ -30,6 +30,10 @@
 //   - either way the player is told once, by the toast on the first frame, where it was kept;
 //   - a skirmer's needed points come from the price table's row for its level (logged when the stored
 //     need differs), so a record never asks for more or fewer points than the table.
+//   - a store that cannot be read right now (another program holds its file) may hold progress: the
+//     controller then neither loads nor starts a first run, shows the notice that says so instead of
+//     any panel, and leaves the live values as authored (what is written meanwhile never reaches the
+//     file; the scene is built again once it can be read).
 //
 // Start-up order: the inventory manager, the game manager and the panel navigator are created before
 // this controller (the load reads InventoryManager::InventoryData and shows a panel), and this
@@ -62,6 +66,9 @@ public:
     // The level-up price table (row L: what level L needs); without a row for a level the stored need
     // is kept.
     std::vector<UpgradeCost> upgradeCost_List;
+
+    // The notice shown, instead of any panel, when the store cannot be read.
+    vx::GameObject* unreadableWindow = nullptr;
 
     // The one save controller: set when it is created, cleared when it goes.
     static SaveGame* SSaveGame;

@@ -120,6 +120,7 @@ void BuildGameScene(vx::Scene& scene) {
     saver->settings = settings.settings;
     saver->shop = shop.shop;
     saver->upgradeCost_List = catalogue.upgradeCosts;
+    saver->unreadableWindow = windows.unreadable;
     saver->sv.SkirmersList_Data.assign(inv->SkirmersList.size(), saveSkirmer{});
     if (!saver->sv.SkirmersList_Data.empty()) saver->sv.SkirmersList_Data[0].Unlocked = true;
     saver->sv.btnSettings_Data.assign(settings.settings->settingsBtn.size(), saveBtn{true});

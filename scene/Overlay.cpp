@@ -117,6 +117,28 @@ vx::GameObject* ConfirmWindow(const Refs& r, const std::string& name, const std:
     return backdrop;
 }
 
+// A notice: a dimmed backdrop holding a window with a title, a text and one button.
+vx::GameObject* NoticeWindow(const Refs& r, const std::string& name, const std::string& titleKey,
+                             const std::string& textKey, const std::string& buttonKey,
+                             std::function<void()> onButton) {
+    vx::GameObject* backdrop = Fill(r.overlayRoot, name);
+    Picture(backdrop, "", {0.02f, 0.01f, 0.08f, 0.85f}, true);
+    vx::GameObject* window = Place(backdrop, "window", Center, {0, -40}, {860, 760});
+    Picture(window, "window_frame", kWhite, true);
+    Translated(Place(window, "title", Top, {0, 60}, {760, 100}), titleKey, kTitle * 0.75f, true, kGold);
+    auto* text = Translated(Place(window, "text", Top, {0, 180}, {740, 340}), textKey, kBody, false, kWhite);
+    text->gameObject()->Get<vx::Text>()->shrinkToFit = false;
+    vx::Button* button = MakeButton(window, {.name = "btn_quit",
+                                             .sprite = "btn_red",
+                                             .anchor = Bottom,
+                                             .pos = {0, -60},
+                                             .size = {560, 130},
+                                             .captionKey = buttonKey});
+    OnClick(button, std::move(onButton));
+    backdrop->SetActive(false);
+    return backdrop;
+}
+
 }  // namespace
 
 ConfirmWindows BuildWindows(const Refs& r) {
@@ -125,6 +147,8 @@ ConfirmWindows BuildWindows(const Refs& r) {
     made.reset =
         ConfirmWindow(r, "reset_window", "reset_title", "reset_text", "yes", [gm] { gm->ResetGame(); });
     made.quit = ConfirmWindow(r, "quit_window", "quit_title", "quit_text", "yes", [gm] { gm->QuitGame(); });
+    made.unreadable = NoticeWindow(r, "unreadable_window", "save_unreadable_title", "save_unreadable_text",
+                                   "settings_quit", [gm] { gm->QuitGame(); });
     return made;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What lies over the screens, below the top bar: the side menu with the shade behind it, the two
-// confirmation windows and the toast.
+// confirmation windows, the notice that the stored progress cannot be read, and the toast.
 #include "platform/ui/Button.h"
 #include "scene/Refs.h"
 
@@ -22,6 +22,8 @@ SideMenuView BuildSideMenu(const Refs& r);
 struct ConfirmWindows {
     vx::GameObject* reset = nullptr;  // "reset_window": yes forgets the progress and starts afresh
     vx::GameObject* quit = nullptr;   // "quit_window": yes ends the game
+    // "unreadable_window": the stored progress cannot be read right now; its one button ends the game.
+    vx::GameObject* unreadable = nullptr;
 };
 ConfirmWindows BuildWindows(const Refs& r);
 

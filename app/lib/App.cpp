@@ -18,8 +18,8 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/DeviceInfo.h"
-#include "platform/services/Log.h"
 #include "platform/services/LocalAdvertService.h"
+#include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/services/Reachability.h"
 #include "platform/services/Resources.h"
@@ -38,6 +38,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How long the quit waits for a store file another program holds: a quit the player asked for, and
+// one a signal asked for (the system may not give more before it kills the game).
+constexpr int kQuitWaitMs = 10'000;
+constexpr int kSignalQuitWaitMs = 1'000;
+// The exit status of a quit that left changes to the progress unsaved.
+constexpr int kExitUnsaved = 5;
+
 class HeadlessHost : public Host {
 public:
     HeadlessHost(vx::Engine& engine, const std::filesystem::path& content, vx::Log& log) : engine_(engine) {
@@ -48,7 +55,8 @@ public:
         const auto t0 = Clock::now();
         engine_.Frame(1.0f / 60.0f);
         poll_();
-        if (frameStats_) frameStats_->Add(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        if (frameStats_)
+            frameStats_->Add(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
     bool Screenshot(const std::filesystem::path&, std::string& error) override {
         error = "screenshots need --offscreen or a window";
@@ -123,7 +131,7 @@ int RunApp(int argc, const char* const* argv) {
     if (!vx::EnsureFolder(data, log) || !vx::FolderIsWritable(data, unwritable))
         log.Error("The data folder " + data.string() + " cannot be written" +
                   (unwritable.empty() ? "" : " (" + unwritable + ")") +
-                  ": the game plays on without saving progress");
+                  ": the game plays on, keeping the progress in memory until it can be saved");
     // What stops the game before it starts goes to the log and, for a player at a desktop, to a window.
     auto cannotStart = [&](const std::string& summary, const std::vector<std::string>& problems) {
         for (const std::string& problem : problems) log.Error(problem);
@@ -234,7 +242,8 @@ int RunApp(int argc, const char* const* argv) {
     // Leaving without a quit request (end of a script or of --frames) still runs the quit steps.
     engine.Shutdown();
     // Stopped by a signal rather than finished: a status a script's caller can tell from a pass.
-    if (const int sig = QuitSignals::received()) {
+    const int sig = QuitSignals::received();
+    if (sig != 0) {
         log.Info(std::string("quit on signal ") + QuitSignals::Name(sig) + "; the quit steps ran");
         exitCode = 128 + sig;
     }
@@ -246,7 +255,18 @@ int RunApp(int argc, const char* const* argv) {
             "p95_frame_cpu_ms=%.3f max_frame_cpu_ms=%.3f peak_rss_kb=%ld\n",
             startup, f.frames + 1, f.meanMs, f.p50Ms, f.p95Ms, f.maxMs, PeakMemoryKb());
     }
+    // The window goes first; then the changes still waiting get their time to reach the store: a quit
+    // the player asked for waits for another program's hold, a quit the system asked for barely waits
+    // (and a signal that comes during the wait ends it).
     host.reset();
+    const std::size_t lost =
+        store->Close(sig != 0 ? kSignalQuitWaitMs : kQuitWaitMs, [] { return QuitSignals::received() != 0; });
+    if (lost != 0) {
+        log.Error("The game quit with " + std::to_string(lost) +
+                  " change(s) to the progress that could not be saved" +
+                  (sig != 0 ? "" : " (exit status " + std::to_string(kExitUnsaved) + ")"));
+        if (sig == 0) exitCode = kExitUnsaved;
+    }
     return exitCode;
 }
 

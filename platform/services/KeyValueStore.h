@@ -7,6 +7,15 @@
 
 namespace vx {
 
+// Why a store cannot reach its file right now.
+enum class StoreTrouble {
+    None,      // it can
+    InUse,     // another program holds the file
+    DiskFull,  // the disk has no room
+    ReadOnly,  // the folder or the file cannot be written
+    Other,     // any other fault (an I/O error, a path that cannot be a file)
+};
+
 // The persistent key-value store. A key holds either a string or an int; reading it as the other
 // type gives the default. Setting a key replaces its value and its type. Keys are any bytes
 // (UTF-8 in practice), the empty string included, compared exactly.
@@ -55,6 +64,13 @@ public:
     // Nothing when the key is absent. The default works from the typed reads above, which is exact for
     // a store that holds only strings and ints.
     virtual std::optional<StoredValue> GetStored(const std::string& key) const;
+
+    // True when the store has a file that may hold values it cannot read right now (another program
+    // holds it, a disk fault): a key that reads as absent may be there after all, so nothing may be
+    // started afresh over it. What is written meanwhile never reaches that file.
+    virtual bool Unreadable() const { return false; }
+    // Why the file cannot be read or written right now (None when it can).
+    virtual StoreTrouble Trouble() const { return StoreTrouble::None; }
 };
 
 }  // namespace vx

@@ -31,6 +31,11 @@ public:
     // Where failure lines go (null: nowhere).
     void SetLog(Log* log) { log_ = log; }
 
+    bool Unreadable() const override { return unreadable; }
+    StoreTrouble Trouble() const override { return unreadable ? StoreTrouble::InUse : StoreTrouble::None; }
+
+    // When true, the store plays one whose file another program holds so that it cannot be read.
+    bool unreadable = false;
     // When true, every SetString, SetInt, DeleteKey and SetMany fails as a full disk would.
     bool failWrites = false;
 

@@ -1,8 +1,12 @@
 #include "platform/services/SqliteStore.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -82,6 +86,8 @@ int BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
 struct SetupError {
     bool unusable;
     std::string message;
+    int code = SQLITE_ERROR;  // SQLite's result code
+    int sysErrno = 0;         // the operating system's error behind it, when there was one
 };
 
 bool IsDamage(int rc) {
@@ -109,25 +115,41 @@ int Exec(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// How a connection to a store file is opened: for writing (creating the file and its table when
+// missing), only to read what is there, or to read a file that nothing can change (`name` is then an
+// SQLite URI with immutable=1, for a WAL file in a folder where its index file cannot be made).
+enum class OpenFor { Writing, Reading, ReadingUnchanging };
+
 std::optional<SetupError> Setup(SqliteStore::Connection& c, const std::string& name, int busyTimeoutMs,
-                                Log& log) {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+                                Log& log, OpenFor purpose = OpenFor::Writing, bool* hasTableOut = nullptr) {
+    const bool writing = purpose == OpenFor::Writing;
+    const int flags = writing                                 ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                      : purpose == OpenFor::ReadingUnchanging ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                                                              : SQLITE_OPEN_READONLY;
+    auto fail = [&c](bool unusable, int code, std::string message) {
+        return SetupError{unusable, std::move(message), code,
+                          c.db != nullptr ? sqlite3_system_errno(c.db) : 0};
+    };
     int rc = sqlite3_open_v2(name.c_str(), &c.db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        return SetupError{IsDamage(rc), c.Message()};
+        return fail(IsDamage(rc), rc, c.Message());
     }
     sqlite3_extended_result_codes(c.db, 1);
     // No value is read whole into memory past this size, nor written.
     sqlite3_limit(c.db, SQLITE_LIMIT_LENGTH, SqliteStore::kMaxValueBytes);
     c.waitMs = busyTimeoutMs;
     sqlite3_busy_handler(c.db, &SqliteStore::Connection::OnBusy, &c);
+    if (writing && sqlite3_db_readonly(c.db, "main") == 1) {
+        // The file exists but the system would only let it be read.
+        return fail(false, SQLITE_READONLY, "the file can only be read");
+    }
 
     // Everything that can find the file unusable runs before anything is written to it, so a file
     // moved aside keeps exactly the bytes it had. The first read is where "not a database" shows.
     std::string check;
     rc = Exec(c.db, "PRAGMA quick_check", &check);
     if (rc != SQLITE_OK) {
-        return SetupError{IsDamage(rc), c.Message()};
+        return fail(IsDamage(rc), rc, c.Message());
     }
     if (check != "ok") {
         return SetupError{true, "integrity check failed: " + check};
@@ -135,13 +157,16 @@ std::optional<SetupError> Setup(SqliteStore::Connection& c, const std::string& n
     std::string tables;
     rc = Exec(c.db, "SELECT count(*) FROM sqlite_master WHERE name = 'kv'", &tables);
     if (rc != SQLITE_OK) {
-        return SetupError{IsDamage(rc), c.Message()};
+        return fail(IsDamage(rc), rc, c.Message());
     }
     const bool hasTable = tables != "0";
+    if (hasTableOut != nullptr) {
+        *hasTableOut = hasTable;
+    }
 
     // An error from here on means what stands under the name kv is not our table.
-    auto schemaError = [&c](int code) {
-        return SetupError{IsDamage(code) || (code & 0xFF) == SQLITE_ERROR, c.Message()};
+    auto schemaError = [&c, &fail](int code) {
+        return fail(IsDamage(code) || (code & 0xFF) == SQLITE_ERROR, code, c.Message());
     };
     auto prepareAll = [&c]() {
         const std::pair<sqlite3_stmt**, const char*> statements[] = {
@@ -165,29 +190,158 @@ std::optional<SetupError> Setup(SqliteStore::Connection& c, const std::string& n
     if (hasTable && (rc = prepareAll()) != SQLITE_OK) {
         return schemaError(rc);
     }
+    if (!writing) {
+        return std::nullopt;  // what is there is read as it is
+    }
 
     std::string mode;
     rc = Exec(c.db, "PRAGMA journal_mode=WAL", &mode);
     if (rc != SQLITE_OK) {
-        return SetupError{IsDamage(rc), c.Message()};
+        return fail(IsDamage(rc), rc, c.Message());
     }
     if (name != kMemoryName && mode != "wal") {
         log.Error("store: could not switch " + name + " to WAL journal (mode is \"" + mode + "\")");
     }
     rc = Exec(c.db, "PRAGMA synchronous=FULL");
     if (rc != SQLITE_OK) {
-        return SetupError{IsDamage(rc), c.Message()};
+        return fail(IsDamage(rc), rc, c.Message());
     }
     if (!hasTable) {
         rc = Exec(c.db, "CREATE TABLE kv (key TEXT PRIMARY KEY, value) WITHOUT ROWID");
         if (rc != SQLITE_OK) {
-            return SetupError{IsDamage(rc), c.Message()};
+            return fail(IsDamage(rc), rc, c.Message());
         }
         if ((rc = prepareAll()) != SQLITE_OK) {
             return schemaError(rc);
         }
     }
     return std::nullopt;
+}
+
+// Why a store file could not be opened or written, from SQLite's code and the system's error.
+StoreTrouble TroubleOf(int rc, int sysErrno) {
+    switch (rc & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return StoreTrouble::InUse;
+        case SQLITE_FULL:
+            return StoreTrouble::DiskFull;
+        case SQLITE_READONLY:
+            return StoreTrouble::ReadOnly;
+        default:
+            break;
+    }
+    switch (sysErrno) {
+        case ENOSPC:
+        case EDQUOT:
+            return StoreTrouble::DiskFull;
+        case EROFS:
+        case EACCES:
+        case EPERM:
+            return StoreTrouble::ReadOnly;
+        default:
+            return StoreTrouble::Other;
+    }
+}
+
+const char* Say(StoreTrouble trouble) {
+    switch (trouble) {
+        case StoreTrouble::None:
+            return "no trouble";
+        case StoreTrouble::InUse:
+            return "another program holds it";
+        case StoreTrouble::DiskFull:
+            return "the disk is full";
+        case StoreTrouble::ReadOnly:
+            return "it or its folder is read-only";
+        case StoreTrouble::Other:
+            break;
+    }
+    return "it cannot be reached";
+}
+
+// "file:" followed by the path with every byte outside the unreserved set and "/" escaped, and
+// immutable=1: SQLite then reads the file without locks, index or journal.
+std::string UnchangingUri(const fs::path& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char ch : path.string()) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) != 0 || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += ch;
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xF];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// True when nothing can be written in the folder (a read-only mount, or no write permission).
+bool FolderIsReadOnly(const fs::path& folder) {
+    struct statvfs fsInfo {};
+    if (::statvfs(folder.c_str(), &fsInfo) == 0 && (fsInfo.f_flag & ST_RDONLY) != 0) {
+        return true;
+    }
+    return ::access(folder.c_str(), W_OK) != 0 && errno != ENOENT;
+}
+
+bool HoldsBytes(const fs::path& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    return !ec && size > 0;
+}
+
+// What opening a store file came to: a connection for writing, or for reading only (none when there is
+// nothing to read), or a file that holds bytes which cannot be read; or a file that is damaged.
+struct FileAttempt {
+    std::unique_ptr<SqliteStore::Connection> connection;
+    SqliteStore::Access access = SqliteStore::Access::Full;
+    StoreTrouble trouble = StoreTrouble::None;
+    std::string message;               // SQLite's word for why it could not be written (or read)
+    std::optional<SetupError> damage;  // set when the file is not a usable store
+};
+
+FileAttempt TryFile(const fs::path& path, int waitMs, Log& log) {
+    FileAttempt out;
+    out.connection = std::make_unique<SqliteStore::Connection>();
+    std::optional<SetupError> error = Setup(*out.connection, path.string(), waitMs, log);
+    if (!error) {
+        return out;
+    }
+    out.connection.reset();
+    if (error->unusable) {
+        out.damage = error;
+        return out;
+    }
+    out.trouble = TroubleOf(error->code, error->sysErrno);
+    out.message = error->message;
+    auto reader = std::make_unique<SqliteStore::Connection>();
+    bool hasTable = false;
+    // Opening for writing already waited for another program: reading then takes what it can at once.
+    const int readWaitMs = out.trouble == StoreTrouble::InUse ? 0 : waitMs;
+    std::optional<SetupError> readError =
+        Setup(*reader, path.string(), readWaitMs, log, OpenFor::Reading, &hasTable);
+    if (readError && (readError->code & 0xFF) == SQLITE_CANTOPEN && FolderIsReadOnly(path.parent_path()) &&
+        !HoldsBytes(fs::path(path.string() + "-wal")) && !HoldsBytes(fs::path(path.string() + "-journal"))) {
+        // A WAL file in a read-only folder, closed cleanly (nothing in a journal beside it), cannot make
+        // its index file: it is read as a file that nothing changes, which is what such a folder holds.
+        reader = std::make_unique<SqliteStore::Connection>();
+        readError = Setup(*reader, UnchangingUri(path), waitMs, log, OpenFor::ReadingUnchanging, &hasTable);
+    }
+    if (readError) {
+        if (HoldsBytes(path)) {
+            out.access = SqliteStore::Access::Unreadable;
+            out.trouble = TroubleOf(readError->code, readError->sysErrno);
+            out.message = readError->message;
+            return out;
+        }
+    } else if (hasTable) {
+        out.connection = std::move(reader);
+    }
+    out.access = SqliteStore::Access::ReadOnly;
+    return out;
 }
 
 // False for a file that holds bytes but not an SQLite header. Checked before SQLite opens the file,
@@ -270,42 +424,58 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, Log& log, i
     std::error_code ec;
     // An absolute name is never mistaken for ":memory:" or a "file:" URI.
     const fs::path path = fs::absolute(file, ec);
+    auto make = [&](std::unique_ptr<Connection> connection, Access access, StoreTrouble trouble) {
+        return std::unique_ptr<SqliteStore>(
+            new SqliteStore(std::move(connection), log, access, trouble, path, busyTimeoutMs));
+    };
     if (ec || file.empty()) {
         log.Error("store: bad store path \"" + file.string() + "\"");
     } else {
         if (path.has_parent_path()) {
             fs::create_directories(path.parent_path(), ec);
         }
-        auto connection = std::make_unique<Connection>();
-        std::optional<SetupError> error;
+        std::optional<SetupError> damage;
         if (std::optional<std::string> odd = NotARegularFile(path)) {
-            error = SetupError{false, *odd};
-        } else if (LooksLikeDatabase(path)) {
-            error = Setup(*connection, path.string(), busyTimeoutMs, log);
+            log.Error("store: cannot open " + path.string() + " (" + *odd + ")");
+        } else if (!LooksLikeDatabase(path)) {
+            damage = SetupError{true, "the file does not start with an SQLite header"};
         } else {
-            error = SetupError{true, "the file does not start with an SQLite header"};
+            FileAttempt attempt = TryFile(path, busyTimeoutMs, log);
+            damage = attempt.damage;
+            if (!damage) {
+                if (attempt.access == Access::ReadOnly) {
+                    log.Error("store: cannot write " + path.string() + " (" + attempt.message + ": " +
+                              Say(attempt.trouble) + "); " +
+                              (attempt.connection ? "its values are read as they are, and " : "") +
+                              "changes are kept in memory until it can be written");
+                } else if (attempt.access == Access::Unreadable) {
+                    log.Error("store: cannot read " + path.string() + " (" + attempt.message + ": " +
+                              Say(attempt.trouble) +
+                              "); it is left alone, and what the game writes meanwhile stays in memory");
+                    auto memory = std::make_unique<Connection>();
+                    if (std::optional<SetupError> error = Setup(*memory, kMemoryName, busyTimeoutMs, log)) {
+                        log.Error("store: cannot create an in-memory store (" + error->message + ")");
+                        memory.reset();
+                    }
+                    auto store = make(std::move(memory), Access::Unreadable, attempt.trouble);
+                    store->WakeWriter();  // to look again once a second
+                    return store;
+                }
+                return make(std::move(attempt.connection), attempt.access, attempt.trouble);
+            }
         }
-        if (!error) {
-            return std::unique_ptr<SqliteStore>(
-                new SqliteStore(std::move(connection), log, false, busyTimeoutMs));
-        }
-        connection.reset();  // closed before the file is moved
-        if (error->unusable) {
-            log.Error("store: " + path.string() + " is not a usable store (" + error->message + ")");
+        if (damage) {
+            log.Error("store: " + path.string() + " is not a usable store (" + damage->message + ")");
             if (std::optional<fs::path> aside = MoveAside(path, log)) {
                 log.Error("store: moved the unusable store to " + aside->string() + "; starting a fresh one");
-                connection = std::make_unique<Connection>();
-                error = Setup(*connection, path.string(), busyTimeoutMs, log);
+                auto connection = std::make_unique<Connection>();
+                std::optional<SetupError> error = Setup(*connection, path.string(), busyTimeoutMs, log);
                 if (!error) {
-                    return std::unique_ptr<SqliteStore>(
-                        new SqliteStore(std::move(connection), log, false, busyTimeoutMs));
+                    return make(std::move(connection), Access::Full, StoreTrouble::None);
                 }
-                connection.reset();
                 log.Error("store: cannot create a fresh store at " + path.string() + " (" + error->message +
                           ")");
             }
-        } else {
-            log.Error("store: cannot open " + path.string() + " (" + error->message + ")");
         }
     }
 
@@ -315,7 +485,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, Log& log, i
         log.Error("store: cannot create an in-memory store either (" + error->message + ")");
         connection.reset();
     }
-    return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(connection), log, true, busyTimeoutMs));
+    return make(std::move(connection), Access::Memory, StoreTrouble::Other);
 }
 
 namespace {
@@ -437,13 +607,26 @@ constexpr int kLongestPauseMs = 500;
 
 }  // namespace
 
-SqliteStore::SqliteStore(std::unique_ptr<Connection> connection, Log& log, bool inMemory, int busyTimeoutMs)
+SqliteStore::SqliteStore(std::unique_ptr<Connection> connection, Log& log, Access access,
+                         StoreTrouble trouble, fs::path file, int busyTimeoutMs)
     : db_(std::move(connection)),
       log_(log),
-      inMemory_(inMemory),
-      busyTimeoutMs_(std::max(0, busyTimeoutMs)) {}
+      file_(std::move(file)),
+      busyTimeoutMs_(std::max(0, busyTimeoutMs)),
+      nextWritableTry_(std::chrono::steady_clock::now() + std::chrono::milliseconds(kRetryPauseMs)),
+      access_(access),
+      trouble_(trouble) {}
 
 SqliteStore::~SqliteStore() {
+    if (!closed_) {
+        Close(busyTimeoutMs_);
+    } else if (WaitingWrites() > lostAtClose_ && !FlushWaiting(0, {})) {
+        log_.Error("store: closing with " + std::to_string(WaitingWrites()) +
+                   " change(s) made after the store was closed; they are lost");
+    }
+}
+
+std::size_t SqliteStore::Close(int waitMs, const std::function<bool()>& giveUp) {
     {
         std::lock_guard<std::mutex> state(stateMutex_);
         stopWriter_ = true;
@@ -452,10 +635,15 @@ SqliteStore::~SqliteStore() {
     if (writer_.joinable()) {
         writer_.join();
     }
-    if (!Sync(busyTimeoutMs_)) {
-        log_.Error("store: closing with " + std::to_string(WaitingWrites()) +
-                   " change(s) that could not be saved; they are lost");
+    closed_ = true;
+    if (FlushWaiting(waitMs, giveUp)) {
+        return 0;
     }
+    const std::size_t lost = WaitingWrites();
+    lostAtClose_ = lost;
+    log_.Error("store: closing with " + std::to_string(lost) + " change(s) that could not be saved (" +
+               Say(Trouble()) + "); they are lost");
+    return lost;
 }
 
 std::string SqliteStore::Digest(std::string_view value) {
@@ -622,10 +810,12 @@ bool SqliteStore::SetMany(const std::vector<Entry>& entries) {
 
 bool SqliteStore::Commit(const std::vector<Change>& changes) {
     bool busy;
+    Access access;
     {
         std::lock_guard<std::mutex> state(stateMutex_);
         pending_.Put(changes);
         busy = health_ == Health::Busy;
+        access = access_;
     }
     if (busy) {
         WakeWriter();  // the background writer keeps the order: it saves these with the others
@@ -636,7 +826,39 @@ bool SqliteStore::Commit(const std::vector<Change>& changes) {
         WakeWriter();  // the background writer is saving right now and takes these next
         return false;
     }
+    if (access == Access::ReadOnly && !TryWritableLocked(0, false)) {
+        lock.unlock();
+        WakeWriter();  // it tries the file again meanwhile
+        return false;
+    }
     return FlushLocked(0) == Outcome::Saved;
+}
+
+bool SqliteStore::TryWritableLocked(int waitMs, bool force) {
+    if (access_ != Access::ReadOnly) {
+        return access_ == Access::Full;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && now < nextWritableTry_) {
+        return false;
+    }
+    nextWritableTry_ = now + std::chrono::milliseconds(kRetryPauseMs);
+    FileAttempt attempt = TryFile(file_, waitMs, log_);
+    if (attempt.access != Access::Full || !attempt.connection) {
+        std::lock_guard<std::mutex> state(stateMutex_);
+        if (!attempt.damage && attempt.access == Access::ReadOnly) {
+            trouble_ = attempt.trouble;  // the reason may have changed (the other program let go)
+        }
+        return false;
+    }
+    db_ = std::move(attempt.connection);
+    {
+        std::lock_guard<std::mutex> state(stateMutex_);
+        access_ = Access::Full;
+        trouble_ = StoreTrouble::None;
+    }
+    log_.Info("store: " + file_.string() + " can be written now; saving the changes kept in memory");
+    return true;
 }
 
 SqliteStore::Outcome SqliteStore::FlushLocked(int waitMs) {
@@ -649,17 +871,22 @@ SqliteStore::Outcome SqliteStore::FlushLocked(int waitMs) {
         return Outcome::Saved;
     }
     TransactionResult result;
+    // Only the file's commits are traced: they are what a kill may have cut short.
+    const bool trace = traceCommits_ && access_ == Access::Full;
+    if (access_ == Access::ReadOnly) {
+        return Outcome::Failed;  // kept until the file can be written
+    }
     if (!db_) {
         result = {SQLITE_CANTOPEN, "no database"};
     } else {
         const long number = ++commits_;
-        if (traceCommits_) {
+        if (trace) {
             log_.Info("store: saving #" + std::to_string(number) + ": " + Describe(batch));
         }
         db_->waitMs = waitMs;
         result = RunTransaction(*db_, batch);
         db_->waitMs = busyTimeoutMs_;
-        if (result.rc == SQLITE_OK && traceCommits_) {
+        if (result.rc == SQLITE_OK && trace) {
             log_.Info("store: saved #" + std::to_string(number));
         }
     }
@@ -667,7 +894,8 @@ SqliteStore::Outcome SqliteStore::FlushLocked(int waitMs) {
     Outcome outcome = Outcome::Saved;
     std::string error;
     std::string info;
-    std::function<void(const std::string&)> notify;
+    std::function<void(StoreTrouble, const std::string&)> notify;
+    StoreTrouble trouble = StoreTrouble::Other;
     bool wake = false;
     {
         std::lock_guard<std::mutex> state(stateMutex_);
@@ -680,6 +908,8 @@ SqliteStore::Outcome SqliteStore::FlushLocked(int waitMs) {
                 info = "store: the file is free again; the waiting changes are saved";
             }
             health_ = Health::Ok;
+            heldTold_ = false;
+            failingTrouble_ = StoreTrouble::None;
             wake = !pending_.empty();
         } else if (failure == Failure::Refused) {
             outcome = Outcome::Refused;
@@ -691,11 +921,14 @@ SqliteStore::Outcome SqliteStore::FlushLocked(int waitMs) {
             if (health_ != Health::Busy) {
                 error = "store: the file is held by another program; " + std::to_string(pending_.size()) +
                         " change(s) wait in memory and are saved as soon as it is free";
+                busySince_ = std::chrono::steady_clock::now();
             }
             health_ = Health::Busy;
             wake = true;
         } else {
             outcome = Outcome::Failed;
+            trouble = TroubleOf(result.rc, db_ ? sqlite3_system_errno(db_->db) : 0);
+            failingTrouble_ = trouble;
             if (health_ != Health::Failing) {
                 error = "store: cannot save key " + KeyList(batch) + " right now (" + result.message +
                         "); the changes are kept in memory and tried again with the next change";
@@ -711,7 +944,7 @@ SqliteStore::Outcome SqliteStore::FlushLocked(int waitMs) {
         log_.Info(info);
     }
     if (notify) {
-        notify(result.message);
+        notify(trouble, result.message);
     }
     if (wake) {
         WakeWriter();
@@ -732,18 +965,61 @@ void SqliteStore::WakeWriter() {
     wake_.notify_all();
 }
 
+bool SqliteStore::WriterHasWork() const {
+    switch (access_) {
+        case Access::Full:
+            return !pending_.empty() && health_ != Health::Failing;
+        case Access::ReadOnly:
+            return !pending_.empty();
+        case Access::Unreadable:
+            return !readableTold_;
+        case Access::Memory:
+            break;
+    }
+    return false;
+}
+
 void SqliteStore::WriterLoop() {
+    using std::chrono::milliseconds;
     int pauseMs = kFirstPauseMs;
     std::unique_lock<std::mutex> state(stateMutex_);
     for (;;) {
-        wake_.wait(state,
-                   [this] { return stopWriter_ || (!pending_.empty() && health_ != Health::Failing); });
+        wake_.wait(state, [this] { return stopWriter_ || WriterHasWork(); });
         if (stopWriter_) {
             return;
         }
+        if (access_ == Access::ReadOnly || access_ == Access::Unreadable) {
+            // The file is tried again once a second: to write it, or to read it at all.
+            if (wake_.wait_for(state, milliseconds(kRetryPauseMs), [this] { return stopWriter_; })) {
+                return;
+            }
+            state.unlock();
+            std::function<void()> readable;
+            {
+                std::lock_guard<std::mutex> lock(dbMutex_);
+                if (access_ == Access::ReadOnly) {
+                    if (TryWritableLocked(0, true)) {
+                        FlushLocked(0);
+                    }
+                } else if (access_ == Access::Unreadable) {
+                    FileAttempt attempt = TryFile(file_, 0, log_);
+                    std::lock_guard<std::mutex> lockState(stateMutex_);
+                    if (!attempt.damage && attempt.access != Access::Unreadable && !readableTold_ &&
+                        onReadable_) {
+                        readableTold_ = true;
+                        readable = onReadable_;
+                    }
+                }
+            }
+            if (readable) {
+                readable();
+            }
+            state.lock();
+            continue;
+        }
         if (health_ == Health::Busy) {
             // Give the other program time; the pauses grow so a long hold costs little.
-            if (wake_.wait_for(state, std::chrono::milliseconds(pauseMs), [this] { return stopWriter_; })) {
+            if (wake_.wait_for(state, milliseconds(pauseMs), [this] { return stopWriter_; })) {
                 return;
             }
             pauseMs = std::min(pauseMs * 2, kLongestPauseMs);
@@ -756,14 +1032,46 @@ void SqliteStore::WriterLoop() {
             FlushLocked(0);
         }
         state.lock();
+        if (health_ == Health::Busy && !heldTold_ && onHeld_ &&
+            std::chrono::steady_clock::now() - busySince_ >= milliseconds(heldNoticeMs_)) {
+            heldTold_ = true;
+            const std::function<void()> held = onHeld_;
+            state.unlock();
+            held();
+            state.lock();
+        }
     }
 }
 
-bool SqliteStore::Sync(int waitMs) {
-    std::lock_guard<std::mutex> lock(dbMutex_);
-    FlushLocked(std::max(0, waitMs));
-    std::lock_guard<std::mutex> state(stateMutex_);
-    return pending_.empty();
+bool SqliteStore::FlushWaiting(int waitMs, const std::function<bool()>& giveUp) {
+    using Clock = std::chrono::steady_clock;
+    constexpr long kStepMs = 100;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, waitMs));
+    for (;;) {
+        const auto started = Clock::now();
+        const long left = std::max<long>(
+            0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - started).count());
+        const int step = static_cast<int>(std::min(left, kStepMs));
+        bool held = false;
+        {
+            std::lock_guard<std::mutex> lock(dbMutex_);
+            if (TryWritableLocked(step, true) || access_ != Access::ReadOnly) {
+                held = FlushLocked(step) == Outcome::Busy;
+            } else {
+                held = trouble_ == StoreTrouble::InUse;
+            }
+        }
+        if (WaitingWrites() == 0) {
+            return true;
+        }
+        if (!held || Clock::now() >= deadline || (giveUp && giveUp())) {
+            return false;
+        }
+        if (Clock::now() - started < std::chrono::milliseconds(step)) {
+            // The try came back before its time was up: do not spin on the other program's lock.
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long>(step, 20)));
+        }
+    }
 }
 
 std::size_t SqliteStore::WaitingWrites() const {
@@ -776,9 +1084,69 @@ bool SqliteStore::WritesFailing() const {
     return health_ == Health::Failing;
 }
 
-void SqliteStore::SetFailureListener(std::function<void(const std::string& reason)> listener) {
+void SqliteStore::SetFailureListener(std::function<void(StoreTrouble, const std::string&)> listener) {
     std::lock_guard<std::mutex> state(stateMutex_);
     onFailure_ = std::move(listener);
+}
+
+void SqliteStore::SetHeldListener(std::function<void()> listener, int afterMs) {
+    std::lock_guard<std::mutex> state(stateMutex_);
+    onHeld_ = std::move(listener);
+    heldNoticeMs_ = std::max(0, afterMs);
+}
+
+void SqliteStore::SetReadableListener(std::function<void()> listener) {
+    std::lock_guard<std::mutex> state(stateMutex_);
+    onReadable_ = std::move(listener);
+}
+
+bool SqliteStore::Reopen() {
+    std::lock_guard<std::mutex> lock(dbMutex_);
+    if (access_ != Access::Unreadable) {
+        return false;
+    }
+    FileAttempt attempt = TryFile(file_, busyTimeoutMs_, log_);
+    if (attempt.damage || attempt.access == Access::Unreadable) {
+        std::lock_guard<std::mutex> state(stateMutex_);
+        readableTold_ = false;
+        wake_.notify_all();
+        return false;
+    }
+    db_ = std::move(attempt.connection);
+    {
+        std::lock_guard<std::mutex> state(stateMutex_);
+        access_ = attempt.access;
+        trouble_ = attempt.trouble;
+        pending_ = PendingWrites();
+        health_ = Health::Ok;
+    }
+    log_.Info("store: " + file_.string() + " can be read now" +
+              (attempt.access == Access::Full
+                   ? std::string()
+                   : std::string(", though not written yet (") + Say(attempt.trouble) + ")") +
+              "; what was written while it could not be read is dropped");
+    return true;
+}
+
+bool SqliteStore::Unreadable() const {
+    std::lock_guard<std::mutex> state(stateMutex_);
+    return access_ == Access::Unreadable;
+}
+
+bool SqliteStore::InMemory() const {
+    std::lock_guard<std::mutex> state(stateMutex_);
+    return access_ != Access::Full;
+}
+
+StoreTrouble SqliteStore::Trouble() const {
+    std::lock_guard<std::mutex> state(stateMutex_);
+    if (access_ != Access::Full) {
+        return trouble_;
+    }
+    if (health_ == Health::Busy) {
+        return StoreTrouble::InUse;
+    }
+    return health_ == Health::Failing ? failingTrouble_ : StoreTrouble::None;
 }
 
 }  // namespace vx

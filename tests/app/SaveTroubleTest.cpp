@@ -1,10 +1,15 @@
 // The player hears of saving trouble from the real scene: a disk that starts refusing the record brings
 // one toast however many changes follow, the game plays on reading back what it chose, and the first
-// change after the disk recovers saves it all.
+// change after the disk recovers saves it all. A save file another program holds is read as it is,
+// and one it keeps from being read at all starts nothing afresh: the game says so and waits for it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "app/lib/SaveTrouble.h"
 #include "app/lib/Tap.h"
@@ -21,11 +26,158 @@
 #include "platform/services/SqliteStore.h"
 #include "platform/ui/Text.h"
 #include "scene/GameScene.h"
+#include "tests/platform/services/RawDb.h"
+#include "tests/platform/services/TempDir.h"
 #include "tests/support/SimulatedDisk.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The real game scene on a given store, run a frame at a time.
+class Game {
+public:
+    explicit Game(vx::SqliteStore& store)
+        : installed_{[&] {
+              vx::Services s = vx::Svc();
+              s.resources = &files_;
+              s.store = &store;
+              return s;
+          }()} {
+        vx::Application::ClearRequests();
+        vxapp::WarnWhenSavingFails(store, engine);
+        engine.Load();
+        Frames(2);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(1.f / 60.f);
+    }
+    // Runs frames in real time until `done` holds (the store's own thread works meanwhile).
+    bool FramesUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+    bool Shows(const char* path) {
+        vx::GameObject* o = engine.scene().Find(path);
+        return o != nullptr && o->activeInHierarchy();
+    }
+    std::string Toast() {
+        vx::GameObject* message = engine.scene().Find("/Canvas/Overlay/toast/content/message");
+        return message != nullptr ? message->Get<vx::Text>()->text : "";
+    }
+    void Earn(int coins) {
+        GameManager::SGameManager->player->coins += coins;
+        SaveGame::MarkDirty();
+        Frames(3);
+    }
+
+    vx::TestServices services;
+    vx::RecordingAudio audio;
+
+private:
+    vx::FileResources files_{fs::path(VX_SOURCE_DIR) / "content"};
+    vx::ScopedServices installed_;
+
+public:
+    vx::Engine engine{BuildGameScene};
+};
+
+class SaveTroubleStore : public testing::Test {
+protected:
+    // A store file holding the progress of a player who chose the name "Keeper".
+    void StoreProgress() {
+        vx::CaptureLog log;
+        auto store = vx::SqliteStore::Open(file, log);
+        Game game(*store);
+        game.engine.Post(vx::TextEvent{"Keeper"});
+        game.Frames(1);
+        for (const char* name : {"agreement_box", "btn_done"}) {
+            std::string why;
+            ASSERT_TRUE(vxapp::Tap(game.engine, name, why)) << why;
+            game.Frames(1);
+        }
+        game.Frames(30);
+        game.engine.Shutdown();
+        ASSERT_NE(store->GetString("Save").find("\"Keeper\""), std::string::npos);
+    }
+    std::string StoredRecord() {
+        return vx::test::RawDb(file).Text("SELECT value FROM kv WHERE key = 'Save'");
+    }
+
+    vx::test::TempDir dir;
+    fs::path file = dir / "store.sqlite";
+    vx::CaptureLog log;
+};
+
+TEST_F(SaveTroubleStore, AStoreThatCannotBeReadStartsNothingAfreshAndTheGameGoesOnOnceItCanBeRead) {
+    StoreProgress();
+    const std::string stored = StoredRecord();
+    auto other = std::make_unique<vx::test::RawDb>(file);
+    other->Exec("PRAGMA locking_mode=EXCLUSIVE");
+    other->Exec("SELECT count(*) FROM kv");
+    auto store = vx::SqliteStore::Open(file, log, /*busyTimeoutMs=*/50);
+    ASSERT_TRUE(store->Unreadable());
+
+    Game game(*store);
+    EXPECT_TRUE(game.Shows("/Canvas/Overlay/unreadable_window"));
+    EXPECT_FALSE(game.Shows("/Canvas/Panels/Login")) << "no name screen over a store that may hold progress";
+    EXPECT_FALSE(game.Shows("/Canvas/Panels/Main_menu"));
+    game.Frames(30);
+
+    other.reset();  // the other program lets go
+    ASSERT_TRUE(game.FramesUntil([&] { return game.Shows("/Canvas/Panels/Main_menu"); }));
+    EXPECT_FALSE(game.Shows("/Canvas/Overlay/unreadable_window"));
+    EXPECT_EQ(GameManager::SGameManager->player->PlayerName, "Keeper") << "the stored progress, loaded";
+    game.engine.Shutdown();
+    EXPECT_EQ(store->Close(0), 0u);
+    EXPECT_EQ(StoredRecord(), stored) << "nothing was written over it";
+}
+
+TEST_F(SaveTroubleStore, AStoreHeldAtStartShowsTheProgressSaysWhyAndSavesOnceItIsFree) {
+    StoreProgress();
+    vx::test::RawDb other(file);
+    other.Exec("PRAGMA journal_mode=DELETE");  // a writer then shuts out other writers, not readers
+    other.Exec("BEGIN IMMEDIATE");
+    auto store = vx::SqliteStore::Open(file, log, /*busyTimeoutMs=*/50);
+    ASSERT_TRUE(store->InMemory());
+    ASSERT_FALSE(store->Unreadable());
+
+    Game game(*store);
+    EXPECT_TRUE(game.Shows("/Canvas/Panels/Main_menu"));
+    EXPECT_EQ(GameManager::SGameManager->player->PlayerName, "Keeper");
+    EXPECT_EQ(game.Toast(), GameMultiLang::GetTraduction("save_in_use"));
+    game.Earn(25);
+    const int chosen = GameManager::SGameManager->player->coins;
+
+    other.Exec("ROLLBACK");
+    ASSERT_TRUE(game.FramesUntil([&] { return store->WaitingWrites() == 0; }));
+    EXPECT_NE(StoredRecord().find("\"coins_Data\":" + std::to_string(chosen)), std::string::npos);
+    game.engine.Shutdown();
+}
+
+TEST_F(SaveTroubleStore, SavingHeldUpForAFewSecondsIsToldOnce) {
+    StoreProgress();
+    auto store = vx::SqliteStore::Open(file, log);
+    Game game(*store);
+    const int toastsBefore = game.audio.PlayCount("ToastSound");
+    vx::test::RawDb other(file);
+    other.Exec("BEGIN IMMEDIATE");
+    game.Earn(5);
+    EXPECT_EQ(game.audio.PlayCount("ToastSound"), toastsBefore) << "a short hold says nothing";
+    ASSERT_TRUE(game.FramesUntil([&] { return game.audio.PlayCount("ToastSound") > toastsBefore; }));
+    EXPECT_EQ(game.Toast(), GameMultiLang::GetTraduction("save_in_use"));
+    game.Earn(7);
+    game.Frames(60);
+    EXPECT_EQ(game.audio.PlayCount("ToastSound"), toastsBefore + 1);
+    other.Exec("ROLLBACK");
+    ASSERT_TRUE(game.FramesUntil([&] { return store->WaitingWrites() == 0; }));
+    game.engine.Shutdown();
+}
 
 TEST(SaveTrouble, ARefusingDiskIsToldOnceAndTheFirstChangeAfterItRecoversSavesEverything) {
     vx::test::SimulatedDisk disk;
@@ -80,7 +232,8 @@ TEST(SaveTrouble, ARefusingDiskIsToldOnceAndTheFirstChangeAfterItRecoversSavesEv
     EXPECT_EQ(audio.PlayCount("ToastSound"), toastsBefore + 1) << "told once, not at every change";
     vx::GameObject* message = engine.scene().Find("/Canvas/Overlay/toast/content/message");
     ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->Get<vx::Text>()->text, GameMultiLang::GetTraduction("save_failed"));
+    EXPECT_EQ(message->Get<vx::Text>()->text, GameMultiLang::GetTraduction("save_disk_full"))
+        << "and says why";
     EXPECT_NE(store->GetString("Save").find("\"coins_Data\":" + std::to_string(chosen)), std::string::npos)
         << "the game reads back what it chose";
     EXPECT_TRUE(store->WritesFailing());

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -160,6 +161,57 @@ TEST_F(SqliteStoreBusyTest, ClosingWaitsForAShortHoldAndSavesWhatWasWaiting) {
     EXPECT_EQ(SqliteStore::Open(file, log)->GetString("Save"), "record at quit");
 }
 
+TEST_F(SqliteStoreBusyTest, AHoldThatLastsIsToldOnceAndAShortOneNotAtAll) {
+    auto store = SqliteStore::Open(file, log);
+    std::atomic<int> told{0};
+    store->SetHeldListener([&told] { ++told; }, /*afterMs=*/400);
+    RawDb other(file);
+
+    other.Exec("BEGIN IMMEDIATE");
+    store->SetString("Save", "short hold");
+    other.Exec("ROLLBACK");
+    ASSERT_TRUE(Drained(*store));
+
+    other.Exec("BEGIN IMMEDIATE");
+    store->SetString("Save", "long hold");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (told == 0 && std::chrono::steady_clock::now() < deadline) {
+        store->SetInt("coins", 1);  // the game goes on changing things meanwhile
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(told, 1);
+    store->SetInt("coins", 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_EQ(told, 1) << "once for the whole hold";
+    EXPECT_EQ(store->Trouble(), StoreTrouble::InUse);
+    other.Exec("ROLLBACK");
+    ASSERT_TRUE(Drained(*store));
+    EXPECT_EQ(RawDb(file).Text("SELECT value FROM kv WHERE key = 'Save'"), "long hold");
+    EXPECT_EQ(told, 1);
+}
+
+TEST_F(SqliteStoreBusyTest, ClosingWaitsForAHoldUntilAskedToGiveUp) {
+    auto store = SqliteStore::Open(file, log);
+    RawDb other(file);
+    other.Exec("BEGIN IMMEDIATE");
+    store->SetString("Save", "at quit");
+    std::thread release([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.Exec("ROLLBACK");
+    });
+    EXPECT_EQ(store->Close(/*waitMs=*/60'000), 0u) << "the wait outlasts the hold";
+    release.join();
+    EXPECT_EQ(other.Text("SELECT value FROM kv WHERE key = 'Save'"), "at quit");
+
+    // A minute-long wait that is asked to give up at its first look ends at once.
+    auto again = SqliteStore::Open(file, log);
+    other.Exec("BEGIN IMMEDIATE");
+    again->SetString("Save", "never saved");
+    EXPECT_EQ(again->Close(60'000, [] { return true; }), 1u);
+    other.Exec("ROLLBACK");
+    EXPECT_EQ(other.Text("SELECT value FROM kv WHERE key = 'Save'"), "at quit");
+}
+
 TEST_F(SqliteStoreBusyTest, ClosingWhileTheFileStaysHeldSaysWhatIsLost) {
     auto store = SqliteStore::Open(file, log, /*busyTimeoutMs=*/20);
     store->SetString("Save", "old record");
@@ -169,7 +221,7 @@ TEST_F(SqliteStoreBusyTest, ClosingWhileTheFileStaysHeldSaysWhatIsLost) {
     store.reset();
     other.Exec("ROLLBACK");
 
-    EXPECT_TRUE(log.Contains("1 change(s) that could not be saved; they are lost"))
+    EXPECT_TRUE(log.Contains("1 change(s) that could not be saved (another program holds it); they are lost"))
         << testing::PrintToString(log.Errors());
     EXPECT_EQ(other.Text("SELECT value FROM kv WHERE key = 'Save'"), "old record");
 }

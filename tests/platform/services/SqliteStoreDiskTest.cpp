@@ -240,6 +240,7 @@ TEST_F(SqliteStoreDiskTest, APowerCutAtAnyPointLeavesThePreviousOrTheNewValuesNe
 struct FaultKind {
     const char* name;
     int code;
+    StoreTrouble trouble;  // the reason the player is given
 };
 
 void PrintTo(const FaultKind& kind, std::ostream* os) {
@@ -257,7 +258,11 @@ TEST_P(SqliteStoreFaultTest, AFailingDiskKeepsTheChoiceInMemoryAndTheFileAtItsLa
         CaptureLog log;
         auto store = SqliteStore::Open(path, log);
         int told = 0;
-        store->SetFailureListener([&told](const std::string&) { ++told; });
+        StoreTrouble toldWhy = StoreTrouble::None;
+        store->SetFailureListener([&](StoreTrouble why, const std::string&) {
+            ++told;
+            toldWhy = why;
+        });
         disk.FailOperations(disk.operations() + n, 1'000'000'000, GetParam().code);
 
         State chosen;
@@ -279,6 +284,8 @@ TEST_P(SqliteStoreFaultTest, AFailingDiskKeepsTheChoiceInMemoryAndTheFileAtItsLa
 
         EXPECT_TRUE(store->WritesFailing());
         EXPECT_EQ(told, 1) << "the player is told once";
+        EXPECT_EQ(toldWhy, GetParam().trouble);
+        EXPECT_EQ(store->Trouble(), GetParam().trouble);
         const auto errors = log.Errors();
         ASSERT_EQ(errors.size(), 1u) << "logged once: " << testing::PrintToString(errors);
         EXPECT_NE(errors[0].find("cannot save"), std::string::npos) << errors[0];
@@ -302,8 +309,9 @@ TEST_P(SqliteStoreFaultTest, AFailingDiskKeepsTheChoiceInMemoryAndTheFileAtItsLa
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SqliteStoreFaultTest,
-                         testing::Values(FaultKind{"IoError", SQLITE_IOERR_WRITE},
-                                         FaultKind{"DiskFull", SQLITE_FULL}),
+                         testing::Values(FaultKind{"IoError", SQLITE_IOERR_WRITE, StoreTrouble::Other},
+                                         FaultKind{"DiskFull", SQLITE_FULL, StoreTrouble::DiskFull},
+                                         FaultKind{"ReadOnly", SQLITE_READONLY, StoreTrouble::ReadOnly}),
                          [](const testing::TestParamInfo<FaultKind>& p) {
                              return std::string(p.param.name);
                          });
