@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/lib/SaveTrouble.h"
-#include "app/lib/Tap.h"
+#include "app/host/SaveTrouble.h"
+#include "app/script/Tap.h"
 #include "core/GameManager.h"
 #include "core/GameMultiLang.h"
 #include "core/Player.h"
@@ -20,7 +20,7 @@
 #include "platform/services/Services.h"
 #include "platform/services/SqliteStore.h"
 #include "platform/ui/Text.h"
-#include "scene/GameScene.h"
+#include "screens/GameScene.h"
 #include "tests/support/SimulatedDisk.h"
 
 namespace {
