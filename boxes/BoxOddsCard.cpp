@@ -9,7 +9,7 @@
 #include "characters/InventoryManager.h"
 #include "core/GameMultiLang.h"
 #include "core/Wiring.h"
-#include "ui/SfxManager.h"
+#include "shell/SfxManager.h"
 
 void BoxOddsCard::Awake() {
     CheckWiring(*this, "BoxOddsCard",

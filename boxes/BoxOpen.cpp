@@ -23,9 +23,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Services.h"
-#include "ui/SfxManager.h"
-#include "ui/TotalSlot.h"
-#include "ui/ViewManager.h"
+#include "shell/SfxManager.h"
+#include "shell/TotalSlot.h"
+#include "shell/ViewManager.h"
 
 BoxOpen* BoxOpen::SBoxOpen = nullptr;
 

@@ -3,7 +3,7 @@
 #include "boxes/BoxOpen.h"
 #include "core/GameLog.h"
 #include "platform/ui/Button.h"
-#include "ui/ViewManager.h"
+#include "shell/ViewManager.h"
 
 void DropTrigger::Awake() {
     if (auto* button = gameObject()->Get<vx::Button>())

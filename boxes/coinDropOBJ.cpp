@@ -5,7 +5,7 @@
 #include "core/GameLog.h"
 #include "core/GameManager.h"
 #include "core/Wiring.h"
-#include "ui/SfxManager.h"
+#include "shell/SfxManager.h"
 
 void coinDropOBJ::Awake() {
     CheckWiring(*this, "coinDropOBJ", {{coin_value_text, "coin_value_text"}});

@@ -5,7 +5,7 @@
 #include "core/GameLog.h"
 #include "core/GameManager.h"
 #include "core/Wiring.h"
-#include "ui/SfxManager.h"
+#include "shell/SfxManager.h"
 
 void gemDropObj::Awake() {
     CheckWiring(*this, "gemDropObj", {{gem_value_text, "gem_value_text"}});

@@ -11,7 +11,7 @@
 #include "core/TextTranslator.h"
 #include "core/Wiring.h"
 #include "platform/ui/Text.h"
-#include "ui/SfxManager.h"
+#include "shell/SfxManager.h"
 
 void newSkirmerDropObj::Awake() {
     CheckWiring(*this, "newSkirmerDropObj",

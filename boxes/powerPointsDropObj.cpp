@@ -13,8 +13,8 @@
 #include "core/Wiring.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Layout.h"
-#include "ui/SfxManager.h"
-#include "ui/WindowAnimation.h"
+#include "shell/SfxManager.h"
+#include "shell/WindowAnimation.h"
 
 void powerPointsDropObj::Awake() {
     CheckWiring(*this, "powerPointsDropObj",

@@ -12,7 +12,7 @@
 #include "core/SaveGame.h"
 #include "core/TextTranslator.h"
 #include "platform/services/Services.h"
-#include "ui/SfxManager.h"
+#include "shell/SfxManager.h"
 
 SkirmPanelManager* SkirmPanelManager::SskirmPanelManager = nullptr;
 

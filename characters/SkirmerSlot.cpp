@@ -8,8 +8,8 @@
 #include "characters/SkirmersScriptableObjects.h"
 #include "core/GameLog.h"
 #include "core/TextTranslator.h"
-#include "ui/SfxManager.h"
-#include "ui/ViewManager.h"
+#include "shell/SfxManager.h"
+#include "shell/ViewManager.h"
 
 void SkirmerSlot::StartSlot() {
     if (!skirmer || !skirmer->skirmer) {

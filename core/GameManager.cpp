@@ -5,8 +5,8 @@
 #include "core/Wiring.h"
 #include "platform/engine/Application.h"
 #include "platform/services/Services.h"
-#include "ui/menuAnim.h"
-#include "ui/menu_btn.h"
+#include "shell/menuAnim.h"
+#include "shell/menu_btn.h"
 
 GameManager* GameManager::SGameManager = nullptr;
 

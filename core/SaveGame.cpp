@@ -12,11 +12,11 @@
 #include "economy/shop.h"
 #include "platform/engine/Application.h"
 #include "platform/services/Services.h"
-#include "ui/PanelEntry.h"
-#include "ui/Settings.h"
-#include "ui/SfxManager.h"
-#include "ui/ViewManager.h"
-#include "ui/btnSettings.h"
+#include "shell/PanelEntry.h"
+#include "shell/Settings.h"
+#include "shell/SfxManager.h"
+#include "shell/ViewManager.h"
+#include "shell/btnSettings.h"
 
 SaveGame* SaveGame::SSaveGame = nullptr;
 bool SaveGame::dirty_ = false;

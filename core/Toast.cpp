@@ -7,7 +7,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Text.h"
-#include "ui/SfxManager.h"
+#include "shell/SfxManager.h"
 
 vx::Text* Toast::Label() const {
     return _messageText ? _messageText->gameObject()->Get<vx::Text>() : nullptr;

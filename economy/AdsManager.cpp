@@ -10,7 +10,7 @@
 #include "core/SaveGame.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Services.h"
-#include "ui/SfxManager.h"
+#include "shell/SfxManager.h"
 
 #ifndef VX_ADS_APP_KEY
 #error "VX_ADS_APP_KEY is a build setting (see CMakeLists.txt)"

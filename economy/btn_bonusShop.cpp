@@ -9,7 +9,7 @@
 #include "platform/services/Services.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
-#include "ui/SfxManager.h"
+#include "shell/SfxManager.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/GameManager.h"
 #include "core/SaveGame.h"
 #include "economy/AdsManager.h"
-#include "ui/SfxManager.h"
+#include "shell/SfxManager.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The automation script reader: any bytes are either refused with a message naming a line, or split
 // into commands whose words are well-formed UTF-8 without control characters (a tab, allowed between
 // words, may stay inside typed text).
-#include "app/lib/Script.h"
+#include "app/script/Script.h"
 
 #include <cstdint>
 #include <string>

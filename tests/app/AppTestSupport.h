@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "app/lib/Script.h"
+#include "app/script/Script.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/engine/Application.h"

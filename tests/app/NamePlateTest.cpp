@@ -19,7 +19,7 @@
 #include "platform/services/Services.h"
 #include "platform/text/Utf8.h"
 #include "platform/ui/Text.h"
-#include "scene/GameScene.h"
+#include "screens/GameScene.h"
 #include "tests/platform/sdl/RenderTestSupport.h"
 
 namespace {

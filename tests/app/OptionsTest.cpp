@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/lib/Options.h"
+#include "app/host/Options.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "app/lib/Script.h"
+#include "app/script/Script.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/services/Resources.h"
 #include "platform/services/Services.h"
-#include "scene/GameScene.h"
+#include "screens/GameScene.h"
 #include "tests/platform/sdl/RenderTestSupport.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "app/lib/SaveTrouble.h"
-#include "app/lib/Tap.h"
+#include "app/host/SaveTrouble.h"
+#include "app/script/Tap.h"
 #include "core/GameManager.h"
 #include "core/GameMultiLang.h"
 #include "core/Player.h"
@@ -25,7 +25,7 @@
 #include "platform/services/Services.h"
 #include "platform/services/SqliteStore.h"
 #include "platform/ui/Text.h"
-#include "scene/GameScene.h"
+#include "screens/GameScene.h"
 #include "tests/platform/services/RawDb.h"
 #include "tests/platform/services/TempDir.h"
 #include "tests/support/SimulatedDisk.h"

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/lib/Script.h"
+#include "app/script/Script.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/lib/Options.h"
-#include "app/lib/StartProblemWindow.h"
+#include "app/host/Options.h"
+#include "app/host/StartProblemWindow.h"
 
 namespace {
 

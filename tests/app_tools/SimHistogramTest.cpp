@@ -2,7 +2,7 @@
 // exactly the same figures (what keeps a run's result independent of its number of threads).
 #include <gtest/gtest.h>
 
-#include "app/lib/SimHistogram.h"
+#include "app/designer/SimHistogram.h"
 
 TEST(SimHistogram, MeanAndNearestRankPercentilesAcrossTheFlatAndTheSideTable) {
     struct Case {

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/lib/Simulator.h"
+#include "app/designer/Simulator.h"
 
 namespace {
 

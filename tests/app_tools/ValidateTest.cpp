@@ -3,7 +3,7 @@
 // refuses to start on broken content with the same lines.
 #include <gtest/gtest.h>
 
-#include "app/lib/Validate.h"
+#include "app/designer/Validate.h"
 #include "tests/app_tools/ToolsTestSupport.h"
 
 namespace {

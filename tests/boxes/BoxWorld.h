@@ -39,10 +39,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
-#include "ui/SfxManager.h"
-#include "ui/TotalSlot.h"
-#include "ui/ViewManager.h"
-#include "ui/WindowAnimation.h"
+#include "shell/SfxManager.h"
+#include "shell/TotalSlot.h"
+#include "shell/ViewManager.h"
+#include "shell/WindowAnimation.h"
 
 namespace boxtest {
 

@@ -28,9 +28,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
-#include "tests/ui/UiTestSupport.h"
-#include "ui/SfxManager.h"
-#include "ui/ViewManager.h"
+#include "tests/shell/UiTestSupport.h"
+#include "shell/SfxManager.h"
+#include "shell/ViewManager.h"
 
 namespace chartest {
 

@@ -8,8 +8,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
 #include "tests/core/CoreTestSupport.h"
-#include "ui/menuAnim.h"
-#include "ui/menu_btn.h"
+#include "shell/menuAnim.h"
+#include "shell/menu_btn.h"
 
 namespace {
 

@@ -31,10 +31,10 @@
 #include "tests/core/CoreTestSupport.h"
 #include "tests/platform/services/RawDb.h"
 #include "tests/platform/services/TempDir.h"
-#include "ui/Settings.h"
-#include "ui/SfxManager.h"
-#include "ui/ViewManager.h"
-#include "ui/btnSettings.h"
+#include "shell/Settings.h"
+#include "shell/SfxManager.h"
+#include "shell/ViewManager.h"
+#include "shell/btnSettings.h"
 
 namespace {
 

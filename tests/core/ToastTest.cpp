@@ -12,7 +12,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "tests/core/CoreTestSupport.h"
-#include "ui/SfxManager.h"
+#include "shell/SfxManager.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "ui/SfxManager.h"
+#include "shell/SfxManager.h"
 
 namespace {
 

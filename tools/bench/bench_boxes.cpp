@@ -34,7 +34,7 @@
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Layout.h"
-#include "scene/GameScene.h"
+#include "screens/GameScene.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 #include "platform/services/Resources.h"
 #include "platform/services/Services.h"
 #include "platform/services/SqliteStore.h"
-#include "ui/Settings.h"
-#include "ui/SfxManager.h"
-#include "ui/btnSettings.h"
+#include "shell/Settings.h"
+#include "shell/SfxManager.h"
+#include "shell/btnSettings.h"
 
 namespace {
 

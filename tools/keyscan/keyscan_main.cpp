@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     std::ofstream o(out, std::ios::binary | std::ios::trunc);
     o << "// Written by the build (tools/keyscan) from the game's sources: the translation keys its code\n"
          "// passes to the lookups. Not to be edited.\n"
-         "#include \"app/lib/CodeKeys.h\"\n\n"
+         "#include \"app/host/CodeKeys.h\"\n\n"
          "const std::vector<CodeKey>& CodeKeys() {\n"
          "    static const std::vector<CodeKey> keys = {\n"
       << body << "    };\n    return keys;\n}\n";

@@ -149,8 +149,8 @@ TEST(IncludeRules, TheRealTableKeepsThePlatformBelowTheGameAndItsLayersInOrder) 
         {"platform/ui/Button.cpp", "core/Wiring.h", false},
         {"core/SaveGame.cpp", "platform/services/Log.h", true},
         {"economy/shop.cpp", "boxes/Box.h", true},
-        {"boxes/Box.cpp", "scene/Kit.h", false},
-        {"ui/ViewManager.cpp", "app/lib/App.h", false},
+        {"boxes/Box.cpp", "screens/Kit.h", false},
+        {"shell/ViewManager.cpp", "app/host/App.h", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " includes " + c.include);

@@ -1,0 +1,48 @@
+#pragma once
+// A front end that drives the engine: headless (no SDL video at all), offscreen or a window.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/host/Options.h"
+#include "app/script/Script.h"
+
+namespace vx {
+class Engine;
+class FrameStats;
+class Log;
+}  // namespace vx
+
+namespace vxapp {
+
+class Host : public ScriptHost {
+public:
+    // Renders the current frame (nothing headless) and presents it.
+    virtual void Present() = 0;
+    // Pumps window events into the engine (nothing headless). False when the window asked to close.
+    virtual void PumpEvents() = 0;
+    // Frame time for an interactive run: real time in a window, 1/60 s otherwise.
+    virtual float NextFrameTime() = 0;
+    virtual bool interactive() const = 0;
+
+    // With --stats: each scripted step's CPU time (its frame and its drawing) is added here, and an
+    // offscreen script then draws every frame, as a window would, instead of only its screenshots.
+    void RecordFrames(vx::FrameStats* stats) { frameStats_ = stats; }
+    void RestartFrameStats() override;
+
+protected:
+    vx::FrameStats* frameStats_ = nullptr;
+};
+
+// The SDL front ends (window or offscreen); null with a message in `error` when SDL cannot start.
+std::unique_ptr<Host> MakeSdlHost(const Options& options, vx::Engine& engine,
+                                  const std::filesystem::path& contentRoot, vx::Log& log, std::string& error);
+
+// Sound for headless runs (SDL's audio alone, on a dummy device); `poll` is to be called once a frame.
+std::shared_ptr<void> StartHeadlessAudio(const std::filesystem::path& contentRoot, vx::Log& log,
+                                         std::function<void()>& poll);
+
+int RunApp(int argc, const char* const* argv);
+
+}  // namespace vxapp

@@ -1,0 +1,28 @@
+#pragma once
+// The main menu (the navigator's MainMenu entry, "Main_menu", showing at start): the logo, the featured
+// VexaBox turning in its rays, a row of the boxes bought with coins or gems, each with its price and an
+// info button for its odds, and the way to the shop and the collection. The boxes and their order come
+// from the box definitions (content/Boxes/boxes.json).
+#include <vector>
+
+#include "platform/ui/Button.h"
+#include "screens/Refs.h"
+
+class Box;
+class BoxScriptableObjects;
+
+namespace screens {
+
+struct MainMenuScreen {
+    vx::GameObject* panel = nullptr;
+    struct BoxButton {
+        Box* box = nullptr;          // on the button "box_<name>"
+        vx::Button* odds = nullptr;  // "odds_<name>": opens the box's odds card
+        const BoxScriptableObjects* definition = nullptr;
+    };
+    std::vector<BoxButton> boxes;  // the featured VexaBox first, then the others in the file's order
+};
+
+MainMenuScreen BuildMainMenu(const Refs& r);
+
+}  // namespace screens

@@ -1,0 +1,153 @@
+#include "screens/SettingsScreen.h"
+
+#include "core/LangDropDown.h"
+#include "core/TextTranslator.h"
+#include "platform/ui/InputField.h"
+#include "screens/Bonuses.h"
+#include "screens/Kit.h"
+#include "screens/Screen.h"
+#include "shell/Settings.h"
+#include "shell/SettingsTabs.h"
+#include "shell/ViewSetter.h"
+#include "shell/btnSettings.h"
+
+using namespace kit;
+
+namespace screens {
+
+namespace {
+
+vx::GameObject* Page(vx::GameObject* body, const std::string& name, const std::string& titleKey) {
+    vx::GameObject* page = Fill(body, name);
+    // The page's title sits in the ribbon above the framed body.
+    Translated(Place(page, "title", Top, {0, -166}, {580, 94}), titleKey, kTitle * 0.8f);
+    return page;
+}
+
+void ToggleRow(Settings* settings, vx::GameObject* content, int index, const std::string& name,
+               const std::string& icon, const std::string& labelKey, float y) {
+    vx::GameObject* row = Place(content, std::string("row_") + name, Top, {0, y}, {880, 150});
+    Picture(row, "white_panel", {1, 1, 1, 0.06f});
+    vx::GameObject* disc = Place(row, "icon_disc", Left, {24, 0}, {110, 110});
+    Picture(disc, "btn_round_blue");
+    Picture(Place(disc, "icon", Center, {0, 0}, {66, 66}), icon);
+    Translated(Place(row, "label", Left, {160, 0}, {420, 100}), labelKey, kButton * 0.9f, true, kWhite,
+               vx::HAlign::Left);
+
+    vx::GameObject* toggle = Place(row, name, Right, {-24, 0}, {220, 110});
+    Picture(toggle, "btn_on", kWhite, true);
+    auto* button = toggle->Add<vx::Button>();
+    auto* state = toggle->Add<btnSettings>();
+    state->on = true;
+    state->btn_name = name;
+    vx::GameObject* caption = Place(row, "state", Right, {-262, 0}, {120, 80});
+    state->btn_text = Translated(caption, "", kBody, true, kSky, vx::HAlign::Right);  // btnSettings writes it
+    OnClick(button, [settings, index] { settings->get_btn(index); });
+    settings->settingsBtn.push_back(toggle);
+}
+
+}  // namespace
+
+SettingsScreen BuildSettings(const Refs& r) {
+    SettingsScreen made;
+    vx::GameObject* panel = NewPanel(r, "Settings");
+    made.panel = panel;
+    PanelChrome chrome = BuildPanelChrome(r, panel, "");
+    chrome.title->SetActive(false);  // each tab shows its own title
+    vx::GameObject* body = chrome.body;
+
+    Settings* settings = made.settings = panel->Add<Settings>();
+    settings->btn_on = "btn_on";
+    settings->btn_off = "btn_off";
+
+    // Tabs.
+    vx::Button* tabSettings = MakeButton(body, {.name = "tab_settings",
+                                                .sprite = "btn_blue",
+                                                .anchor = Top,
+                                                .pos = {-215, 36},
+                                                .size = {400, 120},
+                                                .captionKey = "title_settings",
+                                                .captionSize = kBody});
+    vx::Button* tabBonuses = MakeButton(body, {.name = "tab_bonuses",
+                                               .sprite = "btn_purple",
+                                               .anchor = Top,
+                                               .pos = {215, 36},
+                                               .size = {400, 120},
+                                               .captionKey = "title_bonuses",
+                                               .icon = "icon_bonuses",
+                                               .captionSize = kBody});
+    vx::GameObject* markSettings = Place(body, "tab_settings_on", Top, {-215, 160}, {300, 12});
+    Picture(markSettings, "white_panel", kGold);
+    vx::GameObject* markBonuses = Place(body, "tab_bonuses_on", Top, {215, 160}, {300, 12});
+    Picture(markBonuses, "white_panel", kGold);
+    markBonuses->SetActive(false);
+
+    // The settings tab.
+    vx::GameObject* page = Page(body, "SettingsPage", "title_settings");
+    SetBackground(page, "bg_settings", "particle_bubble", 1.0f);
+    vx::GameObject* content = Fill(page, "SettingsContent", 0, 200, 0, 0);
+    ToggleRow(settings, content, 0, "Btn_music", "icon_music_on", "settings_music", 0);
+    ToggleRow(settings, content, 1, "Btn_soundEffects", "icon_sound_on", "settings_effects", 170);
+    ToggleRow(settings, content, 2, "Btn_language", "icon_language", "settings_language", 340);
+
+    vx::GameObject* langRow = Place(content, "row_language_pick", Top, {0, 520}, {880, 130});
+    Translated(Place(langRow, "label", Left, {24, 0}, {360, 100}), "settings_language_pick", kBody, true,
+               kSoft, vx::HAlign::Left);
+    vx::GameObject* dropObj = Place(langRow, "LangDropDown", Right, {-24, 0}, {440, 110});
+    Picture(dropObj, "dropdown_bg", kWhite, true);
+    auto* dropdown = dropObj->Add<vx::Dropdown>();
+    vx::GameObject* dropCaption = Fill(dropObj, "caption", 36, 10, 90, 14);
+    dropdown->captionText = Caption(dropCaption, "", kBody, true, kWhite, vx::HAlign::Left);
+    dropdown->options = {"English", "Русский"};
+    made.language = dropObj->Add<LangDropDown>();
+    made.language->myLangs = {"en", "ru"};
+
+    vx::Button* name = MakeButton(content, {.name = "btn_Login",
+                                            .sprite = "btn_blue",
+                                            .anchor = Top,
+                                            .pos = {0, 700},
+                                            .size = {640, 140},
+                                            .captionKey = "settings_name",
+                                            .icon = "icon_user",
+                                            .captionSize = kBody * 1.1f});
+    OpenPanelOnClick(r, name, "Login");
+    made.reset = MakeButton(content, {.name = "btn_reset",
+                                      .sprite = "btn_red",
+                                      .anchor = Top,
+                                      .pos = {-225, 880},
+                                      .size = {420, 140},
+                                      .captionKey = "settings_reset",
+                                      .icon = "icon_reset",
+                                      .captionSize = kBody});
+    made.quit = MakeButton(content, {.name = "btn_quit",
+                                     .sprite = "btn_grey",
+                                     .anchor = Top,
+                                     .pos = {225, 880},
+                                     .size = {420, 140},
+                                     .captionKey = "settings_quit",
+                                     .icon = "icon_quit",
+                                     .captionSize = kBody});
+    // The windows these two open lie over everything, so they are built later and wired by the game scene.
+
+    // The bonuses tab: the navigator's Bonuses entry.
+    vx::GameObject* bonuses = Page(body, "Bonuses", "title_bonuses");
+    SetBackground(bonuses, "bg_bonuses", "particle_gem", 0.8f);
+    vx::GameObject* bonusContent = Fill(bonuses, "BonusesContent", 0, 200, 0, 0);
+    made.bonusButtons = BuildBonusList(bonusContent);
+    bonuses->SetActive(false);
+    made.bonusesPage = bonuses;
+
+    // Each tab switches its own group on and the other one off.
+    page->Add<ViewSetter>()->panels = {content, markSettings};
+    bonuses->Add<ViewSetter>()->panels = {bonusContent, markBonuses};
+    made.startGroup = {content, markSettings};
+
+    SettingsTabs* tabs = made.tabs = panel->Add<SettingsTabs>();
+    tabs->settingsPage = page;
+    tabs->bonusesPage = bonuses;
+    OnClick(tabSettings, [tabs] { tabs->ShowSettingsTab(); });
+    OnClick(tabBonuses, [tabs] { tabs->ShowBonusesTab(); });
+    return made;
+}
+
+}  // namespace screens
