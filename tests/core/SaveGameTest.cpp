@@ -592,7 +592,7 @@ TEST_F(SaveGameTest, AStoredValueOfAnotherTypeIsKeptAsideWithItsBytes) {
         EXPECT_EQ(game.toastText->text, "unreadable, kept as Save.unreadable");
         game.player->PlayerName = "Mira";
         game.saver->SaveGameData();
-        ASSERT_TRUE(file->Sync(1000));
+        ASSERT_EQ(file->WaitingWrites(), 0u) << "the record reached the file";
         EXPECT_EQ(raw.Text("SELECT hex(value) FROM kv WHERE key = 'Save.unreadable'"), c.hex);
         EXPECT_EQ(raw.Text("SELECT typeof(value) FROM kv WHERE key = 'Save.unreadable'"), c.type);
         EXPECT_NE(raw.Text("SELECT value FROM kv WHERE key = 'Save'").find("Mira"), std::string::npos);
