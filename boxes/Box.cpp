@@ -4,6 +4,7 @@
 #include "boxes/BoxRandom.h"
 #include "boxes/BoxRoll.h"
 #include "boxes/BoxScriptableObjects.h"
+#include "boxes/DropKinds.h"
 #include "core/SaveGame.h"
 #include "characters/InventoryManager.h"
 #include "core/Amounts.h"
@@ -17,6 +18,24 @@ namespace {
 
 int Count(const std::vector<int>& list) {
     return static_cast<int>(list.size());
+}
+
+// `added` entries of a kind at the end of the list, counted in the kind's group.
+void Append(Box& box, BoxRoll::Drop kind, int added) {
+    const DropKindRow* row = DropKinds::Find(kind);
+    if (!row || added <= 0) return;
+    box.click_string.insert(box.click_string.end(), static_cast<size_t>(added), row->name);
+    (row->group == DropKindRow::Group::Bonus ? box.bonusCount : box.itemsCount) += added;
+}
+
+// One kind's attempts of the paid roll, with the collection's targets as they are now.
+void RollKind(Box& box, BoxRoll::Drop kind) {
+    const InventoryManager& inv = *InventoryManager::InventoryData;
+    const DropKindRow* row = DropKinds::Find(kind);
+    if (!row) return;
+    Append(box, kind,
+           BoxRoll::KindAttempts(*row, *box.scbox, Count(inv.unlockedSkirmerScObj), Count(inv.LockedPrefab),
+                                 BoxRandom()));
 }
 
 }  // namespace
@@ -88,12 +107,11 @@ void Box::RandomGenerator() {
     BoxOpen* opening = scbox ? ReadyOpening("the paid roll does not run") : nullptr;
     if (!opening) return;
     opening->box = this;
-    InventoryManager::InventoryData->GeneratorCanDropPW();
-    FillingSheetNEW(100, 1, "Box");
-    CoinDropGenerated();
-    PowerPointsDropGenerated();
-    NewSkirmerDropGenerated();
-    GemDropGenerated();
+    InventoryManager& inv = *InventoryManager::InventoryData;
+    inv.GeneratorCanDropPW();
+    const BoxRoll::Counts counts =
+        BoxRoll::Paid(*scbox, Count(inv.unlockedSkirmerScObj), Count(inv.LockedPrefab), BoxRandom());
+    for (const DropKindRow& row : DropKinds::kRows) Append(*this, row.kind, counts.of(row.kind));
     StartOpening(*opening);
 }
 
@@ -109,27 +127,19 @@ void Box::VexaBoxGenerator() {
 }
 
 void Box::CoinDropGenerated() {
-    FillingSheetNEW(scbox->coinChance, scbox->CoinMax_num, "Coin");
+    RollKind(*this, BoxRoll::Drop::Coin);
 }
 
 void Box::PowerPointsDropGenerated() {
-    const int cap = Count(InventoryManager::InventoryData->unlockedSkirmerScObj);
-    const int added =
-        BoxRoll::CappedAttempts(scbox->PowerPointChance, scbox->PowerPointMax_num, cap, BoxRandom());
-    click_string.insert(click_string.end(), static_cast<size_t>(added), "PowerPoints");
-    itemsCount += added;
+    RollKind(*this, BoxRoll::Drop::PowerPoints);
 }
 
 void Box::NewSkirmerDropGenerated() {
-    const int cap = Count(InventoryManager::InventoryData->LockedPrefab);
-    const int added =
-        BoxRoll::CappedAttempts(scbox->NewSkirmerChance, scbox->NewSkirmerMax_num, cap, BoxRandom());
-    click_string.insert(click_string.end(), static_cast<size_t>(added), "NewSkirmer");
-    itemsCount += added;
+    RollKind(*this, BoxRoll::Drop::NewSkirmer);
 }
 
 void Box::GemDropGenerated() {
-    FillingSheetBonus(scbox->GemChance, scbox->GemMax_num, "Gem");
+    RollKind(*this, BoxRoll::Drop::Gem);
 }
 
 void Box::FillingSheetNEW(int DropChance, int MaxDropCount, const std::string& nameDropped_item) {

@@ -41,25 +41,64 @@ double BoxOdds::AttemptChance(int c) {
     return (c + 1) / 101.0;
 }
 
+BoxOdds::Kind* BoxOdds::of(DropKind kind) {
+    switch (kind) {
+        case DropKind::Coin:
+            return &coin;
+        case DropKind::Gem:
+            return &gem;
+        case DropKind::PowerPoints:
+            return &powerPoints;
+        case DropKind::NewSkirmer:
+            return &newSkirmer;
+        case DropKind::Box:
+        case DropKind::Unknown:
+            break;
+    }
+    return nullptr;
+}
+
+const BoxOdds::Kind* BoxOdds::of(DropKind kind) const {
+    return const_cast<BoxOdds*>(this)->of(kind);
+}
+
 BoxOdds BoxOdds::Compute(const BoxScriptableObjects& def, int eligible, int locked) {
     BoxOdds odds;
     odds.eligible = std::max(0, eligible);
     odds.locked = std::max(0, locked);
+    auto targets = [&odds](const DropKindRow& row) {
+        switch (row.target) {
+            case DropKindRow::Target::Receiver:
+                return odds.eligible;
+            case DropKindRow::Target::Locked:
+                return odds.locked;
+            case DropKindRow::Target::None:
+                break;
+        }
+        return -1;  // not capped
+    };
+    auto range = [&def](const DropKindRow& row) {
+        return row.range ? def.*row.range : std::array<int, 2>{0, 0};
+    };
     if (def.PriceType == BoxScriptableObjects::PriceTypes::VexaBox) {
         odds.vexaBox = true;
-        const double quarter = 0.25;
-        const double coinChance =
-            quarter + (odds.eligible == 0 ? quarter : 0.0) + (odds.locked == 0 ? quarter : 0.0);
-        odds.coin = Pick(coinChance, def.CoinChance_values);
-        odds.gem = Pick(quarter, def.GemChance_values);
-        odds.powerPoints = Pick(odds.eligible > 0 ? quarter : 0.0, def.PowerPointChance_values);
-        odds.newSkirmer = Pick(odds.locked > 0 ? quarter : 0.0, {0, 0});
+        // One pick among the rewards; a pick with nobody to take it shows the fallback.
+        const double share = 1.0 / DropKinds::kRewards;
+        std::array<double, DropKinds::kCount> chance{};
+        for (const DropKindRow& row : DropKinds::kRows) {
+            if (row.slot < 0) continue;
+            const DropKind shows = targets(row) == 0 ? DropKinds::kFallback : row.kind;
+            chance[static_cast<size_t>(shows)] += share;
+        }
+        for (const DropKindRow& row : DropKinds::kRows)
+            if (Kind* k = odds.of(row.kind)) *k = Pick(chance[static_cast<size_t>(row.kind)], range(row));
         return odds;
     }
-    odds.coin = Attempts(def.coinChance, def.CoinMax_num, def.CoinMax_num, def.CoinChance_values);
-    odds.powerPoints =
-        Attempts(def.PowerPointChance, def.PowerPointMax_num, odds.eligible, def.PowerPointChance_values);
-    odds.newSkirmer = Attempts(def.NewSkirmerChance, def.NewSkirmerMax_num, odds.locked, {0, 0});
-    odds.gem = Attempts(def.GemChance, def.GemMax_num, def.GemMax_num, def.GemChance_values);
+    for (const DropKindRow& row : DropKinds::kRows) {
+        Kind* k = odds.of(row.kind);
+        if (!k || !row.chance || !row.maxCount) continue;
+        const int cap = targets(row);
+        *k = Attempts(def.*row.chance, def.*row.maxCount, cap < 0 ? def.*row.maxCount : cap, range(row));
+    }
     return odds;
 }

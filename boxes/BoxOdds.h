@@ -15,6 +15,7 @@
 #include <array>
 
 #include "boxes/BoxScriptableObjects.h"
+#include "boxes/DropKinds.h"
 
 class BoxOdds {
 public:
@@ -36,4 +37,7 @@ public:
     // The chance that one attempt of chance c succeeds.
     static double AttemptChance(int c);
     static BoxOdds Compute(const BoxScriptableObjects& def, int eligible, int locked);
+    // The figures of a reward; null for the box itself and Unknown.
+    Kind* of(DropKind kind);
+    const Kind* of(DropKind kind) const;
 };

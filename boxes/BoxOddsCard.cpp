@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "boxes/BoxScriptableObjects.h"
+#include "boxes/DropKinds.h"
 #include "characters/InventoryManager.h"
 #include "core/GameMultiLang.h"
 #include "core/Wiring.h"
@@ -118,63 +119,78 @@ std::string Range(const std::array<int, 2>& r) {
 
 }  // namespace
 
+namespace {
+
+// The cap line of a VexaBox's row.
+std::string VexaCap(const DropKindRow& row, const BoxOdds& odds) {
+    switch (row.target) {
+        case DropKindRow::Target::Receiver:
+            return odds.eligible == 0 ? GameMultiLang::GetTraduction("odds_vexa_no_eligible")
+                                      : BoxOddsCard::Fill(odds.eligible == 1 ? "odds_vexa_eligible_one"
+                                                                             : "odds_vexa_eligible",
+                                                          {std::to_string(odds.eligible)});
+        case DropKindRow::Target::Locked:
+            return odds.locked == 0
+                       ? GameMultiLang::GetTraduction("odds_vexa_none_locked")
+                       : BoxOddsCard::Fill(odds.locked == 1 ? "odds_vexa_locked_one" : "odds_vexa_locked",
+                                           {std::to_string(odds.locked)});
+        case DropKindRow::Target::None:
+            break;
+    }
+    const bool fallback = row.kind == DropKinds::kFallback && (odds.eligible == 0 || odds.locked == 0);
+    return GameMultiLang::GetTraduction(fallback ? "odds_vexa_coin_fallback" : "odds_cap_none");
+}
+
+// The cap line of a paid box's row.
+std::string PaidCap(const DropKindRow& row, const BoxOdds& odds) {
+    const BoxOdds::Kind& k = *odds.of(row.kind);
+    switch (row.target) {
+        case DropKindRow::Target::Receiver:
+            if (k.attempts == 0) return GameMultiLang::GetTraduction("odds_no_tries");
+            if (odds.eligible == 0) return GameMultiLang::GetTraduction("odds_cap_points_none");
+            if (k.counted < k.attempts)
+                return BoxOddsCard::Fill(k.counted == 1 ? "odds_cap_points_one" : "odds_cap_points",
+                                         {std::to_string(k.counted), std::to_string(k.attempts)});
+            return GameMultiLang::GetTraduction("odds_cap_points_once");
+        case DropKindRow::Target::Locked:
+            if (k.attempts == 0) return GameMultiLang::GetTraduction("odds_no_tries");
+            if (odds.locked == 0) return GameMultiLang::GetTraduction("odds_cap_skirmers_none");
+            if (k.counted < k.attempts)
+                return BoxOddsCard::Fill(k.counted == 1 ? "odds_cap_skirmers_one" : "odds_cap_skirmers",
+                                         {std::to_string(k.counted), std::to_string(k.attempts)});
+            return odds.locked == 1
+                       ? GameMultiLang::GetTraduction("odds_cap_skirmers_last")
+                       : BoxOddsCard::Fill("odds_cap_skirmers_left", {std::to_string(odds.locked)});
+        case DropKindRow::Target::None:
+            break;
+    }
+    return GameMultiLang::GetTraduction("odds_cap_none");
+}
+
+}  // namespace
+
 BoxOddsCard::Texts BoxOddsCard::Describe(const BoxOdds& odds) {
     Texts t;
-    const BoxOdds::Kind* kinds[4] = {&odds.coin, &odds.powerPoints, &odds.gem, &odds.newSkirmer};
-    const char* amountKeys[3] = {"odds_expected_coins", "odds_expected_points", "odds_expected_gems"};
-    for (int i = 0; i < 4; ++i) {
-        const BoxOdds::Kind& k = *kinds[i];
+    for (int i = 0; i < DropKinds::kRewards; ++i) {
+        const DropKindRow& kind = *DropKinds::Find(DropKinds::AtOddsRow(i));
+        const BoxOdds::Kind& k = *odds.of(kind.kind);
         auto& row = t.rows[static_cast<size_t>(i)];
         if (odds.vexaBox) {
             row[0] = Fill("odds_pick_chance", {Percent(k.perAttempt)});
         } else {
             row[0] = Fill("odds_tries", {Percent(k.perAttempt), std::to_string(k.attempts)});
         }
-        if (i < 3) {
-            row[1] = Fill(amountKeys[i], {Count(k.expected), Amount(k.expectedAmount), Range(k.range)});
+        // An amount where the kind has one; a new skirmer's line says how likely one is at least.
+        if (kind.range) {
+            row[1] =
+                Fill(kind.oddsExpectedKey, {Count(k.expected), Amount(k.expectedAmount), Range(k.range)});
         } else {
-            row[1] = Fill("odds_expected_skirmers", {Count(k.expected), Percent(k.atLeastOne)});
+            row[1] = Fill(kind.oddsExpectedKey, {Count(k.expected), Percent(k.atLeastOne)});
         }
+        // What caps the kind, in one line.
+        row[2] = odds.vexaBox ? VexaCap(kind, odds) : PaidCap(kind, odds);
     }
-    // What caps each kind, in one line.
-    if (odds.vexaBox) {
-        t.subtitle = GameMultiLang::GetTraduction("odds_vexa_subtitle");
-        t.rows[0][2] = GameMultiLang::GetTraduction(
-            odds.eligible == 0 || odds.locked == 0 ? "odds_vexa_coin_fallback" : "odds_cap_none");
-        t.rows[1][2] = odds.eligible == 0
-                           ? GameMultiLang::GetTraduction("odds_vexa_no_eligible")
-                           : Fill(odds.eligible == 1 ? "odds_vexa_eligible_one" : "odds_vexa_eligible",
-                                  {std::to_string(odds.eligible)});
-        t.rows[2][2] = GameMultiLang::GetTraduction("odds_cap_none");
-        t.rows[3][2] = odds.locked == 0 ? GameMultiLang::GetTraduction("odds_vexa_none_locked")
-                                        : Fill(odds.locked == 1 ? "odds_vexa_locked_one" : "odds_vexa_locked",
-                                               {std::to_string(odds.locked)});
-        return t;
-    }
-    t.subtitle = GameMultiLang::GetTraduction("odds_paid_subtitle");
-    t.rows[0][2] = GameMultiLang::GetTraduction("odds_cap_none");
-    t.rows[2][2] = GameMultiLang::GetTraduction("odds_cap_none");
-    const BoxOdds::Kind& pp = odds.powerPoints;
-    if (pp.attempts == 0)
-        t.rows[1][2] = GameMultiLang::GetTraduction("odds_no_tries");
-    else if (odds.eligible == 0)
-        t.rows[1][2] = GameMultiLang::GetTraduction("odds_cap_points_none");
-    else if (pp.counted < pp.attempts)
-        t.rows[1][2] = Fill(pp.counted == 1 ? "odds_cap_points_one" : "odds_cap_points",
-                            {std::to_string(pp.counted), std::to_string(pp.attempts)});
-    else
-        t.rows[1][2] = GameMultiLang::GetTraduction("odds_cap_points_once");
-    const BoxOdds::Kind& ns = odds.newSkirmer;
-    if (ns.attempts == 0)
-        t.rows[3][2] = GameMultiLang::GetTraduction("odds_no_tries");
-    else if (odds.locked == 0)
-        t.rows[3][2] = GameMultiLang::GetTraduction("odds_cap_skirmers_none");
-    else if (ns.counted < ns.attempts)
-        t.rows[3][2] = Fill(ns.counted == 1 ? "odds_cap_skirmers_one" : "odds_cap_skirmers",
-                            {std::to_string(ns.counted), std::to_string(ns.attempts)});
-    else
-        t.rows[3][2] = odds.locked == 1 ? GameMultiLang::GetTraduction("odds_cap_skirmers_last")
-                                        : Fill("odds_cap_skirmers_left", {std::to_string(odds.locked)});
+    t.subtitle = GameMultiLang::GetTraduction(odds.vexaBox ? "odds_vexa_subtitle" : "odds_paid_subtitle");
     return t;
 }
 

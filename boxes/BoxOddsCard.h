@@ -19,6 +19,7 @@
 #include <string>
 
 #include "boxes/BoxOdds.h"
+#include "boxes/DropKinds.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Graphic.h"
@@ -28,7 +29,7 @@ class BoxScriptableObjects;
 
 class BoxOddsCard : public vx::Component {
 public:
-    // The four rows, in the order coins, power points, gems, new skirmer.
+    // One row a reward, in their odds-row order (DropKinds.h): coins, power points, gems, new skirmer.
     struct Row {
         vx::Text* chance = nullptr;
         vx::Text* expected = nullptr;
@@ -38,14 +39,14 @@ public:
     vx::Text* title = nullptr;
     vx::Text* subtitle = nullptr;
     vx::Image* icon = nullptr;
-    std::array<Row, 4> rows;
+    std::array<Row, DropKinds::kRewards> rows;
 
     // Fills the card for `def` with the collection as it is now and shows it.
     void Show(const BoxScriptableObjects& def);
 
     // The texts of the card for given odds: 4 rows of (chance, expected, cap), then the subtitle.
     struct Texts {
-        std::array<std::array<std::string, 3>, 4> rows;
+        std::array<std::array<std::string, 3>, DropKinds::kRewards> rows;
         std::string subtitle;
     };
     static Texts Describe(const BoxOdds& odds);

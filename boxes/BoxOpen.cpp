@@ -5,6 +5,7 @@
 #include "boxes/BoxRandom.h"
 #include "boxes/BoxRoll.h"
 #include "boxes/BoxScriptableObjects.h"
+#include "boxes/DropKinds.h"
 #include "boxes/coinDropOBJ.h"
 #include "boxes/gemDropObj.h"
 #include "boxes/newSkirmerDropObj.h"
@@ -38,18 +39,6 @@ constexpr int kInterstitialEvery = 15;
 constexpr float kHoldDelay = 0.4f;
 constexpr float kHoldStep = 0.18f;
 
-// The child at a path of indices below `obj`, or null when the tile is not laid out that way.
-vx::GameObject* ChildAt(vx::GameObject* obj, std::initializer_list<size_t> path) {
-    for (size_t i : path) obj = obj ? obj->child(i) : nullptr;
-    return obj;
-}
-
-int CatalogueIndex(const InventoryManager& inv, const Skirmer* s) {
-    const Skirmer* first = inv.SkirmersList.data();
-    if (!s || s < first || s >= first + inv.SkirmersList.size()) return -1;
-    return static_cast<int>(s - first);
-}
-
 }  // namespace
 
 BoxOpen::BoxOpen() {
@@ -77,7 +66,8 @@ void BoxOpen::Awake() {
                  {box_obj, "box_obj"},
                  {coinDrop, "coinDrop"},
                  {powerPointsDrop, "powerPointsDrop"},
-                 {gemDrop, "gemDrop"}});
+                 {gemDrop, "gemDrop"},
+                 {newSkirmerDrop, "newSkirmerDrop"}});
 }
 
 void BoxOpen::Start() {
@@ -166,51 +156,32 @@ void BoxOpen::RevealEntry(const std::string& entry) {
     const BoxScriptableObjects* def = box->scbox;
     InventoryManager* inv = InventoryManager::InventoryData;
     const BoxRoll::Drop kind = BoxRoll::DropFromName(entry);
-    if (kind == BoxRoll::Drop::Box) {
-        if (Box_image && def) Box_image->sprite = def->Icon;
-        if (box_title && def) box_title->Translate("box_" + def->name);
-        if (box_hint) ShowHint("open_tap_hint");
-        if (box_obj) box_obj->SetActive(true);
+    const DropKindRow* row = DropKinds::Find(kind);
+    if (!row) return;  // an entry of no known kind shows nothing
+    if (!row->tile) {
+        row->present(*this, BoxReveal::Reveal{kind});
         return;
     }
-    if (kind == BoxRoll::Drop::Unknown || !def) return;  // an entry of no known kind shows nothing
-
-    vx::Random& rng = BoxRandom();
-    BoxReveal::Reveal r;
-    r.shown =
-        BoxReveal::Shown(kind, inv && !inv->unlockedSkirmerScObj.empty(), inv && !inv->LockedPrefab.empty());
+    if (!def) return;
+    // The receivers leave the collection's list as they are drawn; the locked skirmers leave theirs
+    // when the presenter unlocks them, so the draw works on a copy.
+    std::vector<int> none, locked = inv ? inv->LockedPrefab : std::vector<int>{};
+    const BoxReveal::Reveal r =
+        BoxReveal::Next(kind, *def, inv ? inv->unlockedSkirmerScObj : none, locked, BoxRandom());
     if (r.shown != kind)
         GameLogInfo(std::string("BoxOpen: no skirmer can take the ") + entry +
                     " drop; it pays coins instead");
-    switch (r.shown) {
-        case BoxRoll::Drop::Coin:
-            r.amount = BoxRoll::DrawAmount(def->CoinChance_values, rng);
-            if (coinDrop) coinDrop->coinDropGenerator(r.amount);
-            break;
-        case BoxRoll::Drop::Gem:
-            r.amount = BoxRoll::DrawAmount(def->GemChance_values, rng);
-            if (gemDrop) gemDrop->gemDropGenerator(r.amount);
-            break;
-        case BoxRoll::Drop::PowerPoints: {
-            r.amount = BoxRoll::DrawAmount(def->PowerPointChance_values, rng);
-            Skirmer* s = inv->GetRandomUnlockedSkirmer();
-            r.skirmer = CatalogueIndex(*inv, s);
-            if (powerPointsDrop) powerPointsDrop->powerPointsDropGenerator(r.amount, s);
-            inv->deleteInList();
-            break;
-        }
-        case BoxRoll::Drop::NewSkirmer: {
-            const size_t at = BoxReveal::Position(inv->LockedPrefab.size(), rng);
-            r.skirmer = inv->LockedPrefab[at];
-            if (newSkirmerDrop) newSkirmerDrop->newSkirmerDropGenerator(r.skirmer, inv->At(r.skirmer));
-            break;
-        }
-        case BoxRoll::Drop::Box:
-        case BoxRoll::Drop::Unknown:
-            return;
-    }
+    DropKinds::Find(r.shown)->present(*this, r);
     reveals_.push_back(r);
     TileFor(r);
+}
+
+void BoxOpen::ShowClosedBox() {
+    const BoxScriptableObjects* def = box ? box->scbox : nullptr;
+    if (Box_image && def) Box_image->sprite = def->Icon;
+    if (box_title && def) box_title->Translate("box_" + def->name);
+    if (box_hint) ShowHint("open_tap_hint");
+    if (box_obj) box_obj->SetActive(true);
 }
 
 vx::GameObject* BoxOpen::MakeTile(const vx::Prefab& prefab, vx::GameObject* parent, const char* what) {
@@ -225,45 +196,31 @@ vx::GameObject* BoxOpen::MakeTile(const vx::Prefab& prefab, vx::GameObject* pare
 }
 
 void BoxOpen::TileFor(const BoxReveal::Reveal& r) {
-    InventoryManager* inv = InventoryManager::InventoryData;
-    const Skirmer* s = inv ? inv->At(r.skirmer) : nullptr;
-    const SkirmersScriptableObjects* def = s ? s->skirmer : nullptr;
-    const std::string amount = std::to_string(r.amount);
-    switch (r.shown) {
-        case BoxRoll::Drop::Coin:
-        case BoxRoll::Drop::Gem: {
-            const bool coin = r.shown == BoxRoll::Drop::Coin;
-            vx::GameObject* tile = coin ? MakeTile(coinFinalPrefab, you_GotParent, "coin")
-                                        : MakeTile(gemFinalPrefab, bonus_itemsParent, "gem");
-            if (auto* text = tile ? tile->GetInChildren<vx::Text>() : nullptr) text->text = amount;
-            coin ? YouGot(true) : BonusItems(true);
-            break;
-        }
-        case BoxRoll::Drop::PowerPoints: {
-            vx::GameObject* tile = MakeTile(powerpointsFinalPrefab, you_GotParent, "power-point");
-            vx::GameObject* portrait = ChildAt(tile, {2, 0});
-            if (auto* image = portrait ? portrait->GetInChildren<vx::Image>() : nullptr; image && def)
-                image->sprite = def->PortraitFace;
-            vx::GameObject* value = ChildAt(tile, {1, 0});
-            if (auto* text = value ? value->GetInChildren<vx::Text>() : nullptr) text->text = amount;
+    const DropKindRow* row = DropKinds::Find(r.shown);
+    if (!row || !row->tile) return;
+    row->tile(*this, r);
+    switch (row->parent) {
+        case DropKindRow::Parent::YouGot:
             YouGot(true);
             break;
-        }
-        case BoxRoll::Drop::NewSkirmer: {
-            vx::GameObject* tile = MakeTile(newskirmerFinalPrefab, you_GotParent, "new-skirmer");
-            vx::GameObject* portrait = ChildAt(tile, {0, 1, 0});
-            if (auto* image = portrait ? portrait->GetInChildren<vx::Image>() : nullptr; image && def)
-                image->sprite = def->PortraitFace;
-            vx::GameObject* name = ChildAt(tile, {0, 2});
-            if (auto* text = name ? name->GetInChildren<TextTranslator>() : nullptr; text && def)
-                text->Translate(def->name);
-            YouGot(true);
+        case DropKindRow::Parent::BonusItems:
+            BonusItems(true);
             break;
-        }
-        case BoxRoll::Drop::Box:
-        case BoxRoll::Drop::Unknown:
+        case DropKindRow::Parent::None:
             break;
     }
+}
+
+vx::GameObject* BoxOpen::TileParent(DropKindRow::Parent parent) const {
+    switch (parent) {
+        case DropKindRow::Parent::YouGot:
+            return you_GotParent;
+        case DropKindRow::Parent::BonusItems:
+            return bonus_itemsParent;
+        case DropKindRow::Parent::None:
+            break;
+    }
+    return nullptr;
 }
 
 // The summary, with a word of its own when the opening gave nothing (every try failed).
@@ -324,17 +281,18 @@ void BoxOpen::CounterLook() {
     }
     const std::vector<std::string>* list = box ? &box->click_string : nullptr;
     if (!list || num < -1 || static_cast<long long>(num) + 1 >= static_cast<long long>(list->size())) return;
-    const std::string& next = (*list)[static_cast<size_t>(num) + 1];
+    const BoxRoll::Drop next = BoxRoll::DropFromName((*list)[static_cast<size_t>(num) + 1]);
     // What the next entry will really show: a new skirmer only while one is left to win.
     InventoryManager* inv = InventoryManager::InventoryData;
     const BoxRoll::Drop comes =
-        BoxReveal::Shown(BoxRoll::DropFromName(next), inv && !inv->unlockedSkirmerScObj.empty(),
-                         inv && !inv->LockedPrefab.empty());
+        BoxReveal::Shown(next, inv && !inv->unlockedSkirmerScObj.empty(), inv && !inv->LockedPrefab.empty());
+    const DropKindRow* nextRow = DropKinds::Find(next);
+    const DropKindRow* comesRow = DropKinds::Find(comes);
     std::string key = "items_remaining";
-    if (next == "Gem") {
+    if (nextRow && nextRow->look == DropKindRow::Look::Bonus) {
         if (chanceNum_img) chanceNum_img->color = kBonusYellow;
         key = "bonuses_remaining";
-    } else if (comes == BoxRoll::Drop::NewSkirmer) {
+    } else if (comesRow && comesRow->look == DropKindRow::Look::Teaser) {
         if (newSkirmerDrop && newSkirmerDrop->newSkirmerItemsRemainin_anim)
             newSkirmerDrop->newSkirmerItemsRemainin_anim->SetActive(true);
     } else {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "boxes/BoxReveal.h"
+#include "boxes/DropKinds.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
@@ -125,6 +126,13 @@ public:
     // The unfinished opening as the store keeps it; empty when none runs.
     std::string OpeningRecordText() const;
 
+    // For the presenters (DropPresenters.cpp): the closed box of the box being opened; a summary tile
+    // from `prefab` in `parent`, popping in after the tiles before it (null, logged, when the template
+    // or the container is missing); the container of a summary group.
+    void ShowClosedBox();
+    vx::GameObject* MakeTile(const vx::Prefab& prefab, vx::GameObject* parent, const char* what);
+    vx::GameObject* TileParent(DropKindRow::Parent parent) const;
+
 protected:
     void Awake() override;
     void Start() override;
@@ -132,7 +140,6 @@ protected:
 
 private:
     void FinalAnimationTimer(vx::GameObject* tile);
-    vx::GameObject* MakeTile(const vx::Prefab& prefab, vx::GameObject* parent, const char* what);
     void TileFor(const BoxReveal::Reveal& r);
     void RevealEntry(const std::string& entry);
     void CounterLook();

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "boxes/DropKinds.h"
 #include "characters/Skirmer.h"
 
 namespace {
@@ -114,7 +115,7 @@ bool BoxOpeningRecord::FromJson(std::string_view text, BoxOpeningRecord& out, st
             error = "a reveal is not readable";
             return false;
         }
-        if (rv.shown == BoxRoll::Drop::Box || rv.amount < 0) {
+        if (!DropKinds::Find(rv.shown)->tile || rv.amount < 0) {
             error = "a reveal is of no drop, or of a negative amount";
             return false;
         }
@@ -126,8 +127,8 @@ bool BoxOpeningRecord::FromJson(std::string_view text, BoxOpeningRecord& out, st
 
 bool BoxOpeningRecord::Fits(const std::vector<Skirmer>& collection, std::string& error) const {
     for (std::size_t i = 1; i < list.size(); ++i) {
-        const BoxRoll::Drop drop = BoxRoll::DropFromName(list[i]);
-        if (drop == BoxRoll::Drop::Unknown || drop == BoxRoll::Drop::Box) {
+        const DropKindRow* row = DropKinds::Find(BoxRoll::DropFromName(list[i]));
+        if (!row || !row->tile) {
             error = "the list names a drop the game does not have (" + list[i].substr(0, 40) + ")";
             return false;
         }
@@ -147,7 +148,8 @@ bool BoxOpeningRecord::Fits(const std::vector<Skirmer>& collection, std::string&
     // Every revealed skirmer is owned by now: a receiver was before the opening, a won one since its
     // reveal, which was saved with it.
     for (const BoxReveal::Reveal& r : reveals) {
-        const bool names = r.shown == BoxRoll::Drop::PowerPoints || r.shown == BoxRoll::Drop::NewSkirmer;
+        const DropKindRow* row = DropKinds::Find(r.shown);
+        const bool names = row && row->target != DropKindRow::Target::None;
         if (names && !owned(r.skirmer)) {
             error = "a reveal names skirmer " + std::to_string(r.skirmer) + ", which the player does not own";
             return false;

@@ -1,8 +1,7 @@
 #pragma once
 // The draws of one revealed entry, as plain functions: what the opening shows for an entry, the amount,
 // and the receiving or unlocked skirmer, with the same draws in the same order as the box-opening view
-// (BoxOpen), which a test keeps in step. Tools simulate openings with it; the view itself reaches the
-// collection through the inventory manager.
+// (BoxOpen), which reveals with it too. Tools simulate openings with it.
 //
 // Per entry of the drop list:
 //   "Coin", "Gem": one amount from the definition's range.
@@ -12,56 +11,59 @@
 //   "PowerPoints" with no skirmer left, or "NewSkirmer" with none locked (possible only after a VexaBox
 //       pick): a coin drop drawn from the box's coin range instead, so nothing the player earned is lost.
 //   "Box" and unknown names: nothing is drawn.
+#include <climits>
+#include <cstddef>
 #include <vector>
 
 #include "boxes/BoxRoll.h"
 #include "boxes/BoxScriptableObjects.h"
+#include "boxes/DropKinds.h"
 
 class BoxReveal {
 public:
-    struct Reveal {
-        BoxRoll::Drop shown = BoxRoll::Drop::Unknown;  // the kind shown and credited
-        int amount = 0;                                // coins, gems or power points; 0 otherwise
-        int skirmer = -1;                              // catalogue index of the receiver or the new skirmer
-        bool operator==(const Reveal&) const = default;
-    };
+    using Reveal = DropReveal;
 
-    // The kind shown for an entry, given whether a receiver or a locked skirmer is left.
+    // The kind shown for an entry, given whether a receiver or a locked skirmer is left: a kind whose
+    // target is gone shows the fallback (coins).
     static BoxRoll::Drop Shown(BoxRoll::Drop entry, bool anyEligible, bool anyLocked) {
-        if (entry == BoxRoll::Drop::PowerPoints && !anyEligible) return BoxRoll::Drop::Coin;
-        if (entry == BoxRoll::Drop::NewSkirmer && !anyLocked) return BoxRoll::Drop::Coin;
+        const DropKindRow* row = DropKinds::Find(entry);
+        if (!row) return entry;
+        switch (row->target) {
+            case DropKindRow::Target::Receiver:
+                return anyEligible ? entry : DropKinds::kFallback;
+            case DropKindRow::Target::Locked:
+                return anyLocked ? entry : DropKinds::kFallback;
+            case DropKindRow::Target::None:
+                break;
+        }
         return entry;
     }
 
-    // One entry's draws; `eligible` and `locked` hold catalogue indices and lose the chosen skirmer.
+    // One entry's draws: the amount from the shown kind's range, then its target, a uniform position in
+    // `eligible` or `locked` (catalogue indices), which loses the chosen skirmer.
     template <class Rng>
     static Reveal Next(BoxRoll::Drop entry, const BoxScriptableObjects& def, std::vector<int>& eligible,
                        std::vector<int>& locked, Rng& rng) {
         Reveal r;
         r.shown = Shown(entry, !eligible.empty(), !locked.empty());
-        switch (r.shown) {
-            case BoxRoll::Drop::Coin:
-                r.amount = BoxRoll::DrawAmount(def.CoinChance_values, rng);
+        const DropKindRow* row = DropKinds::Find(r.shown);
+        if (!row || !row->tile) return r;  // the box itself and unknown names draw nothing
+        if (row->range) r.amount = BoxRoll::DrawAmount(def.*row->range, rng);
+        std::vector<int>* targets = nullptr;
+        switch (row->target) {
+            case DropKindRow::Target::Receiver:
+                targets = &eligible;
                 break;
-            case BoxRoll::Drop::Gem:
-                r.amount = BoxRoll::DrawAmount(def.GemChance_values, rng);
+            case DropKindRow::Target::Locked:
+                targets = &locked;
                 break;
-            case BoxRoll::Drop::PowerPoints: {
-                r.amount = BoxRoll::DrawAmount(def.PowerPointChance_values, rng);
-                const size_t at = Position(eligible.size(), rng);
-                r.skirmer = eligible[at];
-                eligible.erase(eligible.begin() + static_cast<std::ptrdiff_t>(at));
+            case DropKindRow::Target::None:
                 break;
-            }
-            case BoxRoll::Drop::NewSkirmer: {
-                const size_t at = Position(locked.size(), rng);
-                r.skirmer = locked[at];
-                locked.erase(locked.begin() + static_cast<std::ptrdiff_t>(at));
-                break;
-            }
-            case BoxRoll::Drop::Box:
-            case BoxRoll::Drop::Unknown:
-                break;
+        }
+        if (targets && !targets->empty()) {
+            const size_t at = Position(targets->size(), rng);
+            r.skirmer = (*targets)[at];
+            targets->erase(targets->begin() + static_cast<std::ptrdiff_t>(at));
         }
         return r;
     }

@@ -20,11 +20,12 @@
 #include <vector>
 
 #include "boxes/BoxScriptableObjects.h"
+#include "boxes/DropKinds.h"
 
 class BoxRoll {
 public:
-    // The drop names; Unknown stands for any other text found in a drop list.
-    enum class Drop { Box, Coin, PowerPoints, NewSkirmer, Gem, Unknown };
+    // The drop kinds (DropKinds.h); Unknown stands for any other text found in a drop list.
+    using Drop = DropKind;
     // "Box", "Coin", "PowerPoints", "NewSkirmer", "Gem"; empty for Unknown.
     static const char* DropName(Drop drop);
     // Exact, case-sensitive; Unknown for anything else.
@@ -54,26 +55,73 @@ public:
             if (Attempt(chance, rng) && i < cap) ++added;
         return added;
     }
+    // The attempts of one kind in a paid roll: its definition's chance and count, capped by its targets
+    // (`eligible` skirmers may receive power points, `locked` are still to win); the box itself is one
+    // attempt that always succeeds.
+    template <class Rng>
+    static int KindAttempts(const DropKindRow& row, const BoxScriptableObjects& def, int eligible, int locked,
+                            Rng& rng) {
+        if (!row.chance || !row.maxCount) return Attempts(100, 1, rng);
+        const int chance = def.*row.chance;
+        const int maxCount = def.*row.maxCount;
+        switch (row.target) {
+            case DropKindRow::Target::Receiver:
+                return CappedAttempts(chance, maxCount, eligible, rng);
+            case DropKindRow::Target::Locked:
+                return CappedAttempts(chance, maxCount, locked, rng);
+            case DropKindRow::Target::None:
+                break;
+        }
+        return Attempts(chance, maxCount, rng);
+    }
 
-    // The number of entries of each kind a roll added (the "Box" entry is always there besides).
+    // The number of entries of each kind a roll added (the "Box" entry is always there).
     struct Counts {
         int coin = 0, powerPoints = 0, newSkirmer = 0, gem = 0;
-        int itemsCount() const { return 1 + coin + powerPoints + newSkirmer; }
-        int bonusCount() const { return gem; }
+        int box = 1;
+        // The field of a kind; null for Unknown.
+        int* field(Drop drop) {
+            switch (drop) {
+                case Drop::Box:
+                    return &box;
+                case Drop::Coin:
+                    return &coin;
+                case Drop::PowerPoints:
+                    return &powerPoints;
+                case Drop::NewSkirmer:
+                    return &newSkirmer;
+                case Drop::Gem:
+                    return &gem;
+                case Drop::Unknown:
+                    break;
+            }
+            return nullptr;
+        }
+        int of(Drop drop) const {
+            const int* n = const_cast<Counts*>(this)->field(drop);
+            return n ? *n : 0;
+        }
+        int count(DropKindRow::Group group) const {
+            int n = 0;
+            for (const DropKindRow& row : DropKinds::kRows)
+                if (row.group == group) n += of(row.kind);
+            return n;
+        }
+        int itemsCount() const { return count(DropKindRow::Group::Item); }
+        int bonusCount() const { return count(DropKindRow::Group::Bonus); }
         bool operator==(const Counts&) const = default;
     };
 
-    // The paid roll: the "Box" entry's attempt (it always succeeds, but draws like every attempt), coin
-    // attempts, then capped power-point attempts (cap: skirmers that may receive power points), then
-    // capped new-skirmer attempts (cap: locked skirmers), then gem attempts: the draws of Box's own roll.
+    // The paid roll: every kind's attempts in the order of the drop kinds (the "Box" entry's attempt,
+    // which always succeeds but draws like every attempt, coins, capped power points, capped new
+    // skirmers, gems): the draws of Box's own roll.
     template <class Rng>
     static Counts Paid(const BoxScriptableObjects& def, int eligible, int locked, Rng& rng) {
         Counts c;
-        (void)Attempt(100, rng);
-        c.coin = Attempts(def.coinChance, def.CoinMax_num, rng);
-        c.powerPoints = CappedAttempts(def.PowerPointChance, def.PowerPointMax_num, eligible, rng);
-        c.newSkirmer = CappedAttempts(def.NewSkirmerChance, def.NewSkirmerMax_num, locked, rng);
-        c.gem = Attempts(def.GemChance, def.GemMax_num, rng);
+        for (const DropKindRow& row : DropKinds::kRows) {
+            const int added = KindAttempts(row, def, eligible, locked, rng);
+            if (int* n = c.field(row.kind)) *n = added;
+        }
         return c;
     }
     // The drop list of a paid roll.
@@ -82,20 +130,17 @@ public:
     // tools open millions of boxes).
     template <class F>
     static void ForEachPaidDrop(const Counts& c, F&& f) {
-        f(Drop::Box);
-        for (int i = 0; i < c.coin; ++i) f(Drop::Coin);
-        for (int i = 0; i < c.powerPoints; ++i) f(Drop::PowerPoints);
-        for (int i = 0; i < c.newSkirmer; ++i) f(Drop::NewSkirmer);
-        for (int i = 0; i < c.gem; ++i) f(Drop::Gem);
+        for (const DropKindRow& row : DropKinds::kRows)
+            for (int i = 0, n = c.of(row.kind); i < n; ++i) f(row.kind);
     }
 
-    // The VexaBox's one pick, uniform among Coin, Gem, PowerPoints and NewSkirmer (in that order), whether
-    // or not a skirmer can receive it (the reveal falls back to coins then, see BoxReveal.h).
+    // The VexaBox's one pick, uniform among the rewards in their slot order (Coin, Gem, PowerPoints,
+    // NewSkirmer), whether or not a skirmer can receive it (the reveal falls back to coins then, see
+    // BoxReveal.h).
     template <class Rng>
     static Drop VexaPick(Rng& rng) {
-        static constexpr Drop kCandidates[4] = {Drop::Coin, Drop::Gem, Drop::PowerPoints, Drop::NewSkirmer};
-        const int i = rng.Range(0, 4);
-        return kCandidates[i >= 0 && i < 4 ? i : 0];
+        const int i = rng.Range(0, DropKinds::kRewards);
+        return DropKinds::AtSlot(i >= 0 && i < DropKinds::kRewards ? i : 0);
     }
     // The VexaBox roll with the draws of Box's own: the pick, then the "Box" entry's attempt.
     template <class Rng>

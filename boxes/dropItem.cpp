@@ -1,11 +1,7 @@
 #include "boxes/dropItem.h"
 
 #include "boxes/BoxOpen.h"
-#include "boxes/coinDropOBJ.h"
-#include "boxes/gemDropObj.h"
-#include "boxes/newSkirmerDropObj.h"
-#include "boxes/powerPointsDropObj.h"
-#include "characters/InventoryManager.h"
+#include "boxes/DropKinds.h"
 #include "core/GameLog.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
@@ -28,19 +24,9 @@ void dropItem::BtnItem_drop() {
         return;
     }
     opening->boxOpeningBool = false;
-    if (name_item == "GetPowerPoints" || name_item == "Box") {
-        if (opening->powerPointsDrop) opening->powerPointsDrop->GetPowerPoints(value);
-    } else if (name_item == "Coin") {
-        if (opening->coinDrop) opening->coinDrop->coinDropGenerator(value);
-    } else if (name_item == "Gem") {
-        if (opening->gemDrop) opening->gemDrop->gemDropGenerator(value);
-    } else if (name_item == "NewSkirmer") {
-        InventoryManager* inv = InventoryManager::InventoryData;
-        Skirmer* s = inv ? inv->At(value) : nullptr;
-        if (!s) {
-            GameLogError("dropItem: no skirmer at catalogue index " + std::to_string(value));
+    for (const DropKindRow& row : DropKinds::kRows)
+        if (name_item == row.grantName) {
+            row.grant(*opening, value);
             return;
         }
-        if (opening->newSkirmerDrop) opening->newSkirmerDrop->newSkirmerDropGenerator(value, s);
-    }
 }

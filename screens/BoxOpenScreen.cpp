@@ -2,6 +2,7 @@
 
 #include "boxes/BoxOddsCard.h"
 #include "boxes/BoxOpen.h"
+#include "boxes/DropKinds.h"
 #include "boxes/DropTrigger.h"
 #include "boxes/PowerPointChooser.h"
 #include "boxes/RevealPopIn.h"
@@ -114,18 +115,8 @@ vx::GameObject* Heading(vx::GameObject* parent, const std::string& name, const s
     return h;
 }
 
-}  // namespace
-
-BoxOpenView BuildBoxOpen(const Refs& r) {
-    BoxOpenView made;
-    vx::GameObject* root = Fill(r.overlayRoot, "BoxOpen");
-    made.root = root;
-    auto* open = root->Add<BoxOpen>();
-    made.controller = open;
-    open->viewManager = r.viewManager;
-    vx::GameObject* presenters = r.scene->Create("presenters", root);
-
-    // The closed box.
+// The closed box, with its name, hint and the line that says an opening was resumed.
+void BuildClosedBox(vx::GameObject* root, BoxOpen* open) {
     vx::GameObject* boxContent =
         Reveal(root, "box_obj", {1, 0.85f, 0.55f, 0.9f}, "open_tap_hint", &open->box_obj);
     vx::GameObject* boxPicture = Place(boxContent, "Box_image", Center, {0, -90}, {660, 660});
@@ -137,23 +128,32 @@ BoxOpenView BuildBoxOpen(const Refs& r) {
     open->resumed_obj = Place(boxContent, "resumed", Top, {0, 450}, {940, 70});
     Translated(open->resumed_obj, "open_resumed", kBody, true, kSky);
     open->resumed_obj->SetActive(false);
+}
 
-    // Coins and gems.
+// The coins reveal.
+coinDropOBJ* BuildCoinReveal(vx::GameObject* root, vx::GameObject* presenters) {
     auto* coin = presenters->Add<coinDropOBJ>();
     vx::GameObject* coinContent =
         Reveal(root, "coin_obj", {1, 0.8f, 0.3f, 0.9f}, "open_continue_hint", &coin->coin_obj);
     Translated(Place(coinContent, "title", Top, {0, 340}, {940, 110}), "reveal_coins", kTitle, true, kGold);
     Picture(Place(coinContent, "icon", Center, {0, -140}, {440, 440}), "icon_coin");
     coin->coin_value_text = BigAmount(coinContent, "coin_value_text", 200, kGold);
+    return coin;
+}
 
+// The gems reveal.
+gemDropObj* BuildGemReveal(vx::GameObject* root, vx::GameObject* presenters) {
     auto* gem = presenters->Add<gemDropObj>();
     vx::GameObject* gemContent =
         Reveal(root, "gem_obj", {1, 0.5f, 0.95f, 0.85f}, "open_continue_hint", &gem->gem_obj);
     Translated(Place(gemContent, "title", Top, {0, 340}, {940, 110}), "reveal_gems", kTitle, true, kPink);
     Picture(Place(gemContent, "icon", Center, {0, -140}, {440, 440}), "icon_gem");
     gem->gem_value_text = BigAmount(gemContent, "gem_value_text", 200, kPink);
+    return gem;
+}
 
-    // Power points for one skirmer.
+// Power points for one skirmer.
+powerPointsDropObj* BuildPowerPointsReveal(vx::GameObject* root, vx::GameObject* presenters) {
     auto* pp = presenters->Add<powerPointsDropObj>();
     vx::GameObject* ppContent =
         Reveal(root, "powerPoint_obj", {0.5f, 0.85f, 1, 0.9f}, "open_continue_hint", &pp->powerPoint_obj);
@@ -180,7 +180,11 @@ BoxOpenView BuildBoxOpen(const Refs& r) {
     pp->powerPoints_slider->disabledFillColor = kGold;  // full: ready to level up
     pp->powerPoints_numText = Caption(Fill(bar, "powerPoints_numText"), "", kBody * 1.1f, true);
 
-    // A new skirmer on its rarity's background.
+    return pp;
+}
+
+// A new skirmer on its rarity's background.
+newSkirmerDropObj* BuildNewSkirmerReveal(vx::GameObject* root, vx::GameObject* presenters) {
     auto* ns = presenters->Add<newSkirmerDropObj>();
     vx::GameObject* nsObj = Fill(root, "newSkirmer_obj");
     ns->newSkirmer_obj = nsObj;
@@ -217,13 +221,11 @@ BoxOpenView BuildBoxOpen(const Refs& r) {
     ns->rarityPan_white = "white_panel";
     ns->rarityPan_chromatic = "rarity_chromatic";
     nsObj->SetActive(false);
+    return ns;
+}
 
-    open->coinDrop = coin;
-    open->gemDrop = gem;
-    open->powerPointsDrop = pp;
-    open->newSkirmerDrop = ns;
-
-    // The summary: what the opening gave, then its bonus items.
+// The summary: what the opening gave, then its bonus items, and the summary tiles' templates.
+void BuildSummary(vx::GameObject* root, BoxOpen* open) {
     vx::GameObject* finalObj = Fill(root, "final_obj");
     Picture(finalObj, "", kBackdrop, true);
     finalObj->Add<vx::Button>();
@@ -259,8 +261,10 @@ BoxOpenView BuildBoxOpen(const Refs& r) {
     open->gemFinalPrefab = {"gem_tile", [](vx::GameObject& t) { AmountTile(t, "icon_gem"); }};
     open->powerpointsFinalPrefab = {"powerpoints_tile", PowerPointsTile};
     open->newskirmerFinalPrefab = {"newskirmer_tile", NewSkirmerTile};
+}
 
-    // The counter of what is still to come, and the teaser when a new skirmer comes next.
+// The counter of what is still to come, and the teaser when a new skirmer comes next.
+void BuildCounter(vx::GameObject* root, BoxOpen* open, newSkirmerDropObj* ns) {
     vx::GameObject* counter = Place(root, "chanceNum_obj", Bottom, {0, -90}, {640, 150});
     Picture(counter, "counter_bg", {1, 1, 1, 0.95f});
     // The badge: a diamond with a dark rim, red for items and gold for bonus items.
@@ -288,8 +292,10 @@ BoxOpenView BuildBoxOpen(const Refs& r) {
     teaser->Add<RevealPopIn>()->target = teaser;
     teaser->SetActive(false);
     ns->newSkirmerItemsRemainin_anim = teaser;
+}
 
-    // The wallet while the top bar is covered, and Skip.
+// The wallet while the top bar is covered, and Skip.
+void BuildWalletAndSkip(vx::GameObject* root, BoxOpen* open) {
     vx::GameObject* wallet = Place(root, "wallet", Top, {0, 60}, {1000, 110});
     open->coins_text = CounterBox(wallet, "coins", "coins_text", "icon_coin", Left, {20, 0}, {380, 96});
     open->gems_text = CounterBox(wallet, "gems", "gems_text", "icon_gem", Left, {430, 0}, {300, 96});
@@ -305,8 +311,10 @@ BoxOpenView BuildBoxOpen(const Refs& r) {
     skip->gameObject()->SetActive(false);
     open->skip_obj = skip->gameObject();
     open->wallet_obj = wallet;
+}
 
-    // The power-point chooser: a window of the owned skirmers' tiles; a pick gives the points.
+// The power-point chooser: a window of the owned skirmers' tiles; a pick gives the points.
+void BuildPowerPointChooser(vx::GameObject* root, powerPointsDropObj* pp) {
     vx::GameObject* chooser = Fill(root, "GETPower_point");
     Picture(chooser, "", {0.02f, 0.01f, 0.08f, 0.75f}, true);
     chooser->Add<PowerPointChooser>()->presenter = pp;
@@ -342,10 +350,11 @@ BoxOpenView BuildBoxOpen(const Refs& r) {
     pp->GETPower_pointContent = content;
     pp->GETPower_pointParent = tiles;
     chooser->SetActive(false);
+}
 
-    // The odds card.
+// The odds card, one row a kind of drop.
+BoxOddsCard* BuildOddsCard(vx::GameObject* root) {
     auto* card = root->Add<BoxOddsCard>();
-    made.odds = card;
     vx::GameObject* holder = Fill(root, "odds_card");
     Picture(holder, "", {0.02f, 0.01f, 0.08f, 0.75f}, true);
     vx::GameObject* frame = Place(holder, "window", Center, {0, 70}, {1000, 1660});
@@ -366,16 +375,16 @@ BoxOpenView BuildBoxOpen(const Refs& r) {
                                                .size = {110, 110},
                                                .icon = "icon_close"});
     OnClick(closeCard, [zoom] { zoom->Exit(); });
-    const char* icons[4] = {"icon_coin", "icon_powerpoint", "icon_gem", "icon_plus"};
-    const char* kinds[4] = {"odds_kind_coins", "odds_kind_points", "odds_kind_gems", "odds_kind_skirmer"};
-    const vx::Color colours[4] = {kGold, kSky, kPink, kWhite};
-    for (int i = 0; i < 4; ++i) {
+    // The rows' colours, in the odds rows' order (coins, power points, gems, new skirmer).
+    const std::array<vx::Color, DropKinds::kRewards> colours{kGold, kSky, kPink, kWhite};
+    for (int i = 0; i < DropKinds::kRewards; ++i) {
+        const DropKindRow& kind = *DropKinds::Find(DropKinds::AtOddsRow(i));
         const float y = 222 + i * 306.f;
-        vx::GameObject* row = Place(frame, "row_" + std::string(kinds[i]), Top, {0, y}, {940, 294});
+        vx::GameObject* row = Place(frame, "row_" + std::string(kind.oddsLabel), Top, {0, y}, {940, 294});
         Picture(row, "white_panel", {0.05f, 0.04f, 0.16f, 0.4f});
-        Picture(Place(row, "icon", TopLeft, {18, 20}, {96, 96}), icons[i]);
-        Translated(Place(row, "kind", TopLeft, {130, 18}, {790, 62}), kinds[i], kButton, true, colours[i],
-                   vx::HAlign::Left);
+        Picture(Place(row, "icon", TopLeft, {18, 20}, {96, 96}), kind.oddsIcon);
+        Translated(Place(row, "kind", TopLeft, {130, 18}, {790, 62}), kind.oddsLabel, kButton, true,
+                   colours[static_cast<size_t>(i)], vx::HAlign::Left);
         auto line = [&](const char* name, float top, float height, bool bold, vx::Color c) {
             return Caption(Place(row, name, TopLeft, {130, top}, {790, height}), "", kBody * 0.9f, bold, c,
                            vx::HAlign::Left);
@@ -391,6 +400,29 @@ BoxOpenView BuildBoxOpen(const Refs& r) {
     Translated(foot, "odds_footnote", kSmall, false, kSoft);
     card->window = holder;
     holder->SetActive(false);
+    return card;
+}
+
+}  // namespace
+
+BoxOpenView BuildBoxOpen(const Refs& r) {
+    BoxOpenView made;
+    vx::GameObject* root = Fill(r.overlayRoot, "BoxOpen");
+    made.root = root;
+    auto* open = root->Add<BoxOpen>();
+    made.controller = open;
+    open->viewManager = r.viewManager;
+    vx::GameObject* presenters = r.scene->Create("presenters", root);
+    BuildClosedBox(root, open);
+    open->coinDrop = BuildCoinReveal(root, presenters);
+    open->gemDrop = BuildGemReveal(root, presenters);
+    open->powerPointsDrop = BuildPowerPointsReveal(root, presenters);
+    open->newSkirmerDrop = BuildNewSkirmerReveal(root, presenters);
+    BuildSummary(root, open);
+    BuildCounter(root, open, open->newSkirmerDrop);
+    BuildWalletAndSkip(root, open);
+    BuildPowerPointChooser(root, open->powerPointsDrop);
+    made.odds = BuildOddsCard(root);
     return made;
 }
 

@@ -1,14 +1,22 @@
 #include "app/designer/SimReport.h"
 
+#include <array>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+
+#include "boxes/DropKinds.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 using Kind = Simulator::Kind;
 
-constexpr Kind kKindsInOrder[] = {Kind::Coin, Kind::Gem, Kind::PowerPoints, Kind::NewSkirmer};
+// The report kinds in slot order (DropKinds.h): Coin, Gem, PowerPoints, NewSkirmer.
+constexpr std::array<Kind, Simulator::kKinds> kKindsInOrder = [] {
+    std::array<Kind, Simulator::kKinds> kinds{};
+    for (int i = 0; i < Simulator::kKinds; ++i) kinds[static_cast<size_t>(i)] = static_cast<Kind>(i);
+    return kinds;
+}();
 
 std::string Fixed(double v, int decimals) {
     char buf[64];
@@ -24,22 +32,13 @@ std::string Pad(const std::string& s, size_t width, bool right = true) {
 }
 
 const BoxOdds::Kind& ExactOf(const BoxOdds& odds, Kind k) {
-    switch (k) {
-        case Kind::Coin:
-            return odds.coin;
-        case Kind::Gem:
-            return odds.gem;
-        case Kind::PowerPoints:
-            return odds.powerPoints;
-        case Kind::NewSkirmer:
-            break;
-    }
-    return odds.newSkirmer;
+    return *odds.of(DropKinds::AtSlot(Simulator::Index(k)));
 }
 
-// Expected amount of one opening; a new skirmer's amount is the number won.
+// Expected amount of one opening; for a kind without an amount (a new skirmer), the number won.
 double ExactAmount(const BoxOdds& odds, Kind k) {
-    return k == Kind::NewSkirmer ? odds.newSkirmer.expected : ExactOf(odds, k).expectedAmount;
+    const DropKindRow* row = DropKinds::Find(DropKinds::AtSlot(Simulator::Index(k)));
+    return row && !row->range ? ExactOf(odds, k).expected : ExactOf(odds, k).expectedAmount;
 }
 
 std::string PriceText(const BoxScriptableObjects& box) {

@@ -5,6 +5,7 @@
 
 #include "boxes/BoxReveal.h"
 #include "boxes/BoxRoll.h"
+#include "boxes/DropKinds.h"
 #include "characters/UpgradeRule.h"
 #include "core/Amounts.h"
 #include "platform/services/Random.h"
@@ -17,21 +18,17 @@ using Kind = Simulator::Kind;
 // How often a worker looks at the stop flag and reports progress, in openings.
 constexpr uint64_t kCheckEvery = 1024;
 
+static_assert(Simulator::kKinds == DropKinds::kRewards, "the reports list every reward");
+static_assert(DropKinds::AtSlot(Simulator::Index(Kind::Coin)) == Drop::Coin &&
+                  DropKinds::AtSlot(Simulator::Index(Kind::Gem)) == Drop::Gem &&
+                  DropKinds::AtSlot(Simulator::Index(Kind::PowerPoints)) == Drop::PowerPoints &&
+                  DropKinds::AtSlot(Simulator::Index(Kind::NewSkirmer)) == Drop::NewSkirmer,
+              "the report kinds in slot order");
+
+// The report slot of a shown kind; -1 for the box itself and unknown names.
 int KindOf(Drop shown) {
-    switch (shown) {
-        case Drop::Coin:
-            return Simulator::Index(Kind::Coin);
-        case Drop::Gem:
-            return Simulator::Index(Kind::Gem);
-        case Drop::PowerPoints:
-            return Simulator::Index(Kind::PowerPoints);
-        case Drop::NewSkirmer:
-            return Simulator::Index(Kind::NewSkirmer);
-        case Drop::Box:
-        case Drop::Unknown:
-            break;
-    }
-    return -1;
+    const DropKindRow* row = DropKinds::Find(shown);
+    return row ? row->slot : -1;
 }
 
 // What one opening showed, kind by kind.
@@ -221,17 +218,7 @@ enum class RunEnd { Finished, Limit, Stopped };
 }  // namespace
 
 const char* Simulator::KindName(Kind k) {
-    switch (k) {
-        case Kind::Coin:
-            return "Coin";
-        case Kind::Gem:
-            return "Gem";
-        case Kind::PowerPoints:
-            return "PowerPoints";
-        case Kind::NewSkirmer:
-            return "NewSkirmer";
-    }
-    return "";
+    return DropKinds::Name(DropKinds::AtSlot(Index(k)));
 }
 
 uint64_t Simulator::ChunkSeed(uint64_t seed, uint64_t chunk) {
@@ -275,15 +262,15 @@ Simulator::OpeningsResult Simulator::Openings(uint64_t openings, uint64_t seed, 
         auto onReveal = [&](const BoxReveal::Reveal& r) {
             const int k = KindOf(r.shown);
             if (k < 0) return;
+            const DropKindRow& row = *DropKinds::Find(r.shown);
             tally.count[static_cast<size_t>(k)] += 1;
-            if (r.shown == Drop::NewSkirmer) {
-                tally.amount[static_cast<size_t>(k)] += 1;
-                if (r.skirmer >= 0) part.wonBySkirmer[static_cast<size_t>(r.skirmer)] += 1;
-            } else {
-                tally.amount[static_cast<size_t>(k)] += r.amount;
-                if (r.shown == Drop::PowerPoints && r.skirmer >= 0)
-                    part.pointsBySkirmer[static_cast<size_t>(r.skirmer)] += r.amount;
-            }
+            // A kind without an amount (a new skirmer) counts 1.
+            tally.amount[static_cast<size_t>(k)] += row.range ? r.amount : 1;
+            if (r.skirmer < 0) return;
+            if (row.target == DropKindRow::Target::Locked)
+                part.wonBySkirmer[static_cast<size_t>(r.skirmer)] += 1;
+            if (row.target == DropKindRow::Target::Receiver)
+                part.pointsBySkirmer[static_cast<size_t>(r.skirmer)] += r.amount;
         };
         for (uint64_t chunk = next++; chunk < chunks; chunk = next++) {
             vx::Random rng(ChunkSeed(seed, chunk));
