@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "economy/OpeningRewards.h"
 #include "platform/scene/Component.h"
 
 class BoxScriptableObjects;
 class BoxOpen;
 
-class Box : public vx::Component {
+class Box : public vx::Component, public RewardedBox {
 public:
     const BoxScriptableObjects* scbox = nullptr;  // the definition; authored, shared, read-only
     std::vector<std::string> click_string;        // the drop list of the current opening
@@ -28,7 +29,7 @@ public:
     // The paid roll: fills the list, starts the opening, reports the analytics event.
     void RandomGenerator();
     // The VexaBox roll ("Box" and one picked kind); the advert manager calls it after a finished video.
-    void VexaBoxGenerator();
+    void VexaBoxGenerator() override;
     void CoinDropGenerated();
     void PowerPointsDropGenerated();
     void NewSkirmerDropGenerated();

@@ -11,6 +11,7 @@
 #include "boxes/newSkirmerDropObj.h"
 #include "boxes/powerPointsDropObj.h"
 #include "characters/InventoryManager.h"
+#include "characters/SkirmerSlot.h"
 #include "characters/SkirmersScriptableObjects.h"
 #include "core/GameLog.h"
 #include "core/GameManager.h"
@@ -72,11 +73,15 @@ void BoxOpen::Awake() {
 
 void BoxOpen::Start() {
     SBoxOpen = this;
+    AdsManager::opening = this;
+    SkirmerSlot::powerPointPick = this;
     StartCoroutine("IEResumeOpening");
 }
 
 void BoxOpen::OnDestroy() {
     if (SBoxOpen == this) SBoxOpen = nullptr;
+    if (AdsManager::opening == this) AdsManager::opening = nullptr;
+    if (SkirmerSlot::powerPointPick == this) SkirmerSlot::powerPointPick = nullptr;
 }
 
 void BoxOpen::OnEnableFake() {
@@ -335,6 +340,32 @@ void BoxOpen::CloseBox() {
 void BoxOpen::ClearFinalParent(vx::GameObject* parent) {
     if (!parent) return;
     for (vx::GameObject* child : parent->children()) parent->scene().Destroy(child);
+}
+
+bool BoxOpen::OpeningRuns() const {
+    return boxOpeningBool;
+}
+
+bool BoxOpen::PresentCoins(int amount) {
+    if (!coinDrop) return false;
+    coinDrop->coinDropGenerator(amount);
+    return true;
+}
+
+bool BoxOpen::PresentGems(int amount) {
+    if (!gemDrop) return false;
+    gemDrop->gemDropGenerator(amount);
+    return true;
+}
+
+bool BoxOpen::PickedFor(int points, Skirmer& receiver) {
+    if (!powerPointsDrop) return false;
+    // The chooser's tiles (the picked one among them) are destroyed at the end of the frame, so the
+    // caller's fields stay valid for this call.
+    powerPointsDrop->powerPointsDropGenerator(points, &receiver);
+    ClearFinalParent(powerPointsDrop->GETPower_pointParent);
+    if (powerPointsDrop->GETPower_point) powerPointsDrop->GETPower_point->SetActive(false);
+    return true;
 }
 
 void BoxOpen::YouGot(bool on) {

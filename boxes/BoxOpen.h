@@ -27,6 +27,8 @@
 
 #include "boxes/BoxReveal.h"
 #include "boxes/DropKinds.h"
+#include "characters/PowerPointPick.h"
+#include "economy/OpeningRewards.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
@@ -43,7 +45,9 @@ class powerPointsDropObj;
 class newSkirmerDropObj;
 struct BoxOpeningRecord;
 
-class BoxOpen : public vx::Component {
+// From its first frame until it goes, the opening is also the advert manager's (AdsManager::opening)
+// and the power-point chooser's tiles' (SkirmerSlot::powerPointPick).
+class BoxOpen : public vx::Component, public OpeningRewards, public PowerPointPick {
 public:
     Box* box = nullptr;  // the box being opened; set by the roll
     ViewManager* viewManager = nullptr;
@@ -107,6 +111,15 @@ public:
     void ClearFinalParent(vx::GameObject* parent);
     void YouGot(bool on);
     void BonusItems(bool on);
+
+    // What the advert manager asks: whether an opening runs (boxOpeningBool), and the coin and gem
+    // presenters for a video offer's pay.
+    bool OpeningRuns() const override;
+    bool PresentCoins(int amount) override;
+    bool PresentGems(int amount) override;
+    // A chooser tile's pick: the power-point presenter credits the skirmer, then the chooser's tiles
+    // go and its view closes.
+    bool PickedFor(int points, Skirmer& receiver) override;
 
     // Reveals and credits every entry still to come and shows the summary.
     void Skip();

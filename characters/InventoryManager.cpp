@@ -19,6 +19,25 @@ InventoryManager* InventoryManager::InventoryData = nullptr;
 
 namespace {
 
+saveSkirmer Mirror(const Skirmer& s) {
+    return {s.Power_lvl, s.Points, s.Need_points, s.Unlocked};
+}
+
+void Apply(const saveSkirmer& from, Skirmer& to) {
+    to.Power_lvl = from.Power_lvl;
+    to.Points = from.Points;
+    to.Need_points = from.Need_points;
+    to.Unlocked = from.Unlocked;
+}
+
+// A skirmer's first-run values: level 1, 20 points needed, the first catalogue entry owned; the
+// points and the other entries' owned flags keep their authored values.
+void FirstRunOf(Skirmer& s, size_t index) {
+    s.Power_lvl = 1;
+    s.Need_points = 20;
+    if (index == 0) s.Unlocked = true;
+}
+
 // The slot's info panel opens from the tile's button; the listener goes with the tile.
 void AddPanelClick(vx::GameObject* tile, SkirmerSlot* slot) {
     vx::Button* button = tile->Get<vx::Button>();
@@ -34,6 +53,7 @@ void AddPanelClick(vx::GameObject* tile, SkirmerSlot* slot) {
 
 void InventoryManager::Awake() {
     InventoryData = this;
+    SaveGame::collection = this;
 }
 
 void InventoryManager::Start() {
@@ -43,6 +63,47 @@ void InventoryManager::Start() {
 
 void InventoryManager::OnDestroy() {
     if (InventoryData == this) InventoryData = nullptr;
+    if (SaveGame::collection == this) SaveGame::collection = nullptr;
+}
+
+void InventoryManager::FromRecord(save& record) {
+    std::vector<saveSkirmer>& stored = record.SkirmersList_Data;
+    for (size_t i = 0; i < SkirmersList.size(); ++i) {
+        if (i < stored.size()) {
+            Apply(stored[i], SkirmersList[i]);
+            NeedFromPriceTable(SkirmersList[i], i);
+        } else {
+            // Added to the catalogue since this record was written.
+            FirstRunOf(SkirmersList[i], i);
+            stored.push_back(Mirror(SkirmersList[i]));
+        }
+    }
+}
+
+void InventoryManager::ToRecord(save& record) const {
+    std::vector<saveSkirmer>& stored = record.SkirmersList_Data;
+    for (size_t i = 0; i < SkirmersList.size(); ++i) {
+        if (i < stored.size())
+            stored[i] = Mirror(SkirmersList[i]);
+        else
+            stored.push_back(Mirror(SkirmersList[i]));
+    }
+}
+
+void InventoryManager::FirstRun() {
+    for (size_t i = 0; i < SkirmersList.size(); ++i) FirstRunOf(SkirmersList[i], i);
+}
+
+// The need of a skirmer's level is the price table's, whatever an older table or a hand put there.
+void InventoryManager::NeedFromPriceTable(Skirmer& s, std::size_t index) const {
+    const int level = s.Power_lvl;
+    if (level < 0 || static_cast<std::size_t>(level) >= upgradeCost_List.size()) return;
+    const int need = upgradeCost_List[static_cast<std::size_t>(level)].needPoints;
+    if (s.Need_points == need) return;
+    GameLogInfo("SaveGame: stored record: SkirmersList_Data[" + std::to_string(index) + "].Need_points " +
+                std::to_string(s.Need_points) + " is not what level " + std::to_string(level) +
+                " needs; reading " + std::to_string(need) + " from the price table");
+    s.Need_points = need;
 }
 
 Skirmer* InventoryManager::At(int index) {

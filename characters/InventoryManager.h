@@ -7,9 +7,17 @@
 // Invariants from the end of the grid building: UnlockedPrefab and LockedPrefab are disjoint and hold
 // every catalogue index once; an index is in UnlockedPrefab exactly when its skirmer is Unlocked (the
 // debug KnopkaChit excepted); unlockedSkirmerScObj is empty outside a box opening.
+//
+// The skirmers' progress is the save record's SkirmersList_Data (entry i is catalogue entry i): the
+// collection registers with the save controller when it wakes (SaveGame::collection) and takes or gives
+// the records' levels, points, needs and owned flags when the controller loads or writes. A first run
+// gives every skirmer level 1 needing 20 points and owns the first one (points and the other owned
+// flags keep their authored values); a loaded skirmer's need is the price table's row for its level.
 #include <vector>
 
 #include "characters/Skirmer.h"
+#include "characters/UpgradeCost.h"
+#include "core/SavedProgress.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Prefab.h"
@@ -17,7 +25,7 @@
 class SkirmerSlot;
 class TextTranslator;
 
-class InventoryManager : public vx::Component {
+class InventoryManager : public vx::Component, public SavedProgress {
 public:
     // Authored part of the locked section, hidden once none is locked.
     vx::GameObject* full_skirmers = nullptr;
@@ -36,6 +44,9 @@ public:
     vx::Prefab prefab_locked;
     TextTranslator* skirmer_count = nullptr;  // the collection title
     std::vector<int> unlockedSkirmerScObj;    // receivers of power points in the box being opened
+    // The level-up price table (row L: what level L needs); without a row for a level a loaded
+    // record's need is kept.
+    std::vector<UpgradeCost> upgradeCost_List;
 
     static InventoryManager* InventoryData;
 
@@ -59,6 +70,12 @@ public:
     // The record at a catalogue index, or null when the index is outside the catalogue.
     Skirmer* At(int index);
 
+    // The save record's SkirmersList_Data: entries the record lacks (the catalogue grew) start from
+    // their first-run values.
+    void FromRecord(save& record) override;
+    void ToRecord(save& record) const override;
+    void FirstRun() override;
+
 protected:
     void Awake() override;
     void Start() override;
@@ -68,6 +85,7 @@ private:
     void Generate(vx::GameObject* parent, bool inventory, bool unlocked);
     // A tile of `prefab` under `parent` showing `record` (null, logged, when the template has no slot).
     SkirmerSlot* MakeTile(const vx::Prefab& prefab, vx::GameObject* parent, Skirmer& record, bool inventory);
+    void NeedFromPriceTable(Skirmer& s, std::size_t index) const;
 
     int skirmer_num = -1;
 };

@@ -1,7 +1,5 @@
 #include "characters/SkirmerSlot.h"
 
-#include "boxes/BoxOpen.h"
-#include "boxes/powerPointsDropObj.h"
 #include "characters/InventoryManager.h"
 #include "characters/SkirmPanelManager.h"
 #include "characters/Skirmer.h"
@@ -10,6 +8,8 @@
 #include "core/TextTranslator.h"
 #include "shell/SfxManager.h"
 #include "shell/ViewManager.h"
+
+PowerPointPick* SkirmerSlot::powerPointPick = nullptr;
 
 void SkirmerSlot::StartSlot() {
     if (!skirmer || !skirmer->skirmer) {
@@ -74,10 +74,10 @@ void SkirmerSlot::openSkirmerPanelWithInformation() {
 
 void SkirmerSlot::GetPW(int powerPointCount, int numSkirmerInList) {
     SfxManager::PlaySlot(&SfxManager::ButtonSound, "ButtonSound");
-    BoxOpen* opening = BoxOpen::SBoxOpen;
-    powerPointsDropObj* presenter = opening ? opening->powerPointsDrop : nullptr;
-    if (!presenter) {
-        GameLogError("SkirmerSlot.GetPW: no box opening with a power-point presenter; nothing is credited");
+    const char* noPresenter =
+        "SkirmerSlot.GetPW: no box opening with a power-point presenter; nothing is credited";
+    if (!powerPointPick) {
+        GameLogError(noPresenter);
         return;
     }
     InventoryManager* inventory = InventoryManager::InventoryData;
@@ -87,9 +87,5 @@ void SkirmerSlot::GetPW(int powerPointCount, int numSkirmerInList) {
                      " is not a skirmer of the catalogue; nothing is credited");
         return;
     }
-    // The chooser's tiles (this one among them) are destroyed at the end of the frame, so the fields
-    // read below stay valid for this call.
-    presenter->powerPointsDropGenerator(powerPointCount, receiver);
-    opening->ClearFinalParent(presenter->GETPower_pointParent);
-    if (presenter->GETPower_point) presenter->GETPower_point->SetActive(false);
+    if (!powerPointPick->PickedFor(powerPointCount, *receiver)) GameLogError(noPresenter);
 }

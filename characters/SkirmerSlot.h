@@ -12,6 +12,7 @@
 //   SkirmerSlot* slot = tile->Get<SkirmerSlot>();
 //   slot->skirmer = &record;   // a record of InventoryManager::SkirmersList
 //   slot->StartSlot();
+#include "characters/PowerPointPick.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
@@ -50,6 +51,8 @@ public:
     // powerPointCount points to the skirmer at catalogue index numSkirmerInList, and the chooser is
     // cleared and closed.
     void GetPW(int powerPointCount, int numSkirmerInList);
+    // The box opening's chooser, registered while the opening lives (null without one).
+    static PowerPointPick* powerPointPick;
     // Opens the info panel for `skirmer` (locked skirmers too).
     void openSkirmerPanelWithInformation();
 };

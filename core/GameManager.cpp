@@ -5,8 +5,6 @@
 #include "core/Wiring.h"
 #include "platform/engine/Application.h"
 #include "platform/services/Services.h"
-#include "shell/menuAnim.h"
-#include "shell/menu_btn.h"
 
 GameManager* GameManager::SGameManager = nullptr;
 
@@ -57,9 +55,9 @@ vx::GameObject* GameManager::SideMenu() const {
 }
 
 void GameManager::menuBtn() {
-    if (Menu_btn) Menu_btn->a = 0;
+    if (Menu_btn) Menu_btn->MarkClosed();
     vx::GameObject* sideMenu = SideMenu();
-    if (menuAnim* anim = sideMenu ? sideMenu->Get<menuAnim>() : nullptr) anim->OnClose();
+    if (SideMenuSlide* slide = sideMenu ? sideMenu->Get<SideMenuSlide>() : nullptr) slide->OnClose();
 }
 
 void GameManager::Awake() {
@@ -68,9 +66,9 @@ void GameManager::Awake() {
     // The side-menu button and its menu come together: a wired button needs the menu in panels entry 2.
     if (Menu_btn) {
         vx::GameObject* sideMenu = SideMenu();
-        CheckWiring(
-            *this, "GameManager",
-            {{sideMenu ? sideMenu->Get<menuAnim>() : nullptr, "side menu with its menuAnim in panels[2]"}});
+        CheckWiring(*this, "GameManager",
+                    {{sideMenu ? sideMenu->Get<SideMenuSlide>() : nullptr,
+                      "side menu with its menuAnim in panels[2]"}});
     }
 }
 

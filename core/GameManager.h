@@ -14,16 +14,18 @@
 #include "core/Player.h"
 #include "core/Toast.h"
 
-class menu_btn;
+// The side menu's button and slide live in the shell above core; the manager knows them by what it
+// asks of them (core/SideMenu.h).
+#include "core/SideMenu.h"
 
 class GameManager : public vx::Component {
 public:
     Player* player = nullptr;
-    menu_btn* Menu_btn = nullptr;
+    SideMenuButton* Menu_btn = nullptr;  // the top bar's menu_btn
     Toast* toast = nullptr;
     vx::Text* coinValue = nullptr;
     vx::Text* gemValue = nullptr;
-    std::vector<vx::GameObject*> panels;  // entry kSideMenuEntry is the side menu (it carries a menuAnim)
+    std::vector<vx::GameObject*> panels;  // entry kSideMenuEntry is the side menu (its menuAnim is the slide)
     vx::GameObject* OpenBoxPanel = nullptr;
     vx::Text* PlayerName_text = nullptr;
     vx::Image* background_img = nullptr;

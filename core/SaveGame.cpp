@@ -1,6 +1,5 @@
 #include "core/SaveGame.h"
 
-#include "characters/InventoryManager.h"
 #include "core/GameLog.h"
 #include "core/GameManager.h"
 #include "core/Player.h"
@@ -8,51 +7,14 @@
 #include "core/SaveRecordJson.h"
 #include "core/SetAside.h"
 #include "core/Toast.h"
-#include "economy/btn_bonusShop.h"
-#include "economy/shop.h"
 #include "platform/engine/Application.h"
 #include "platform/services/Services.h"
-#include "shell/PanelEntry.h"
-#include "shell/Settings.h"
-#include "shell/SfxManager.h"
-#include "shell/ViewManager.h"
-#include "shell/btnSettings.h"
 
 SaveGame* SaveGame::SSaveGame = nullptr;
 bool SaveGame::dirty_ = false;
-
-namespace {
-
-saveSkirmer Mirror(const Skirmer& s) {
-    return {s.Power_lvl, s.Points, s.Need_points, s.Unlocked};
-}
-
-void Apply(const saveSkirmer& from, Skirmer& to) {
-    to.Power_lvl = from.Power_lvl;
-    to.Points = from.Points;
-    to.Need_points = from.Need_points;
-    to.Unlocked = from.Unlocked;
-}
-
-// A skirmer's first-run values: level 1, 20 points needed, the first catalogue entry owned; the
-// points and the other entries' owned flags keep their authored values.
-void FirstRun(Skirmer& s, size_t index) {
-    s.Power_lvl = 1;
-    s.Need_points = 20;
-    if (index == 0) s.Unlocked = true;
-}
-
-btnSettings* ToggleAt(const Settings* settings, size_t i) {
-    vx::GameObject* obj = settings->settingsBtn[i];
-    return obj ? obj->Get<btnSettings>() : nullptr;
-}
-
-btn_bonusShop* BonusAt(const shop* s, size_t i) {
-    vx::GameObject* obj = s->btnBonus[i];
-    return obj ? obj->Get<btn_bonusShop>() : nullptr;
-}
-
-}  // namespace
+SavedProgress* SaveGame::collection = nullptr;
+SavedProgress* SaveGame::soundSwitches = nullptr;
+PanelNavigator* SaveGame::navigator = nullptr;
 
 void SaveGame::MarkDirty() {
     dirty_ = true;
@@ -65,7 +27,7 @@ void SaveGame::Awake() {
         GameLogError("SaveGame: no Player is wired; the name and the wallet are neither loaded nor saved");
     if (!settings) GameLogError("SaveGame: no Settings is wired; the toggles are neither loaded nor saved");
     if (!shop) GameLogError("SaveGame: no shop is wired; the bonus buttons are neither loaded nor saved");
-    if (!InventoryManager::InventoryData)
+    if (!collection)
         GameLogError(
             "SaveGame: no InventoryManager exists yet; create it before the save controller in the scene");
 
@@ -89,8 +51,7 @@ void SaveGame::Awake() {
 }
 
 void SaveGame::FirstRunDefaults() {
-    if (InventoryManager* inv = InventoryManager::InventoryData)
-        for (size_t i = 0; i < inv->SkirmersList.size(); ++i) FirstRun(inv->SkirmersList[i], i);
+    if (collection) collection->FirstRun();
 }
 
 void SaveGame::Load(const vx::KeyValueStore::StoredValue& stored) {
@@ -122,40 +83,9 @@ void SaveGame::Load(const vx::KeyValueStore::StoredValue& stored) {
         Player->coins = sv.coins_Data;
         Player->gems = sv.gems_Data;
     }
-    if (InventoryManager* inv = InventoryManager::InventoryData) {
-        std::vector<Skirmer>& list = inv->SkirmersList;
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (i < sv.SkirmersList_Data.size()) {
-                Apply(sv.SkirmersList_Data[i], list[i]);
-                NeedFromPriceTable(list[i], i);
-            } else {
-                // Added to the catalogue since this record was written.
-                FirstRun(list[i], i);
-                sv.SkirmersList_Data.push_back(Mirror(list[i]));
-            }
-        }
-    }
-    if (settings) {
-        for (size_t i = 0; i < settings->settingsBtn.size(); ++i) {
-            btnSettings* toggle = ToggleAt(settings, i);
-            if (i < sv.btnSettings_Data.size()) {
-                if (toggle) toggle->on = sv.btnSettings_Data[i].on;
-            } else {
-                sv.btnSettings_Data.push_back({toggle ? toggle->on : false});
-            }
-        }
-        settings->updateBtn();
-    }
-    if (shop) {
-        for (size_t i = 0; i < shop->btnBonus.size(); ++i) {
-            btn_bonusShop* bonus = BonusAt(shop, i);
-            if (i < sv.btnBonusShop_Data.size()) {
-                if (bonus) bonus->get = sv.btnBonusShop_Data[i].on;
-            } else {
-                sv.btnBonusShop_Data.push_back({bonus ? bonus->get : false});
-            }
-        }
-    }
+    // The collection first (its records), then the toggles and the bonus buttons.
+    for (SavedProgress* part : {collection, settings, shop})
+        if (part) part->FromRecord(sv);
 }
 
 void SaveGame::KeepAside(const std::variant<std::string, int>& value, const char* base) {
@@ -170,22 +100,9 @@ void SaveGame::KeepAside(const std::variant<std::string, int>& value, const char
     keptUnder_ = place.key;
 }
 
-// The need of a skirmer's level is the price table's, whatever an older table or a hand put there.
-void SaveGame::NeedFromPriceTable(Skirmer& s, std::size_t index) {
-    const int level = s.Power_lvl;
-    if (level < 0 || static_cast<std::size_t>(level) >= upgradeCost_List.size()) return;
-    const int need = upgradeCost_List[static_cast<std::size_t>(level)].needPoints;
-    if (s.Need_points == need) return;
-    GameLogInfo("SaveGame: stored record: SkirmersList_Data[" + std::to_string(index) + "].Need_points " +
-                std::to_string(s.Need_points) + " is not what level " + std::to_string(level) +
-                " needs; reading " + std::to_string(need) + " from the price table");
-    s.Need_points = need;
-}
-
 void SaveGame::Start() {
-    if (SfxManager* sfx = SfxManager::SSfxManager) {
-        sfx->soundsEffectOff = sv.soundsEffectOff;
-        sfx->musicOff = sv.musicOff;
+    if (soundSwitches) {
+        soundSwitches->FromRecord(sv);
     } else {
         GameLogError("SaveGame: no sound manager; the stored sound switches are not applied");
     }
@@ -203,18 +120,13 @@ void SaveGame::Start() {
 }
 
 void SaveGame::ShowFirstPanel() {
-    ViewManager* vm = ViewManager::SViewManager;
-    if (!vm) {
+    if (!navigator) {
         GameLogError("SaveGame: no panel navigator; neither the name screen nor the main menu is shown");
     } else if (!Player || Player->PlayerName.empty()) {
-        vm->show_panel("Login");
+        navigator->show_panel("Login");
     } else {
-        constexpr std::size_t topBar = Index(PanelEntry::TopBar);
-        if (vm->panels.size() > topBar && vm->panels[topBar])
-            vm->panels[topBar]->SetActive(true);
-        else
-            GameLogError("SaveGame: the navigator has no top bar entry to show");
-        vm->show_panel("Main_menu");
+        if (!navigator->ShowTopBar()) GameLogError("SaveGame: the navigator has no top bar entry to show");
+        navigator->show_panel("Main_menu");
     }
 }
 
@@ -224,33 +136,8 @@ std::string SaveGame::RecordText() {
         sv.coins_Data = Player->coins;
         sv.gems_Data = Player->gems;
     }
-    if (InventoryManager* inv = InventoryManager::InventoryData) {
-        const std::vector<Skirmer>& list = inv->SkirmersList;
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (i < sv.SkirmersList_Data.size())
-                sv.SkirmersList_Data[i] = Mirror(list[i]);
-            else
-                sv.SkirmersList_Data.push_back(Mirror(list[i]));
-        }
-    }
-    if (SfxManager* sfx = SfxManager::SSfxManager) {
-        sv.musicOff = sfx->musicOff;
-        sv.soundsEffectOff = sfx->soundsEffectOff;
-    }
-    if (settings) {
-        for (size_t i = 0; i < settings->settingsBtn.size(); ++i) {
-            btnSettings* toggle = ToggleAt(settings, i);
-            if (i >= sv.btnSettings_Data.size()) sv.btnSettings_Data.push_back({});
-            if (toggle) sv.btnSettings_Data[i].on = toggle->on;
-        }
-    }
-    if (shop) {
-        for (size_t i = 0; i < shop->btnBonus.size(); ++i) {
-            btn_bonusShop* bonus = BonusAt(shop, i);
-            if (i >= sv.btnBonusShop_Data.size()) sv.btnBonusShop_Data.push_back({});
-            if (bonus) sv.btnBonusShop_Data[i].on = bonus->get;
-        }
-    }
+    for (SavedProgress* part : {collection, soundSwitches, settings, shop})
+        if (part) part->ToRecord(sv);
     return SaveRecordJson::Write(sv);
 }
 

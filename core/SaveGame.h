@@ -29,27 +29,31 @@
 //     write over it, so no amount the player had is ever lost to a repair;
 //   - either way the player is told once, by the toast on the first frame, where it was kept;
 //   - a skirmer's needed points come from the price table's row for its level (logged when the stored
-//     need differs), so a record never asks for more or fewer points than the table.
+//     need differs), so a record never asks for more or fewer points than the table (the collection
+//     applies it as it takes its records: InventoryManager::upgradeCost_List).
 //   - a store that cannot be read right now (another program holds its file) may hold progress: the
 //     controller then neither loads nor starts a first run, shows the notice that says so instead of
 //     any panel, and leaves the live values as authored (what is written meanwhile never reaches the
 //     file; the scene is built again once it can be read).
 //
+// The subsystems that hold the live values sit above core, and the controller knows them only as
+// SavedProgress (core/SavedProgress.h) and PanelNavigator (core/PanelNavigator.h): the settings panel and the
+// exchange are wired as `settings` and `shop`; the collection (InventoryManager::InventoryData), the
+// sound manager and the panel navigator register themselves in the slots below when they wake.
+//
 // Start-up order: the inventory manager, the game manager and the panel navigator are created before
-// this controller (the load reads InventoryManager::InventoryData and shows a panel), and this
-// controller's first frame comes before the sound manager's.
+// this controller (the load fills the collection's records and shows a panel), and this controller's
+// first frame comes before the sound manager's.
 #include <string>
 #include <vector>
 
-#include "characters/UpgradeCost.h"
+#include "core/PanelNavigator.h"
+#include "core/SavedProgress.h"
 #include "core/save.h"
 #include "platform/scene/Component.h"
 #include "platform/services/KeyValueStore.h"
 
 class Player;
-class Settings;
-class shop;
-struct Skirmer;
 
 class SaveGame : public vx::Component {
 public:
@@ -59,13 +63,16 @@ public:
 
     SaveGame() { wantsFrameUpdate_ = true; }
 
-    ::Player* Player = nullptr;    // the wallet (GameManager::player)
-    Settings* settings = nullptr;  // its settingsBtn toggles and updateBtn()
-    ::shop* shop = nullptr;        // its btnBonus buttons
-    save sv;                       // the record in memory: authored, then replaced by the stored one
-    // The level-up price table (row L: what level L needs); without a row for a level the stored need
-    // is kept.
-    std::vector<UpgradeCost> upgradeCost_List;
+    ::Player* Player = nullptr;         // the wallet (GameManager::player)
+    SavedProgress* settings = nullptr;  // the settings panel: its settingsBtn toggles, then updateBtn()
+    SavedProgress* shop = nullptr;      // the exchange: its btnBonus buttons
+    save sv;                            // the record in memory: authored, then replaced by the stored one
+
+    // Registered by their owners while they live: the collection's skirmers, the sound manager's two
+    // switches, and the panel navigator.
+    static SavedProgress* collection;
+    static SavedProgress* soundSwitches;
+    static PanelNavigator* navigator;
 
     // The notice shown, instead of any panel, when the store cannot be read.
     vx::GameObject* unreadableWindow = nullptr;
@@ -101,7 +108,6 @@ private:
     void FirstRunDefaults();
     // Keeps the stored value under `base` (or a numbered key after it); the first frame says where.
     void KeepAside(const std::variant<std::string, int>& value, const char* base);
-    void NeedFromPriceTable(Skirmer& s, std::size_t index);
     void Write(const std::string& text);
     void ShowFirstPanel();
 

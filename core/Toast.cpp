@@ -3,11 +3,11 @@
 #include "core/GameMultiLang.h"
 #include "core/TextTranslator.h"
 #include "core/Wiring.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Text.h"
-#include "shell/SfxManager.h"
+
+std::function<void()> Toast::popSound;
 
 vx::Text* Toast::Label() const {
     return _messageText ? _messageText->gameObject()->Get<vx::Text>() : nullptr;
@@ -26,8 +26,7 @@ void Toast::Pop(const std::string& text) {
 }
 
 void Toast::Pop(const std::string& key, std::initializer_list<std::string> args) {
-    if (SfxManager::SSfxManager && SfxManager::SSfxManager->ToastSound)
-        SfxManager::SSfxManager->ToastSound->Play();
+    if (popSound) popSound();
     if (vx::Text* label = Label()) {
         std::string text = GameMultiLang::GetTraduction(key);
         std::size_t i = 0;

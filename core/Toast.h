@@ -2,6 +2,7 @@
 // The pop-up message. Its object carries an Animator (whose controller is a ToastPopClip) that shows
 // the message on the trigger "Pop" and hides it again. The message text and the Animator are checked
 // when the toast wakes; a toast missing one of them still does what it can with the other.
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -24,6 +25,10 @@ public:
     // Scene wiring: the TextTranslator whose object also carries the Text that shows the message.
     void SetMessageText(TextTranslator* messageText) { _messageText = messageText; }
     TextTranslator* messageText() const { return _messageText; }
+
+    // Plays the toast sound: the sound manager (in the shell, above core) sets it when it wakes and
+    // clears it when it goes; while it is empty a message pops without a sound.
+    static std::function<void()> popSound;
 
 protected:
     void Awake() override;

@@ -1,9 +1,5 @@
 #include "economy/AdsManager.h"
 
-#include "boxes/Box.h"
-#include "boxes/BoxOpen.h"
-#include "boxes/coinDropOBJ.h"
-#include "boxes/gemDropObj.h"
 #include "core/Amounts.h"
 #include "core/GameLog.h"
 #include "core/GameManager.h"
@@ -20,6 +16,7 @@
 #endif
 
 AdsManager* AdsManager::SAdsManager = nullptr;
+OpeningRewards* AdsManager::opening = nullptr;
 const char* const AdsManager::APP_KEY = VX_ADS_APP_KEY;
 
 namespace {
@@ -78,7 +75,7 @@ void AdsManager::Initialize() {
     listening_ = true;
 }
 
-void AdsManager::GetParametr(const std::string& rewardedName, int value, Box* rewardBox) {
+void AdsManager::GetParametr(const std::string& rewardedName, int value, RewardedBox* rewardBox) {
     RewardedName = rewardedName;
     box = rewardBox;
     Value = value;
@@ -109,7 +106,7 @@ bool AdsManager::CanShow(vx::AdvertType type) const {
 }
 
 bool AdsManager::OpeningRuns() const {
-    return BoxOpen::SBoxOpen && BoxOpen::SBoxOpen->boxOpeningBool;
+    return opening && opening->OpeningRuns();
 }
 
 bool AdsManager::RewardedRuns() const {
@@ -228,13 +225,8 @@ void AdsManager::OnRewardedVideoFinished(double, const std::string&) {
             GameLogError("AdsManager: a VexaBox video finished with no box remembered; nothing opens");
         }
     } else if (RewardedName == "CoinADS" || RewardedName == "GemADS") {
-        BoxOpen* open = BoxOpen::SBoxOpen;
         const bool coins = RewardedName == "CoinADS";
-        if (open && coins && open->coinDrop) {
-            open->coinDrop->coinDropGenerator(Value);
-        } else if (open && !coins && open->gemDrop) {
-            open->gemDrop->gemDropGenerator(Value);
-        } else {
+        if (!(opening && (coins ? opening->PresentCoins(Value) : opening->PresentGems(Value)))) {
             // The video was watched: without the presenter the reward still reaches the wallet.
             GameManager* gm = GameManager::SGameManager;
             if (!gm || !gm->player) {

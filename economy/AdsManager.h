@@ -30,13 +30,12 @@
 #include <memory>
 #include <string>
 
+#include "economy/OpeningRewards.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/AdvertService.h"
 #include "platform/services/Reachability.h"
-
-class Box;
 
 class AdsManager : public vx::Component, public vx::RewardedVideoListener, public vx::InterstitialListener {
 public:
@@ -60,14 +59,17 @@ public:
     // leaves it as it is).
     std::string RewardedName;
     int Value = 0;
-    Box* box = nullptr;
+    RewardedBox* box = nullptr;
+
+    // The box opening, registered while it lives (null without one).
+    static OpeningRewards* opening;
 
     AdsManager();
 
     // Initialises the advert service and registers this manager as its rewarded-video listener, as the
     // first frame does, without a connection check.
     void Initialize();
-    void GetParametr(const std::string& rewardedName, int value, Box* rewardBox);
+    void GetParametr(const std::string& rewardedName, int value, RewardedBox* rewardBox);
     // Sets the service's mute-when-calls-are-muted option, then starts a reachability check whose result
     // lands in InternetWork. Without a network the result is there when this returns.
     void CheckConnection();

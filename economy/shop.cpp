@@ -7,9 +7,15 @@
 #include "core/GameManager.h"
 #include "core/SaveGame.h"
 #include "economy/AdsManager.h"
+#include "economy/btn_bonusShop.h"
 #include "shell/SfxManager.h"
 
 namespace {
+
+btn_bonusShop* BonusAt(const shop& s, size_t i) {
+    vx::GameObject* obj = s.btnBonus[i];
+    return obj ? obj->Get<btn_bonusShop>() : nullptr;
+}
 
 void Pop(const char* key) {
     GameManager* gm = GameManager::SGameManager;
@@ -82,4 +88,25 @@ void shop::ADSExchanger(const shopElement_Scriptableobj& item) {
     }
     ads->GetParametr(Item.costType == cost_Type::coin ? "CoinADS" : "GemADS", Item.get, nullptr);
     ads->StartCoroutine("IEShowRewardedVideoTimer");
+}
+
+void shop::FromRecord(save& record) {
+    std::vector<saveBtn>& stored = record.btnBonusShop_Data;
+    for (size_t i = 0; i < btnBonus.size(); ++i) {
+        btn_bonusShop* bonus = BonusAt(*this, i);
+        if (i < stored.size()) {
+            if (bonus) bonus->get = stored[i].on;
+        } else {
+            stored.push_back({bonus ? bonus->get : false});
+        }
+    }
+}
+
+void shop::ToRecord(save& record) const {
+    std::vector<saveBtn>& stored = record.btnBonusShop_Data;
+    for (size_t i = 0; i < btnBonus.size(); ++i) {
+        btn_bonusShop* bonus = BonusAt(*this, i);
+        if (i >= stored.size()) stored.push_back({});
+        if (bonus) stored[i].on = bonus->get;
+    }
 }

@@ -15,15 +15,20 @@
 // coins ("CoinADS") or gems ("GemADS"); otherwise pops "internet_not_working". Nothing is charged.
 #include <vector>
 
+#include "core/SavedProgress.h"
 #include "economy/shopElement_Scriptableobj.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 
 class Player;
 
-class shop : public vx::Component {
+class shop : public vx::Component, public SavedProgress {
 public:
     std::vector<vx::GameObject*> btnBonus;  // each carries a btn_bonusShop
+    // The save record's btnBonusShop_Data: entry i is the claimed flag of btnBonus[i] (the save controller
+    // is wired to this exchange as SaveGame::shop).
+    void FromRecord(save& record) override;
+    void ToRecord(save& record) const override;
 
     void Exchanger(const shopElement_Scriptableobj& item);
     void ADSExchanger(const shopElement_Scriptableobj& item);

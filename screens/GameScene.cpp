@@ -119,7 +119,7 @@ void BuildGameScene(vx::Scene& scene) {
     saver->Player = r.player;
     saver->settings = settings.settings;
     saver->shop = shop.shop;
-    saver->upgradeCost_List = catalogue.upgradeCosts;
+    inv->upgradeCost_List = catalogue.upgradeCosts;
     saver->unreadableWindow = windows.unreadable;
     saver->sv.SkirmersList_Data.assign(inv->SkirmersList.size(), saveSkirmer{});
     if (!saver->sv.SkirmersList_Data.empty()) saver->sv.SkirmersList_Data[0].Unlocked = true;

@@ -7,6 +7,15 @@
 #include "shell/SfxManager.h"
 #include "shell/btnSettings.h"
 
+namespace {
+
+btnSettings* ToggleAt(const Settings& settings, size_t i) {
+    vx::GameObject* obj = settings.settingsBtn[i];
+    return obj ? obj->Get<btnSettings>() : nullptr;
+}
+
+}  // namespace
+
 void Settings::Awake() {
     for (size_t i = 0; i < settingsBtn.size(); ++i) {
         vx::GameObject* toggle = settingsBtn[i];
@@ -105,5 +114,27 @@ void Settings::updateBtn() {
         btnSettings* state = toggle ? toggle->Get<btnSettings>() : nullptr;
         if (!state || state->on) continue;
         if (auto* image = toggle->Get<vx::Image>()) image->sprite = btn_off;
+    }
+}
+
+void Settings::FromRecord(save& record) {
+    std::vector<saveBtn>& stored = record.btnSettings_Data;
+    for (size_t i = 0; i < settingsBtn.size(); ++i) {
+        btnSettings* toggle = ToggleAt(*this, i);
+        if (i < stored.size()) {
+            if (toggle) toggle->on = stored[i].on;
+        } else {
+            stored.push_back({toggle ? toggle->on : false});
+        }
+    }
+    updateBtn();
+}
+
+void Settings::ToRecord(save& record) const {
+    std::vector<saveBtn>& stored = record.btnSettings_Data;
+    for (size_t i = 0; i < settingsBtn.size(); ++i) {
+        btnSettings* toggle = ToggleAt(*this, i);
+        if (i >= stored.size()) stored.push_back({});
+        if (toggle) stored[i].on = toggle->on;
     }
 }

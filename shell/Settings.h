@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "core/SavedProgress.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 
 class btnSettings;
 
-class Settings : public vx::Component {
+class Settings : public vx::Component, public SavedProgress {
 public:
     std::string btn_on;   // sprite of a toggle that is on
     std::string btn_off;  // sprite of a toggle that is off
@@ -22,6 +23,12 @@ public:
     void color_changer();
     // Gives every toggle that is off the btn_off picture (after the save record restored the states).
     void updateBtn();
+
+    // The save record's btnSettings_Data: entry i is the `on` of settingsBtn[i]'s toggle; taking the
+    // record's states ends with updateBtn() (the save controller is wired to this panel as
+    // SaveGame::settings).
+    void FromRecord(save& record) override;
+    void ToRecord(save& record) const override;
 
 protected:
     // Names each toggle that is missing, or lacks its btnSettings or its Image; such a toggle is left out.

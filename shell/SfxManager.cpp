@@ -1,6 +1,8 @@
 #include "shell/SfxManager.h"
 
 #include "core/GameLog.h"
+#include "core/SaveGame.h"
+#include "core/Toast.h"
 
 SfxManager* SfxManager::SSfxManager = nullptr;
 
@@ -30,7 +32,22 @@ void SfxManager::PlaySlot(vx::AudioSource* SfxManager::*slot, const char* slotNa
 
 void SfxManager::Awake() {
     // The first live manager keeps the singleton; its OnDestroy frees it for the next scene's manager.
-    if (!SSfxManager) SSfxManager = this;
+    if (SSfxManager) return;
+    SSfxManager = this;
+    SaveGame::soundSwitches = this;
+    Toast::popSound = [this] {
+        if (ToastSound) ToastSound->Play();
+    };
+}
+
+void SfxManager::FromRecord(save& record) {
+    soundsEffectOff = record.soundsEffectOff;
+    musicOff = record.musicOff;
+}
+
+void SfxManager::ToRecord(save& record) const {
+    record.musicOff = musicOff;
+    record.soundsEffectOff = soundsEffectOff;
 }
 
 void SfxManager::Start() {
@@ -42,7 +59,10 @@ void SfxManager::Start() {
 }
 
 void SfxManager::OnDestroy() {
-    if (SSfxManager == this) SSfxManager = nullptr;
+    if (SSfxManager != this) return;
+    SSfxManager = nullptr;
+    SaveGame::soundSwitches = nullptr;
+    Toast::popSound = nullptr;
 }
 
 void SfxManager::CheckSFX() {

@@ -2,14 +2,17 @@
 // The one sound manager: the background music, the eleven effect sources, and the two switches.
 // Effects are silenced by volume 0 (they still play, unheard) and restored by volume 1; the music is
 // switched off by pausing it. While an advert covers the game the music holds where it is, and it carries
-// on after the advert unless it is switched off. The first live manager keeps the singleton.
+// on after the advert unless it is switched off. The first live manager keeps the singleton; while it
+// holds it, it also plays the toast's sound (Toast::popSound) and keeps the two switches in the save
+// record (SaveGame::soundSwitches).
 #include <array>
 #include <string>
 
+#include "core/SavedProgress.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Component.h"
 
-class SfxManager : public vx::Component {
+class SfxManager : public vx::Component, public SavedProgress {
 public:
     static SfxManager* SSfxManager;
 
@@ -50,6 +53,11 @@ public:
 
     // The effects group, ButtonSound to SkirmerVoice, in declaration order (unwired slots are null).
     std::array<vx::AudioSource*, 11> effects() const;
+
+    // The record's musicOff and soundsEffectOff (given to the live manager on the save controller's
+    // first frame).
+    void FromRecord(save& record) override;
+    void ToRecord(save& record) const override;
 
 protected:
     void Awake() override;

@@ -5,6 +5,7 @@
 
 #include "core/GameLog.h"
 #include "core/GameManager.h"
+#include "core/SaveGame.h"
 #include "core/Wiring.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
@@ -63,6 +64,7 @@ bool ViewManager::IsPanelName(const std::string& name) {
 
 void ViewManager::Awake() {
     SViewManager = this;
+    SaveGame::navigator = this;
     if (vx::Engine* engine = vx::Engine::Current())
         engine->events().onKey.AddListener([this](const std::string& key) { OnKey(key); }, gameObject());
     else
@@ -89,7 +91,9 @@ void ViewManager::Awake() {
 }
 
 void ViewManager::OnDestroy() {
-    if (SViewManager == this) SViewManager = nullptr;
+    if (SViewManager != this) return;
+    SViewManager = nullptr;
+    SaveGame::navigator = nullptr;
 }
 
 vx::GameObject* ViewManager::Entry(PanelEntry entry) const {
@@ -195,4 +199,11 @@ void ViewManager::OnBackKey() {
         else
             GameLogError("ViewManager: no quit confirmation is wired; the back key does nothing");
     }
+}
+
+bool ViewManager::ShowTopBar() {
+    vx::GameObject* bar = Entry(PanelEntry::TopBar);
+    if (!bar) return false;
+    bar->SetActive(true);
+    return true;
 }

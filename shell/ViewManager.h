@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "core/PanelNavigator.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "shell/PanelEntry.h"
 
-class ViewManager : public vx::Component {
+// Registered as the save controller's navigator (SaveGame::navigator) while it holds SViewManager.
+class ViewManager : public vx::Component, public PanelNavigator {
 public:
     // Authored: the top-level panels, kPanelEntryCount of them, addressed by PanelEntry. Checked when the
     // navigator wakes: a short list is padded with empty entries, and each empty entry that the table
@@ -35,7 +37,9 @@ public:
     // beneath one may change or open a window, so while one shows the back key does nothing.
     std::vector<vx::GameObject*> coveringPanels;
 
-    void show_panel(const std::string& show_name);
+    void show_panel(const std::string& show_name) override;
+    // Switches on the top bar (panel entry TopBar); false when the list has none there.
+    bool ShowTopBar() override;
     // A button that leaves the shown screen for another one: switches off the panel recorded as shown
     // (so the one that opens sets its own background), then show_panel(show_name).
     void SwitchPanel(const std::string& show_name);

@@ -11,6 +11,7 @@
 // the children that are there.
 #include <vector>
 
+#include "core/SideMenu.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
@@ -18,7 +19,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Graphic.h"
 
-class menuAnim : public vx::Component {
+class menuAnim : public vx::Component, public SideMenuSlide {
 public:
     vx::Curve inType;
     vx::Curve btnType;
@@ -29,7 +30,7 @@ public:
     vx::GameObject* shade = nullptr;
 
     void OnShow();
-    void OnClose();
+    void OnClose() override;
     void disable();
 
 protected:

@@ -172,11 +172,12 @@ void CheckScene(vx::Resources& resources, const SkirmerCatalogue& skirmers,
                      std::to_string(needs) + " " + what + " (one entry each is saved)");
         };
         length("SkirmersList_Data", sv.SkirmersList_Data.size(), skirmers.skirmers.size(), "skirmers");
-        if (saver->settings)
-            length("btnSettings_Data", sv.btnSettings_Data.size(), saver->settings->settingsBtn.size(),
+        // The save controller knows them as what it saves; the check counts their entries.
+        if (const auto* settings = dynamic_cast<const Settings*>(saver->settings))
+            length("btnSettings_Data", sv.btnSettings_Data.size(), settings->settingsBtn.size(),
                    "settings toggles");
-        if (saver->shop)
-            length("btnBonusShop_Data", sv.btnBonusShop_Data.size(), saver->shop->btnBonus.size(),
+        if (const auto* exchange = dynamic_cast<const shop*>(saver->shop))
+            length("btnBonusShop_Data", sv.btnBonusShop_Data.size(), exchange->btnBonus.size(),
                    "bonus buttons");
         length("btnBonusShop_Data", sv.btnBonusShop_Data.size(), bonuses.size(),
                "bonus links in Shop/bonuses.json");

@@ -136,7 +136,7 @@ struct SaveScene {
         saver->settings = settings;
         saver->shop = bonusShop;
         saver->sv = a.record;
-        saver->upgradeCost_List = a.prices;
+        inv->upgradeCost_List = a.prices;  // the collection applies the price table to what it loads
 
         // The sound manager comes after the save controller, as in the game.
         sfx = s.Create("SfxManager", game)->Add<SfxManager>();

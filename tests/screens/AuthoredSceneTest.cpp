@@ -12,11 +12,17 @@
 #include <vector>
 
 #include "app/script/Tap.h"
+#include "boxes/BoxOpen.h"
+#include "characters/InventoryManager.h"
 #include "characters/SkirmerCatalogue.h"
+#include "characters/SkirmerSlot.h"
 #include "core/GameManager.h"
 #include "core/GameMultiLang.h"
 #include "core/Player.h"
+#include "core/SaveGame.h"
 #include "core/TextTranslator.h"
+#include "core/Toast.h"
+#include "economy/AdsManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/engine/Application.h"
@@ -154,6 +160,37 @@ TEST(AuthoredScene, StartUpOrderIsTheBuildersOrder) {
     EXPECT_EQ(top[2]->name(), "Canvas");
     EXPECT_EQ(GameManager::SGameManager, game.Find("GameManager")->Get<GameManager>());
     EXPECT_EQ(SfxManager::SSfxManager, game.Find("SfxManager")->Get<SfxManager>());
+}
+
+// A lower subsystem reaches a higher one only through what the higher one registered with it, so each
+// slot must hold this scene's object, a reloaded scene's after a reload, and nothing once it is gone.
+TEST(AuthoredScene, TheSubsystemsAboveRegisterWithThoseBelowWhileTheyLive) {
+    auto registered = [](GameFixture& game) {
+        vx::GameObject* openingView = game.Find("/Canvas/Overlay/BoxOpen");
+        ASSERT_NE(openingView, nullptr);
+        BoxOpen* opening = openingView->Get<BoxOpen>();
+        ASSERT_NE(opening, nullptr);
+        EXPECT_EQ(SaveGame::collection, game.Find("InventoryManager")->Get<InventoryManager>());
+        EXPECT_EQ(SaveGame::soundSwitches, game.Find("SfxManager")->Get<SfxManager>());
+        EXPECT_EQ(SaveGame::navigator, game.Find("ViewManager")->Get<ViewManager>());
+        EXPECT_TRUE(Toast::popSound);
+        EXPECT_EQ(AdsManager::opening, opening);
+        EXPECT_EQ(SkirmerSlot::powerPointPick, opening);
+    };
+    {
+        GameFixture game;
+        registered(game);
+        vx::Application::LoadScene(0);
+        game.Frames(2);
+        ASSERT_EQ(game.engine.loads(), 2);
+        registered(game);
+    }
+    EXPECT_EQ(SaveGame::collection, nullptr);
+    EXPECT_EQ(SaveGame::soundSwitches, nullptr);
+    EXPECT_EQ(SaveGame::navigator, nullptr);
+    EXPECT_FALSE(Toast::popSound);
+    EXPECT_EQ(AdsManager::opening, nullptr);
+    EXPECT_EQ(SkirmerSlot::powerPointPick, nullptr);
 }
 
 TEST(AuthoredScene, TheBackKeyClosesWindowsGoesBackAndAsksBeforeQuitting) {

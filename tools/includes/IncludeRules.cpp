@@ -33,6 +33,13 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
+// The position of the folder of `folders` that holds `path`, or -1.
+int PlaceIn(const std::vector<std::string>& folders, const std::string& path) {
+    for (size_t i = 0; i < folders.size(); ++i)
+        if (InFolder(path, folders[i])) return static_cast<int>(i);
+    return -1;
+}
+
 // A folder as the rules write it: a relative path without a trailing slash, no "." or ".." parts.
 bool PlainFolder(const std::string& f) {
     if (f.empty() || f.front() == '/' || f.back() == '/') return false;
@@ -85,11 +92,20 @@ std::optional<IncludeRules> IncludeRules::Parse(std::string_view text, const std
                 continue;
             }
             rules.limits_.push_back(std::move(limit));
+        } else if (words[0] == "order") {
+            if (folders.size() < 2) {
+                fault("an order line names at least two folders");
+                continue;
+            }
+            for (auto f = folders.begin(); f != folders.end(); ++f)
+                if (std::find(folders.begin(), f, *f) != f) fault(*f + " stands twice in the order");
+            rules.orders_.push_back({folders, lineNo, Joined(words)});
         } else {
-            fault("unknown rule \"" + words[0] + "\" (layer, only or never)");
+            fault("unknown rule \"" + words[0] + "\" (layer, only, never or order)");
         }
     }
-    if (rules.layers_.empty() && rules.limits_.empty()) errors.push_back(tableName + ": no rules");
+    if (rules.layers_.empty() && rules.limits_.empty() && rules.orders_.empty())
+        errors.push_back(tableName + ": no rules");
     if (errors.size() != faultsBefore) return std::nullopt;
     return rules;
 }
@@ -105,6 +121,7 @@ std::vector<std::string> IncludeRules::NamedFolders() const {
         out.insert(out.end(), l.from.begin(), l.from.end());
         out.insert(out.end(), l.to.begin(), l.to.end());
     }
+    for (const Order& o : orders_) out.insert(out.end(), o.folders.begin(), o.folders.end());
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
@@ -117,6 +134,7 @@ std::vector<std::string> IncludeRules::CheckedFolders() const {
         out.push_back(parent.empty() ? l.folder : parent);
     }
     for (const Limit& l : limits_) out.insert(out.end(), l.from.begin(), l.from.end());
+    for (const Order& o : orders_) out.insert(out.end(), o.folders.begin(), o.folders.end());
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     // A folder inside another one listed is walked with it.
@@ -167,6 +185,14 @@ std::vector<std::string> IncludeRules::Check(const std::string& path, std::strin
             out.push_back(
                 at + (limit.only ? " is outside what the rule allows" : " is in a folder the rule forbids") +
                 " (" + Where(limit.line) + ": " + limit.text + ")");
+        }
+        for (const Order& order : orders_) {
+            const int from = PlaceIn(order.folders, path);
+            const int to = PlaceIn(order.folders, inc.header);
+            if (from < 0 || to <= from) continue;
+            out.push_back(at + " is in " + order.folders[static_cast<size_t>(to)] + ", above " +
+                          order.folders[static_cast<size_t>(from)] + " in the order (" + Where(order.line) +
+                          ": " + order.text + ")");
         }
     }
     return out;

@@ -9,6 +9,8 @@
 //                            the folders beside them, only its own layer and the layers listed before it
 //   only FOLDER... : TO...   a file in one of the first folders includes quoted headers only from TO...
 //   never FOLDER... : TO...  a file in one of the first folders never includes a header from TO...
+//   order FOLDER...          folders from the bottom up: a file in one of them includes, of them, only
+//                            its own and those listed before it (so their includes form no circle)
 // Only quoted includes ("core/Wiring.h") are project headers; <...> includes are not looked at, nor
 // includes inside comments.
 #include <optional>
@@ -50,9 +52,15 @@ private:
         std::string folder;
         int line = 0;
     };
+    struct Order {
+        std::vector<std::string> folders;  // from the bottom up
+        int line = 0;
+        std::string text;
+    };
     std::string tableName_;
     std::vector<Layer> layers_;  // from the ground up
     std::vector<Limit> limits_;
+    std::vector<Order> orders_;
 
     int LayerOf(const std::string& path) const;  // -1: in none
     bool BesideLayers(const std::string& path) const;

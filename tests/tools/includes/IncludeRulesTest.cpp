@@ -18,6 +18,7 @@ layer base/mid   # comment after a rule
 layer base/top
 only base : base
 never game : front app
+order game/low game/mid game/top
 )";
 
 IncludeRules Rules(const char* table = kTable) {
@@ -58,6 +59,12 @@ TEST(IncludeRules, EachIncludeIsHeldToTheRulesOfTheFileThatMakesIt) {
         {"game/A.cpp", "app/lib/Main.h", "is in a folder the rule forbids"},
         {"game/A.cpp", "frontier/F.h", nullptr},  // a folder is matched whole, not by its first letters
         {"front/A.cpp", "app/X.h", nullptr},      // no rule for front/
+        {"game/top/A.cpp", "game/low/L.h", nullptr},
+        {"game/mid/sub/A.cpp", "game/mid/M.h", nullptr},
+        {"game/low/A.cpp", "game/mid/M.h",
+         "is in game/mid, above game/low in the order (rules.txt:7: order game/low game/mid game/top)"},
+        {"game/mid/A.h", "game/top/sub/T.h", "is in game/top, above game/mid in the order (rules.txt:7:"},
+        {"game/low/A.cpp", "game/lower/X.h", nullptr},
     };
     for (const Case& c : cases) {
         const std::string source = std::string("#include <vector>\n#include \"") + c.include + "\"\n";
@@ -109,24 +116,28 @@ only base y
 never : app
 never game :
 layer ../up
+order game/low
+order game/low game/top game/low
 )";
     std::vector<std::string> errors;
     EXPECT_FALSE(IncludeRules::Parse(table, "rules.txt", errors).has_value());
     EXPECT_EQ(errors, (std::vector<std::string>{
                           "rules.txt:2: base/low is already a layer (line 1)",
                           "rules.txt:3: a layer line names one folder",
-                          "rules.txt:4: unknown rule \"rule\" (layer, only or never)",
+                          "rules.txt:4: unknown rule \"rule\" (layer, only, never or order)",
                           "rules.txt:5: write only FOLDER... : FOLDER...",
                           "rules.txt:6: both sides of ':' name at least one folder",
                           "rules.txt:7: both sides of ':' name at least one folder",
                           "rules.txt:8: \"../up\" is not a folder path from the root",
+                          "rules.txt:9: an order line names at least two folders",
+                          "rules.txt:10: game/low stands twice in the order",
                       }));
     errors.clear();
     EXPECT_FALSE(IncludeRules::Parse("# nothing\n", "rules.txt", errors).has_value());
     EXPECT_EQ(errors, std::vector<std::string>{"rules.txt: no rules"});
 }
 
-TEST(IncludeRules, TheRealTableKeepsThePlatformBelowTheGameAndItsLayersInOrder) {
+TEST(IncludeRules, TheRealTableKeepsThePlatformBelowTheGameAndBothInOrder) {
     std::vector<std::string> errors;
     const std::string text = ReadAll(std::filesystem::path(VX_SOURCE_DIR) / "tools/includes/rules.txt");
     std::optional<IncludeRules> rules = IncludeRules::Parse(text, "rules.txt", errors);
@@ -148,7 +159,14 @@ TEST(IncludeRules, TheRealTableKeepsThePlatformBelowTheGameAndItsLayersInOrder) 
         {"platform/sdl/SceneRenderer.cpp", "platform/ads/AdvertOverlay.h", true},
         {"platform/ui/Button.cpp", "core/Wiring.h", false},
         {"core/SaveGame.cpp", "platform/services/Log.h", true},
-        {"economy/shop.cpp", "boxes/Box.h", true},
+        {"shell/Settings.cpp", "core/SaveGame.h", true},
+        {"boxes/Box.cpp", "economy/AdsManager.h", true},
+        {"boxes/BoxOpen.cpp", "characters/InventoryManager.h", true},
+        {"core/SaveGame.cpp", "shell/Settings.h", false},
+        {"core/GameManager.cpp", "shell/menuAnim.h", false},
+        {"characters/SkirmerSlot.cpp", "boxes/BoxOpen.h", false},
+        {"economy/AdsManager.cpp", "boxes/BoxOpen.h", false},
+        {"economy/shop.cpp", "boxes/Box.h", false},
         {"boxes/Box.cpp", "screens/Kit.h", false},
         {"shell/ViewManager.cpp", "app/host/App.h", false},
     };
@@ -164,7 +182,7 @@ TEST(IncludeRules, TheBuildsCheckFailsOnABackEdgeAndNamesIt) {
     fs::remove_all(root);
     fs::create_directories(root / "base/low");
     fs::create_directories(root / "base/mid");
-    fs::create_directories(root / "game");
+    for (const char* game : {"game/low", "game/mid", "game/top"}) fs::create_directories(root / game);
     fs::create_directories(root / "front");
     fs::create_directories(root / "app");
     std::ofstream(root / "rules.txt") << kTable;
