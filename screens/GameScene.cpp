@@ -166,7 +166,11 @@ void BuildGameScene(vx::Scene& scene) {
     gm->background_img = backdrop.picture;
     gm->particle_bg = backdrop.particles;
     gm->Menu_btn = topBar.menuButton;
-    gm->panels = {login.panel, mainMenu.panel, sideMenu.menu, topBar.bar};
+    using Slot = GameManager::PanelSlot;
+    gm->panels.assign(GameManager::Slot(Slot::Count), nullptr);
+    for (auto [slot, panel] : {std::pair{Slot::Login, login.panel}, std::pair{Slot::MainMenu, mainMenu.panel},
+                               std::pair{Slot::SideMenu, sideMenu.menu}, std::pair{Slot::TopBar, topBar.bar}})
+        gm->panels[GameManager::Slot(slot)] = panel;
     gm->OpenBoxPanel = boxOpen.root;
 
     // The navigator's table and its authored starting state: the main menu is showing, with the
