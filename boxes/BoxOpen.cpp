@@ -77,7 +77,8 @@ void BoxOpen::Awake() {
                  {box_obj, "box_obj"},
                  {coinDrop, "coinDrop"},
                  {powerPointsDrop, "powerPointsDrop"},
-                 {gemDrop, "gemDrop"}});
+                 {gemDrop, "gemDrop"},
+                 {newSkirmerDrop, "newSkirmerDrop"}});
 }
 
 void BoxOpen::Start() {
