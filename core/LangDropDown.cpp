@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/GameLog.h"
-#include "core/Wiring.h"
 #include "core/SaveGame.h"
+#include "core/Wiring.h"
 #include "platform/engine/Application.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/Services.h"

@@ -6,10 +6,10 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
-#include "tests/shell/UiTestSupport.h"
 #include "shell/ViewManager.h"
 #include "shell/ViewSetter.h"
 #include "shell/WindowAnimation.h"
+#include "tests/shell/UiTestSupport.h"
 
 namespace {
 
