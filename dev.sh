@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Set-up and build in one step on a Debian machine:
 #   ./dev.sh play   install what is missing, build the game, and start it (extra arguments go to the game)
-#   ./dev.sh test   install what is missing, build with warnings as errors, and run every test twice:
-#                   in build/ci and under AddressSanitizer + UndefinedBehaviorSanitizer in build/sanitize
+#   ./dev.sh test   install what is missing, check the sources' layout (format-check), build with warnings
+#                   as errors, and run every test twice: in build/ci and under AddressSanitizer +
+#                   UndefinedBehaviorSanitizer in build/sanitize
+#   ./dev.sh format-check   print the C++ files that differ from .clang-format; exits 1 if any does
+#   ./dev.sh format         rewrite those files to .clang-format (see tools/format-check.sh)
 #   ./dev.sh build  install what is missing and build the game only (the test programs are built by test)
 #   ./dev.sh bench  build and run the benchmarks: each figure beside its floor (docs/performance.md)
 #   ./dev.sh fuzz [SECONDS]   build the fuzz targets with clang (build/fuzz) and run each for SECONDS
@@ -14,7 +17,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-          libsqlite3-dev nlohmann-json3-dev libutf8proc-dev libfontconfig-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth)
+          libsqlite3-dev nlohmann-json3-dev libutf8proc-dev libfontconfig-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth clang-format)
 JOBS=$(( $(nproc) > 8 ? 8 : $(nproc) ))
 
 install_missing() {
@@ -56,10 +59,19 @@ case "$cmd" in
         ;;
     test)
         install_missing
+        tools/format-check.sh
         build ci
         ctest --preset ci -j "$JOBS"
         build sanitize
         ctest --preset sanitize -j "$JOBS"
+        ;;
+    format-check)
+        install_missing
+        exec tools/format-check.sh
+        ;;
+    format)
+        install_missing
+        exec tools/format-check.sh --fix
         ;;
     fuzz)
         install_missing
@@ -80,7 +92,7 @@ case "$cmd" in
         JOBS=$JOBS exec tools/bench/bench.sh
         ;;
     *)
-        echo "usage: ./dev.sh play|test|build|fuzz [SECONDS]|crashtest [N]|bench" >&2
+        echo "usage: ./dev.sh play|test|build|format-check|format|fuzz [SECONDS]|crashtest [N]|bench" >&2
         exit 2
         ;;
 esac

@@ -2,14 +2,14 @@
 
 #include "boxes/BoxOpen.h"
 #include "core/GameLog.h"
+#include "core/Wiring.h"
 #include "platform/ui/Button.h"
 #include "shell/ViewManager.h"
 
 void DropTrigger::Awake() {
-    if (auto* button = gameObject()->Get<vx::Button>())
+    auto* button = gameObject()->Get<vx::Button>();
+    if (CheckWiring(*this, "DropTrigger", {{button, "Button on its object (a tap cannot dismiss it)"}}))
         button->onClick.AddListener([this] { TriggerBtn(); }, gameObject());
-    else
-        GameLogError("DropTrigger: " + gameObject()->name() + " has no Button; a tap cannot dismiss it");
 }
 
 void DropTrigger::OnEnable() {

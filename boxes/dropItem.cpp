@@ -3,14 +3,14 @@
 #include "boxes/BoxOpen.h"
 #include "boxes/DropKinds.h"
 #include "core/GameLog.h"
+#include "core/Wiring.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 
 void dropItem::Awake() {
-    if (auto* button = gameObject()->Get<vx::Button>())
+    auto* button = gameObject()->Get<vx::Button>();
+    if (CheckWiring(*this, "dropItem", {{button, "Button on its object"}}))
         button->onClick.AddListener([this] { BtnItem_drop(); }, gameObject());
-    else
-        GameLogError("dropItem: " + gameObject()->name() + " has no Button");
 }
 
 void dropItem::BtnItem_drop() {

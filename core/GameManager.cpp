@@ -63,12 +63,12 @@ void GameManager::menuBtn() {
 void GameManager::Awake() {
     SGameManager = this;
     CheckWiring(*this, "GameManager", {{player, "player (the wallet)"}});
-    // The side-menu button and its menu come together: a wired button needs the menu in panels entry 2.
+    // The side-menu button and its menu come together: a wired button needs the menu in its entry.
     if (Menu_btn) {
         vx::GameObject* sideMenu = SideMenu();
-        CheckWiring(*this, "GameManager",
-                    {{sideMenu ? sideMenu->Get<SideMenuSlide>() : nullptr,
-                      "side menu with its menuAnim in panels[2]"}});
+        const std::string what =
+            "side menu with its menuAnim in panels[" + std::to_string(kSideMenuEntry) + "]";
+        CheckWiring(*this, "GameManager", {{sideMenu ? sideMenu->Get<SideMenuSlide>() : nullptr, what}});
     }
 }
 

@@ -25,7 +25,7 @@ public:
     Toast* toast = nullptr;
     vx::Text* coinValue = nullptr;
     vx::Text* gemValue = nullptr;
-    std::vector<vx::GameObject*> panels;  // entry kSideMenuEntry is the side menu (its menuAnim is the slide)
+    std::vector<vx::GameObject*> panels;  // by PanelSlot; the side menu carries the slide (menuAnim)
     vx::GameObject* OpenBoxPanel = nullptr;
     vx::Text* PlayerName_text = nullptr;
     vx::Image* background_img = nullptr;
@@ -33,8 +33,12 @@ public:
 
     // The one game manager: set when it is created (the last one created wins), cleared when it goes.
     static GameManager* SGameManager;
-    // The entry of `panels` that holds the side menu; the other entries are read by no operation.
-    static constexpr size_t kSideMenuEntry = 2;
+    // The entries of `panels`, by name: the scene builder puts each panel in its own. Only the side
+    // menu's is read by an operation.
+    enum class PanelSlot : size_t { Login, MainMenu, SideMenu, TopBar, Count };
+    static constexpr size_t Slot(PanelSlot slot) { return static_cast<size_t>(slot); }
+    // The entry of `panels` that holds the side menu.
+    static constexpr size_t kSideMenuEntry = static_cast<size_t>(PanelSlot::SideMenu);
     // The side menu (panels[kSideMenuEntry]); null when the list has none.
     vx::GameObject* SideMenu() const;
     // Checked when the manager wakes, each missing one named once: the player, and the side menu with

@@ -4,6 +4,7 @@
 
 #include "core/GameLog.h"
 #include "core/SaveGame.h"
+#include "core/Wiring.h"
 #include "platform/engine/Application.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/Services.h"
@@ -11,10 +12,7 @@
 
 void LangDropDown::Awake() {
     drp = gameObject()->Get<vx::Dropdown>();
-    if (!drp) {
-        GameLogError("LangDropDown on " + gameObject()->Path() + ": the object has no Dropdown");
-        return;
-    }
+    if (!CheckWiring(*this, "LangDropDown", {{drp, "Dropdown on its object"}})) return;
     const int stored = vx::Svc().store ? vx::Svc().store->GetInt("_language_index", 0) : 0;
     const int last = std::max(0, static_cast<int>(drp->options.size()) - 1);
     drp->SetValueWithoutNotify(std::clamp(stored, 0, last));

@@ -7,6 +7,7 @@
 #include "core/SaveRecordJson.h"
 #include "core/SetAside.h"
 #include "core/Toast.h"
+#include "core/Wiring.h"
 #include "platform/engine/Application.h"
 #include "platform/services/Services.h"
 
@@ -23,10 +24,10 @@ void SaveGame::MarkDirty() {
 void SaveGame::Awake() {
     SSaveGame = this;
     dirty_ = false;
-    if (!Player)
-        GameLogError("SaveGame: no Player is wired; the name and the wallet are neither loaded nor saved");
-    if (!settings) GameLogError("SaveGame: no Settings is wired; the toggles are neither loaded nor saved");
-    if (!shop) GameLogError("SaveGame: no shop is wired; the bonus buttons are neither loaded nor saved");
+    CheckWiring(*this, "SaveGame",
+                {{Player, "Player (the name and the wallet are neither loaded nor saved)"},
+                 {settings, "Settings (the toggles are neither loaded nor saved)"},
+                 {shop, "shop (the bonus buttons are neither loaded nor saved)"}});
     if (!collection)
         GameLogError(
             "SaveGame: no InventoryManager exists yet; create it before the save controller in the scene");

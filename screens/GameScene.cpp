@@ -4,9 +4,9 @@
 #include "boxes/BoxOpen.h"
 #include "characters/InventoryManager.h"
 #include "characters/InventoryView.h"
-#include "characters/SkirmerInfoClosed.h"
 #include "characters/SkirmPanelManager.h"
 #include "characters/SkirmerCatalogue.h"
+#include "characters/SkirmerInfoClosed.h"
 #include "core/Amounts.h"
 #include "core/GameManager.h"
 #include "core/GameMultiLang.h"
@@ -60,7 +60,8 @@ void BuildGameScene(vx::Scene& scene) {
     // controller before the sound (its first frame hands over the stored switches).
     const SkirmerCatalogue& catalogue = SkirmerCatalogue::Shared();
     InventoryManager* inv = scene.Create("InventoryManager", game)->Add<InventoryManager>();
-    for (const SkirmersScriptableObjects& definition : catalogue.skirmers) inv->SkirmersList.push_back({.skirmer = &definition});
+    for (const SkirmersScriptableObjects& definition : catalogue.skirmers)
+        inv->SkirmersList.push_back({.skirmer = &definition});
     SaveGame* saver = scene.Create("SaveGame", game)->Add<SaveGame>();
     SkirmPanelManager* infoManager = scene.Create("SkirmPanelManager", game)->Add<SkirmPanelManager>();
     r.sfx = BuildSound(r).manager;
@@ -166,7 +167,11 @@ void BuildGameScene(vx::Scene& scene) {
     gm->background_img = backdrop.picture;
     gm->particle_bg = backdrop.particles;
     gm->Menu_btn = topBar.menuButton;
-    gm->panels = {login.panel, mainMenu.panel, sideMenu.menu, topBar.bar};
+    using Slot = GameManager::PanelSlot;
+    gm->panels.assign(GameManager::Slot(Slot::Count), nullptr);
+    for (auto [slot, panel] : {std::pair{Slot::Login, login.panel}, std::pair{Slot::MainMenu, mainMenu.panel},
+                               std::pair{Slot::SideMenu, sideMenu.menu}, std::pair{Slot::TopBar, topBar.bar}})
+        gm->panels[GameManager::Slot(slot)] = panel;
     gm->OpenBoxPanel = boxOpen.root;
 
     // The navigator's table and its authored starting state: the main menu is showing, with the

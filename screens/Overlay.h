@@ -1,6 +1,8 @@
 #pragma once
 // What lies over the screens, below the top bar: the side menu with the shade behind it, the two
 // confirmation windows, the notice that the stored progress cannot be read, and the toast.
+//
+// In this header: SideMenuView, ConfirmWindows, ToastView.
 #include "platform/ui/Button.h"
 #include "screens/Refs.h"
 

@@ -48,6 +48,7 @@ PanelChrome BuildPanelChrome(const Refs& r, vx::GameObject* panel, const std::st
                                      .size = {124, 124},
                                      .icon = "icon_back"});
     OnClick(chrome.back, [vm] { vm->BtnGoBack(); });
+    vm->AddBackButton(chrome.back);  // the back key presses it while the panel shows
     chrome.home = MakeButton(panel, {.name = "btn_home",
                                      .sprite = "btn_round_gold",
                                      .anchor = TopRight,

@@ -27,7 +27,7 @@ vx::GameObject* BuildEmptyPanel(const Refs& r, const std::string& name);
 struct PanelChrome {
     vx::GameObject* header = nullptr;
     vx::GameObject* title = nullptr;  // the translated title inside the ribbon
-    vx::Button* back = nullptr;       // "btn_back": ViewManager::BtnGoBack
+    vx::Button* back = nullptr;       // "btn_back": ViewManager::BtnGoBack, and the back key's button
     vx::Button* home = nullptr;       // "btn_home": ViewManager::BtnGoHome
     vx::GameObject* body = nullptr;   // where the screen's content goes
 };

@@ -18,10 +18,12 @@ enum class PanelEntry : int {
     Reserved = 8,
     TopBar = 9,
     Bonuses = 10,
+    // Not an entry: one past the last, so the count below follows the list. A new entry goes above it.
+    Count,
 };
 
-// How many entries the panel list holds (0 to 10).
-inline constexpr std::size_t kPanelEntryCount = 11;
+// How many entries the panel list holds.
+inline constexpr std::size_t kPanelEntryCount = static_cast<std::size_t>(PanelEntry::Count);
 
 // The entry's position in the panel list.
 constexpr std::size_t Index(PanelEntry entry) {

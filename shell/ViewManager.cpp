@@ -27,10 +27,11 @@ struct PanelRow {
     std::string_view back;  // where Back leads; empty: nowhere further
 };
 
-// "Bonuses" is switched on as entry 10 but recorded as the Settings entry, so Back and Home hide the
-// settings panel that holds it.
+// The panel table: the names show_panel knows, one row each. "Bonuses" is switched on as its own entry
+// but recorded as the Settings entry, so Back and Home hide the settings panel that holds it. Any other
+// name (the box opening's "BoxOpen") only changes showName.
 using enum PanelEntry;
-constexpr std::array<PanelRow, 7> kPanelTable{{
+constexpr auto kPanelTable = std::to_array<PanelRow>({
     {"Login", Login, Login, ""},
     {"Main_menu", MainMenu, MainMenu, ""},
     {"Shop", Shop, Shop, "Main_menu"},
@@ -38,7 +39,7 @@ constexpr std::array<PanelRow, 7> kPanelTable{{
     {"Skirmer_infoPanel", SkirmerInfo, SkirmerInfo, "Inventory"},
     {"Settings", SettingsPanel, SettingsPanel, "Main_menu"},
     {"Bonuses", Bonuses, SettingsPanel, "Main_menu"},
-}};
+});
 
 const PanelRow* FindRow(const std::string& name) {
     for (const PanelRow& row : kPanelTable)
@@ -46,17 +47,25 @@ const PanelRow* FindRow(const std::string& name) {
     return nullptr;
 }
 
-// The first active object named "btn_back" with a Button at or below `obj`, depth first.
-vx::Button* ActiveBackButton(vx::GameObject* obj) {
-    if (!obj || !obj->activeInHierarchy()) return nullptr;
-    if (obj->name() == "btn_back")
-        if (auto* button = obj->Get<vx::Button>()) return button;
-    for (vx::GameObject* child : obj->children())
-        if (vx::Button* found = ActiveBackButton(child)) return found;
-    return nullptr;
+}  // namespace
+
+void ViewManager::AddBackButton(vx::Button* back) {
+    if (back)
+        backButtons_.emplace_back(back);
+    else
+        GameLogError("ViewManager.AddBackButton: no button given");
 }
 
-}  // namespace
+vx::Button* ViewManager::ActiveBackButton(vx::GameObject* panel) const {
+    if (!panel || !panel->activeInHierarchy()) return nullptr;
+    for (const vx::Weak<vx::Button>& weak : backButtons_) {
+        vx::Button* back = weak.get();
+        if (!back || !back->gameObject()->activeInHierarchy()) continue;
+        for (vx::GameObject* obj = back->gameObject(); obj; obj = obj->parent())
+            if (obj == panel) return back;
+    }
+    return nullptr;
+}
 
 bool ViewManager::IsPanelName(const std::string& name) {
     return FindRow(name) != nullptr;

@@ -2,18 +2,17 @@
 // The panel navigator: shows panels by name, remembers the last one shown, carries the Back and Home
 // rules, and answers the back key (Escape).
 //
-// Panel table (name -> entry switched on, entry recorded as shown, where Back leads; the entries are
-// named in shell/PanelEntry.h):
-//   Login Login/Login, Main_menu MainMenu/MainMenu, Shop Shop/Shop -> Main_menu,
-//   Inventory Inventory/Inventory -> Main_menu, Skirmer_infoPanel SkirmerInfo/SkirmerInfo -> Inventory,
-//   Settings SettingsPanel/SettingsPanel -> Main_menu, Bonuses Bonuses/SettingsPanel -> Main_menu.
-// Any other name (the box opening's "BoxOpen") only changes showName.
+// The panel table (kPanelTable in ViewManager.cpp) gives each panel name the entry switched on, the
+// entry recorded as shown and where Back leads; the entries are named in shell/PanelEntry.h. Any other
+// name (the box opening's "BoxOpen") only changes showName.
 #include <string>
 #include <vector>
 
 #include "core/PanelNavigator.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Weak.h"
+#include "platform/ui/Button.h"
 #include "shell/PanelEntry.h"
 
 // Registered as the save controller's navigator (SaveGame::navigator) while it holds SViewManager.
@@ -50,9 +49,13 @@ public:
     void open_url(const std::string& url);
 
     // The back key: nothing while a full-screen advert or a covering panel shows; else closes the
-    // topmost pop-up window; else presses the shown panel's Back button ("btn_back"); else, on the main
-    // menu, opens the quit confirmation; else does nothing.
+    // topmost pop-up window; else presses the shown panel's Back button (one added by AddBackButton, at
+    // or below the panel, showing); else, on the main menu, opens the quit confirmation; else does
+    // nothing.
     void OnBackKey();
+    // A panel's Back button, added by the chrome that makes it, for the back key to press. A button
+    // that goes away is forgotten.
+    void AddBackButton(vx::Button* back);
 
     // The panel table, for callers that need to know whether a name is a panel of it.
     static bool IsPanelName(const std::string& name);
@@ -64,5 +67,9 @@ protected:
 private:
     // The panel in an entry; null for an empty one.
     vx::GameObject* Entry(PanelEntry entry) const;
+    // The first added Back button that shows and sits at or below `panel`; null when none does.
+    vx::Button* ActiveBackButton(vx::GameObject* panel) const;
     void OnKey(const std::string& key);
+
+    std::vector<vx::Weak<vx::Button>> backButtons_;
 };

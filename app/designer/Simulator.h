@@ -27,6 +27,8 @@
 //   Simulator::Control control;
 //   Simulator::OpeningsResult r = sim.Openings(1'000'000, /*seed*/ 7, /*jobs*/ 4, control);
 //   r.count[Simulator::Index(Simulator::Kind::Coin)].Mean();   // next to r.exact.coin.expected
+//
+// In this header: SimSkirmer, SimStart, Simulator.
 #include <array>
 #include <atomic>
 #include <cstdint>

@@ -25,6 +25,8 @@
 // reach its object, a screenshot not written, any line once the game has quit) with a message naming
 // the line; a script ends when its last line has run. Messages show script text quoted, with control
 // bytes escaped (QuoteForLog).
+//
+// In this header: ScriptCommand, ScriptHost, ScriptResult.
 #include <cstddef>
 #include <filesystem>
 #include <string>

@@ -2,6 +2,8 @@
 // An audio source on a scene object: a clip (a file name under content/sounds/), a volume (0..1) and a
 // loop flag. Play starts the clip from the beginning, except on a paused sound, which it resumes;
 // Pause holds it where it is and UnPause resumes it. The active AudioBackend makes the sound.
+//
+// In this header: AudioSource, AudioBackend.
 #include <string>
 
 #include "platform/scene/Component.h"

@@ -11,6 +11,8 @@
 // (its pending Starts, the destructions they ask for, a layout) before Frame returns, so whatever the
 // caller draws next is the new scene complete: never raw caption keys or counters not yet filled in.
 // While the application is paused, frames take events only; posted tasks wait for the resume.
+//
+// In this header: PointerEvent, KeyEvent, TextEvent, AppEvent, Engine.
 #include <atomic>
 #include <functional>
 #include <memory>

@@ -4,6 +4,8 @@
 //   co_await WaitUntil{[&]{ ... }};    resumes at the first frame (after this one) where the test holds
 //   co_await NextFrame{};              resumes next frame
 // Routines are resumed by the engine's RoutineRunner once per frame, on the main thread.
+//
+// In this header: WaitSeconds, WaitUntil, NextFrame, Routine.
 #include <coroutine>
 #include <functional>
 #include <utility>

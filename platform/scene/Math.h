@@ -1,5 +1,7 @@
 #pragma once
 // Small value types shared by the whole platform layer.
+//
+// In this header: Vec2, Vec3, Color, Rect, Affine.
 #include <cmath>
 
 namespace vx {

@@ -6,6 +6,8 @@
 //
 // Components reach the routine runner through RoutineHost, which is all StartCoroutine needs of it;
 // the tween runner is found with Scene::runner<TweenManager>() (platform/tween/Tween.h: vx::Tweens).
+//
+// In this header: ObjectRunner, RoutineHost.
 #include "platform/scene/ObjectId.h"
 
 namespace vx {

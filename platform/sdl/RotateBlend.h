@@ -7,6 +7,8 @@
 //
 // Needs: an ARGB8888 source, and a target of 32 bits a pixel with the colour in the low 24 bits (ARGB8888
 // or XRGB8888); anything else is refused (false) and the caller draws the slow way.
+//
+// In this header: TurnedQuad, Tint8.
 #include <SDL2/SDL.h>
 
 #include <cstdint>

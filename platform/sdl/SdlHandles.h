@@ -1,5 +1,7 @@
 #pragma once
 // Owning handles for SDL objects, so that every texture, surface and font is freed exactly once.
+//
+// In this header: SdlTextureDeleter, SdlSurfaceDeleter, TtfFontDeleter.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 

@@ -131,6 +131,253 @@ bool OnlySpaces(const std::string& s) {
     return s.find_first_not_of(' ') == std::string::npos;
 }
 
+// The text's runs of one style: the markup read when the text is rich, the text capped and made safe for
+// the fonts. There is always one run at least (an empty text has the metrics of an empty line).
+std::vector<TextRun> RunsOf(std::string_view text, bool richText, float fontSize, Color color) {
+    // Past kMaxTextBytes a label is unreadable anyway; the cap keeps every width well inside an int.
+    const std::string clean = SanitizeTextForFont(text.substr(0, utf8::FloorBoundary(text, kMaxTextBytes)));
+    std::vector<TextRun> runs;
+    if (richText) {
+        runs = ParseRichText(clean, fontSize, color);
+    } else if (!clean.empty()) {
+        runs.push_back({clean, fontSize, color});
+    }
+    if (runs.empty()) runs.push_back({"", fontSize, color});
+    return runs;
+}
+
+// A run's font at the layout's size, with its colour.
+struct RunFont {
+    TTF_Font* font;
+    int px;
+    Color color;
+};
+
+// The width of `s` in `font`, pixels; 0 when it cannot be measured.
+int WidthOf(TTF_Font* font, std::string_view s) {
+    if (s.empty()) return 0;
+    int w = 0, h = 0;
+    const std::string str(s);
+    if (TTF_SizeUTF8(font, str.c_str(), &w, &h) != 0) return 0;
+    return std::max(w, 0);
+}
+
+struct Piece {
+    int run;
+    std::string text;
+    int w;
+    std::size_t at;  // where the text starts in the runs' text, end to end
+};
+struct Line {
+    std::vector<Piece> pieces;
+    int width = 0;
+    int run = 0;  // the style of an empty line
+};
+
+// Wrapping: the runs cut into words and spaces, laid into lines no wider than maxW (when wrapping);
+// spaces at a wrap are dropped, a word wider than a whole line is broken between characters.
+class LineBreaker {
+public:
+    LineBreaker(const std::vector<RunFont>& fonts, bool wrap, int maxW)
+        : fonts_(fonts), wrap_(wrap), maxW_(maxW) {}
+
+    std::vector<Line> Break(const std::vector<TextRun>& runs) {
+        std::size_t runStart = 0;
+        for (std::size_t r = 0; r < runs.size(); runStart += runs[r].text.size(), ++r) {
+            const int run = static_cast<int>(r);
+            std::string_view s = runs[r].text;
+            if (r == 0) cur_.run = run;
+            std::size_t i = 0;
+            while (i < s.size()) {
+                if (s[i] == '\n') {
+                    EndWord();
+                    pending_.clear();  // spaces before a line break only push centred text aside
+                    pendingW_ = 0;
+                    if (cur_.pieces.empty()) cur_.run = run;
+                    FinishLine(run);
+                    ++i;
+                    continue;
+                }
+                const bool space = s[i] == ' ';
+                std::size_t j = i;
+                while (j < s.size() && s[j] != '\n' && (s[j] == ' ') == space) ++j;
+                Piece p{run, std::string(s.substr(i, j - i)), 0, runStart + i};
+                p.w = Width(run, p.text);
+                if (space) {
+                    EndWord();
+                    pendingW_ += p.w;
+                    pending_.push_back(std::move(p));
+                } else {
+                    wordW_ += p.w;
+                    word_.push_back(std::move(p));
+                }
+                i = j;
+            }
+        }
+        EndWord();
+        TakePending();  // trailing spaces count (a caret goes after them)
+        lines_.push_back(std::move(cur_));
+        return std::move(lines_);
+    }
+
+    // True once a word had to be broken between characters.
+    bool brokeWord() const { return brokeWord_; }
+
+private:
+    int Width(int run, std::string_view s) const {
+        return WidthOf(fonts_[static_cast<std::size_t>(run)].font, s);
+    }
+
+    void FinishLine(int nextRun) {
+        lines_.push_back(std::move(cur_));
+        cur_ = Line{};
+        cur_.run = nextRun;
+    }
+    void TakePending() {
+        for (Piece& p : pending_) cur_.pieces.push_back(std::move(p));
+        cur_.width += pendingW_;
+        pending_.clear();
+        pendingW_ = 0;
+    }
+    void EndWord() {
+        if (word_.empty()) return;
+        PlaceWord();
+        word_.clear();
+        wordW_ = 0;
+    }
+    // Places one word (pieces that may change style inside it), breaking it between characters when it
+    // is wider than a whole line.
+    void PlaceWord() {
+        if (wrap_ && !cur_.pieces.empty() && cur_.width + pendingW_ + wordW_ > maxW_) {
+            pending_.clear();
+            pendingW_ = 0;
+            FinishLine(word_.front().run);
+        } else {
+            TakePending();
+        }
+        if (!wrap_ || cur_.width + wordW_ <= maxW_) {
+            for (Piece& p : word_) cur_.pieces.push_back(std::move(p));
+            cur_.width += wordW_;
+            return;
+        }
+        brokeWord_ = true;
+        std::size_t window = 64;  // code points measured at once
+        for (Piece& p : word_) {
+            std::string_view rest = p.text;
+            while (!rest.empty()) {
+                std::size_t bytes = FittingBytes(fonts_[static_cast<std::size_t>(p.run)].font, rest,
+                                                 maxW_ - cur_.width, window);
+                if (bytes == 0) {
+                    if (!cur_.pieces.empty()) {
+                        FinishLine(p.run);
+                        continue;
+                    }
+                    bytes = utf8::NextGrapheme(rest, 0);  // one character a line at the least
+                }
+                Piece part{p.run, std::string(rest.substr(0, bytes)), 0,
+                           p.at + (p.text.size() - rest.size())};
+                part.w = Width(p.run, part.text);
+                cur_.width += part.w;
+                cur_.pieces.push_back(std::move(part));
+                rest.remove_prefix(bytes);
+                if (!rest.empty()) FinishLine(p.run);
+            }
+        }
+    }
+
+    const std::vector<RunFont>& fonts_;
+    const bool wrap_;
+    const int maxW_;
+    std::vector<Line> lines_;
+    Line cur_;
+    std::vector<Piece> pending_;  // spaces waiting for the next word
+    int pendingW_ = 0;
+    std::vector<Piece> word_;  // the word being read
+    int wordW_ = 0;
+    bool brokeWord_ = false;
+};
+
+// A line's segments (out of the layout's list) and its metrics, pixels.
+struct PlacedLine {
+    std::size_t first, count;
+    int width, ascent, height, skip;
+};
+
+// Lines to segments: pieces of one style merge into one segment (measured whole, so kerning holds),
+// cut where a segment would be wider than a texture may be. The segments go to `segments` placed along
+// their line, each y still its font's ascent (Align sets the baselines).
+std::vector<PlacedLine> PlaceSegments(const std::vector<Line>& lines, const std::vector<RunFont>& fonts,
+                                      bool bold, std::vector<TextRenderer::Segment>& segments) {
+    std::vector<PlacedLine> placed;
+    std::size_t segmentWindow = 64;
+    placed.reserve(lines.size());
+    for (const Line& line : lines) {
+        PlacedLine pl{segments.size(), 0, 0, 0, 0, 0};
+        auto metrics = [&](int run) {
+            TTF_Font* f = fonts[static_cast<std::size_t>(run)].font;
+            pl.ascent = std::max(pl.ascent, TTF_FontAscent(f));
+            pl.height = std::max(pl.height, TTF_FontHeight(f));
+            pl.skip = std::max(pl.skip, TTF_FontLineSkip(f));
+        };
+        if (line.pieces.empty()) metrics(line.run);
+        std::size_t k = 0;
+        while (k < line.pieces.size()) {
+            const int run = line.pieces[k].run;
+            const std::size_t textAt = line.pieces[k].at;
+            std::string text;
+            while (k < line.pieces.size() && line.pieces[k].run == run) text += line.pieces[k++].text;
+            metrics(run);
+            const RunFont& rf = fonts[static_cast<std::size_t>(run)];
+            std::string_view rest = text;
+            while (!rest.empty()) {
+                std::size_t bytes = FittingBytes(rf.font, rest, TextRenderer::kMaxLineWidthPx, segmentWindow);
+                if (bytes == 0) bytes = utf8::NextGrapheme(rest, 0);
+                const int w = WidthOf(rf.font, rest.substr(0, bytes));
+                TextRenderer::Segment seg;
+                seg.text = std::string(rest.substr(0, bytes));
+                seg.px = rf.px;
+                seg.bold = bold;
+                seg.color = rf.color;
+                seg.x = static_cast<float>(pl.width);
+                seg.y = static_cast<float>(TTF_FontAscent(rf.font));  // ascent for now; baseline in Align
+                seg.w = w;
+                seg.h = TTF_FontHeight(rf.font);
+                seg.at = textAt + (text.size() - rest.size());
+                pl.width += w;
+                segments.push_back(std::move(seg));
+                ++pl.count;
+                rest.remove_prefix(bytes);
+            }
+        }
+        placed.push_back(pl);
+    }
+    return placed;
+}
+
+// The lines placed in the rectangle by the alignment: each segment moved to its line's left edge and
+// baseline, and the caret after the last line.
+void Align(const std::vector<PlacedLine>& placed, Vec2 rectPx, HAlign hAlign, VAlign vAlign,
+           float lineSpacing, TextRenderer::Layout& out) {
+    float top = 0;
+    if (vAlign == VAlign::Middle) top = (rectPx.y - out.height) * 0.5f;
+    if (vAlign == VAlign::Bottom) top = rectPx.y - out.height;
+    for (const PlacedLine& pl : placed) {
+        float left = 0;
+        if (hAlign == HAlign::Center) left = (rectPx.x - static_cast<float>(pl.width)) * 0.5f;
+        if (hAlign == HAlign::Right) left = rectPx.x - static_cast<float>(pl.width);
+        for (std::size_t s = pl.first; s < pl.first + pl.count; ++s) {
+            TextRenderer::Segment& seg = out.segments[s];
+            seg.x += left;
+            seg.y = top + static_cast<float>(pl.ascent) - seg.y;  // baselines line up across sizes
+            seg.lineTop = top;
+            seg.lineHeight = static_cast<float>(pl.height);
+        }
+        out.caret = {left + static_cast<float>(pl.width), top};
+        out.caretHeight = static_cast<float>(pl.height);
+        top += static_cast<float>(pl.skip) * lineSpacing;
+    }
+}
+
 }  // namespace
 
 // What of a Text the layout depends on.
@@ -354,22 +601,8 @@ TextRenderer::Layout TextRenderer::Build(const Style& style, Vec2 rectPx, float 
     Layout out;
     out.pxPerUnit = pxPerUnit;
     out.scale = scale;
-    // Past kMaxTextBytes a label is unreadable anyway; the cap keeps every width well inside an int.
-    const std::string_view whole = style.text;
-    const std::string clean = SanitizeTextForFont(whole.substr(0, utf8::FloorBoundary(whole, kMaxTextBytes)));
-    std::vector<TextRun> runs;
-    if (style.richText) {
-        runs = ParseRichText(clean, style.fontSize, style.color);
-    } else if (!clean.empty()) {
-        runs.push_back({clean, style.fontSize, style.color});
-    }
-    if (runs.empty()) runs.push_back({"", style.fontSize, style.color});  // metrics of an empty line
+    const std::vector<TextRun> runs = RunsOf(style.text, style.richText, style.fontSize, style.color);
 
-    struct RunFont {
-        TTF_Font* font;
-        int px;
-        Color color;
-    };
     std::vector<RunFont> fonts;
     fonts.reserve(runs.size());
     for (const TextRun& r : runs) {
@@ -382,177 +615,10 @@ TextRenderer::Layout TextRenderer::Build(const Style& style, Vec2 rectPx, float 
         out.outlinePx = std::clamp(static_cast<int>(std::lround(style.outlineWidth * scale * pxPerUnit)), 1,
                                    kMaxOutlinePx);
 
-    auto widthOf = [&](int run, std::string_view s) {
-        if (s.empty()) return 0;
-        int w = 0, h = 0;
-        const std::string str(s);
-        if (TTF_SizeUTF8(fonts[static_cast<std::size_t>(run)].font, str.c_str(), &w, &h) != 0) return 0;
-        return std::max(w, 0);
-    };
-
-    struct Piece {
-        int run;
-        std::string text;
-        int w;
-        std::size_t at;  // where the text starts in the runs' text, end to end
-    };
-    struct Line {
-        std::vector<Piece> pieces;
-        int width = 0;
-        int run = 0;  // the style of an empty line
-    };
-    std::vector<Line> lines;
-    Line cur;
-    std::vector<Piece> pending;  // spaces waiting for the next word
-    int pendingW = 0;
-    const bool wrap = style.wrap;
     const int maxW = static_cast<int>(std::clamp(std::floor(rectPx.x + 0.5f), 1.0f, 1e8f));
-    bool brokeWord = false;
-
-    auto finishLine = [&](int nextRun) {
-        lines.push_back(std::move(cur));
-        cur = Line{};
-        cur.run = nextRun;
-    };
-    auto takePending = [&] {
-        for (Piece& p : pending) cur.pieces.push_back(std::move(p));
-        cur.width += pendingW;
-        pending.clear();
-        pendingW = 0;
-    };
-    // Places one word (pieces that may change style inside it), breaking it between characters when it
-    // is wider than a whole line.
-    auto placeWord = [&](std::vector<Piece>& word, int wordW) {
-        if (wrap && !cur.pieces.empty() && cur.width + pendingW + wordW > maxW) {
-            pending.clear();
-            pendingW = 0;
-            finishLine(word.front().run);
-        } else {
-            takePending();
-        }
-        if (!wrap || cur.width + wordW <= maxW) {
-            for (Piece& p : word) cur.pieces.push_back(std::move(p));
-            cur.width += wordW;
-            return;
-        }
-        brokeWord = true;
-        std::size_t window = 64;  // code points measured at once
-        for (Piece& p : word) {
-            std::string_view rest = p.text;
-            while (!rest.empty()) {
-                std::size_t bytes =
-                    FittingBytes(fonts[static_cast<std::size_t>(p.run)].font, rest, maxW - cur.width, window);
-                if (bytes == 0) {
-                    if (!cur.pieces.empty()) {
-                        finishLine(p.run);
-                        continue;
-                    }
-                    bytes = utf8::NextGrapheme(rest, 0);  // one character a line at the least
-                }
-                Piece part{p.run, std::string(rest.substr(0, bytes)), 0,
-                           p.at + (p.text.size() - rest.size())};
-                part.w = widthOf(p.run, part.text);
-                cur.width += part.w;
-                cur.pieces.push_back(std::move(part));
-                rest.remove_prefix(bytes);
-                if (!rest.empty()) finishLine(p.run);
-            }
-        }
-    };
-
-    std::vector<Piece> word;
-    int wordW = 0;
-    auto endWord = [&] {
-        if (word.empty()) return;
-        placeWord(word, wordW);
-        word.clear();
-        wordW = 0;
-    };
-    std::size_t runStart = 0;
-    for (std::size_t r = 0; r < runs.size(); runStart += runs[r].text.size(), ++r) {
-        const int run = static_cast<int>(r);
-        std::string_view s = runs[r].text;
-        if (r == 0) cur.run = run;
-        std::size_t i = 0;
-        while (i < s.size()) {
-            if (s[i] == '\n') {
-                endWord();
-                pending.clear();  // spaces before a line break only push centred text aside
-                pendingW = 0;
-                if (cur.pieces.empty()) cur.run = run;
-                finishLine(run);
-                ++i;
-                continue;
-            }
-            const bool space = s[i] == ' ';
-            std::size_t j = i;
-            while (j < s.size() && s[j] != '\n' && (s[j] == ' ') == space) ++j;
-            Piece p{run, std::string(s.substr(i, j - i)), 0, runStart + i};
-            p.w = widthOf(run, p.text);
-            if (space) {
-                endWord();
-                pendingW += p.w;
-                pending.push_back(std::move(p));
-            } else {
-                wordW += p.w;
-                word.push_back(std::move(p));
-            }
-            i = j;
-        }
-    }
-    endWord();
-    takePending();  // trailing spaces count (a caret goes after them)
-    lines.push_back(std::move(cur));
-
-    // Lines to segments: pieces of one style merge into one segment (measured whole, so kerning holds),
-    // cut where a segment would be wider than a texture may be.
-    struct PlacedLine {
-        std::size_t first, count;
-        int width, ascent, height, skip;
-    };
-    std::vector<PlacedLine> placed;
-    std::size_t segmentWindow = 64;
-    placed.reserve(lines.size());
-    for (Line& line : lines) {
-        PlacedLine pl{out.segments.size(), 0, 0, 0, 0, 0};
-        auto metrics = [&](int run) {
-            TTF_Font* f = fonts[static_cast<std::size_t>(run)].font;
-            pl.ascent = std::max(pl.ascent, TTF_FontAscent(f));
-            pl.height = std::max(pl.height, TTF_FontHeight(f));
-            pl.skip = std::max(pl.skip, TTF_FontLineSkip(f));
-        };
-        if (line.pieces.empty()) metrics(line.run);
-        std::size_t k = 0;
-        while (k < line.pieces.size()) {
-            const int run = line.pieces[k].run;
-            const std::size_t textAt = line.pieces[k].at;
-            std::string text;
-            while (k < line.pieces.size() && line.pieces[k].run == run) text += line.pieces[k++].text;
-            metrics(run);
-            const RunFont& rf = fonts[static_cast<std::size_t>(run)];
-            std::string_view rest = text;
-            while (!rest.empty()) {
-                std::size_t bytes = FittingBytes(rf.font, rest, kMaxLineWidthPx, segmentWindow);
-                if (bytes == 0) bytes = utf8::NextGrapheme(rest, 0);
-                const int w = widthOf(run, rest.substr(0, bytes));
-                Segment seg;
-                seg.text = std::string(rest.substr(0, bytes));
-                seg.px = rf.px;
-                seg.bold = style.bold;
-                seg.color = rf.color;
-                seg.x = static_cast<float>(pl.width);
-                seg.y = static_cast<float>(TTF_FontAscent(rf.font));  // ascent for now; baseline below
-                seg.w = w;
-                seg.h = TTF_FontHeight(rf.font);
-                seg.at = textAt + (text.size() - rest.size());
-                pl.width += w;
-                out.segments.push_back(std::move(seg));
-                ++pl.count;
-                rest.remove_prefix(bytes);
-            }
-        }
-        placed.push_back(pl);
-    }
+    LineBreaker breaker(fonts, style.wrap, maxW);
+    std::vector<Line> lines = breaker.Break(runs);
+    const std::vector<PlacedLine> placed = PlaceSegments(lines, fonts, style.bold, out.segments);
 
     float blockH = 0, blockW = 0;
     for (const PlacedLine& pl : placed) {
@@ -561,26 +627,8 @@ TextRenderer::Layout TextRenderer::Build(const Style& style, Vec2 rectPx, float 
     }
     out.width = blockW;
     out.height = blockH;
-    out.fits = !brokeWord && blockH <= rectPx.y + 0.5f && (wrap || blockW <= rectPx.x + 0.5f);
-
-    float top = 0;
-    if (style.vAlign == VAlign::Middle) top = (rectPx.y - blockH) * 0.5f;
-    if (style.vAlign == VAlign::Bottom) top = rectPx.y - blockH;
-    for (const PlacedLine& pl : placed) {
-        float left = 0;
-        if (style.hAlign == HAlign::Center) left = (rectPx.x - static_cast<float>(pl.width)) * 0.5f;
-        if (style.hAlign == HAlign::Right) left = rectPx.x - static_cast<float>(pl.width);
-        for (std::size_t s = pl.first; s < pl.first + pl.count; ++s) {
-            Segment& seg = out.segments[s];
-            seg.x += left;
-            seg.y = top + static_cast<float>(pl.ascent) - seg.y;  // baselines line up across sizes
-            seg.lineTop = top;
-            seg.lineHeight = static_cast<float>(pl.height);
-        }
-        out.caret = {left + static_cast<float>(pl.width), top};
-        out.caretHeight = static_cast<float>(pl.height);
-        top += static_cast<float>(pl.skip) * style.lineSpacing;
-    }
+    out.fits = !breaker.brokeWord() && blockH <= rectPx.y + 0.5f && (style.wrap || blockW <= rectPx.x + 0.5f);
+    Align(placed, rectPx, style.hAlign, style.vAlign, style.lineSpacing, out);
     return out;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+// In this header: Analytics, FileAnalytics, RecordingAnalytics.
 
 #include <cstdio>
 #include <filesystem>

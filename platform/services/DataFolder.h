@@ -1,4 +1,5 @@
 #pragma once
+// In this header: AppendFile, DataFolderLock.
 
 #include <cstdio>
 #include <filesystem>

@@ -1,4 +1,5 @@
 #pragma once
+// In this header: DeviceInfo, SystemDeviceInfo, FixedDeviceInfo.
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,5 @@
 #pragma once
+// In this header: Log, FileLog, CaptureLog.
 
 #include <cstddef>
 #include <cstdio>

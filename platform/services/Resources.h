@@ -1,4 +1,5 @@
 #pragma once
+// In this header: Resources, FileResources, FixtureResources.
 
 #include <cstddef>
 #include <filesystem>

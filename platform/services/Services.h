@@ -1,4 +1,5 @@
 #pragma once
+// In this header: Services, ScopedServices, TestServices.
 
 #include "platform/services/AdvertService.h"
 #include "platform/services/Analytics.h"

@@ -1,4 +1,5 @@
 #pragma once
+// In this header: UrlOpener, SystemUrlOpener, RecordingUrlOpener.
 
 #include <sys/types.h>
 

@@ -1,5 +1,7 @@
 #pragma once
 // Easing functions: pure maps from elapsed fraction (0..1) to progress. OutQuad is the tween default.
+//
+// In this header: Keyframe, Curve.
 #include <vector>
 
 namespace vx {

@@ -8,6 +8,8 @@
 //
 // The returned reference is for chaining at once; keep a TweenId to act on the tween later. The engine
 // owns the tween runner of the scene it runs, installs it there and updates it in the frame's tween step.
+//
+// In this header: Tween, TweenManager.
 #include <cstdint>
 #include <functional>
 #include <memory>

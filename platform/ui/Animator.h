@@ -1,6 +1,8 @@
 #pragma once
 // An animator: named triggers and bools drive a controller whose clips are code. The controller runs
 // every frame while the animator is enabled and its object is active.
+//
+// In this header: AnimatorController, Animator.
 #include <map>
 #include <memory>
 #include <set>

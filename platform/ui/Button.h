@@ -2,6 +2,8 @@
 // A tappable button. A tap (press and release over the button) invokes onClick when the button is
 // interactable and active. Looks: pressed (darker, 96% scale) while held; disabled (desaturated, 60%
 // alpha) when not interactable; the renderer draws them on the button's subtree.
+//
+// In this header: Button, Slider.
 #include "platform/ui/Event.h"
 #include "platform/ui/Graphic.h"
 

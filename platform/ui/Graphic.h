@@ -1,4 +1,5 @@
 #pragma once
+// In this header: Graphic, Image, RectMask, CanvasGroup, TapOverlay.
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 #include "platform/tween/Fadable.h"

@@ -5,6 +5,8 @@
 // a letter with its accent, a flag, a family emoji), so the caret never stops inside one and
 // characterLimit counts them. Control characters are dropped and ill-formed UTF-8 reads as U+FFFD, as
 // everywhere in the game.
+//
+// In this header: InputField, Dropdown.
 #include <cstddef>
 #include <string>
 

@@ -1,5 +1,8 @@
 #pragma once
 // Layout helpers that place children automatically (inventory grids, lists) and size content to fit.
+//
+// In this header: Padding, GridLayoutGroup, VerticalLayoutGroup, HorizontalLayoutGroup, ContentSizeFitter,
+//   ScrollRect.
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 

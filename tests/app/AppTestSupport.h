@@ -1,6 +1,8 @@
 #pragma once
 // A small scene for the script runner: a button under a window that can cover it, a label, a tinted
 // image, a slider, a sound, a scrolled list, and a host that runs frames and writes fake screenshots.
+//
+// In this header: FixtureObjects, FixtureHost.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers for the designer tools' tests: a scratch folder, a copy of the shipped content to break, the
 // tools run in this process with their output caught, and the real program run with its output read.
+//
+// In this header: TempDir, Output.
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -4,6 +4,8 @@
 // the opening view with its overlays, counter, summary and the four presenters, and one box button per
 // definition. Tests set the collection's state after Load() (the save controller, when there is one,
 // applies its own values when it is created).
+//
+// In this header: BoxWorld, BoxServices.
 #include <gtest/gtest.h>
 
 #include <map>

@@ -1,6 +1,8 @@
 #pragma once
 // Random sources for the roll and reveal code (anything with Range(lo, hiExclusive)): a list of given
 // draws, and a walk over every sequence of draws a piece of code can make, each with its probability.
+//
+// In this header: ScriptedDraws, DrawTree.
 #include <gtest/gtest.h>
 
 #include <cstddef>

@@ -3,6 +3,8 @@
 // (the unlocked one with the max-level overlay at child 3 and the bottom bar at child 5), the info
 // panel with its widgets, the wallet with its toast, the panel navigator and the sound manager (one
 // source a slot, named after it, so the audio recorder reports plays by slot name).
+//
+// In this header: CollectionScene, CollectionTest.
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,9 +30,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
-#include "tests/shell/UiTestSupport.h"
 #include "shell/SfxManager.h"
 #include "shell/ViewManager.h"
+#include "tests/shell/UiTestSupport.h"
 
 namespace chartest {
 

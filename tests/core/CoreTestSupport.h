@@ -1,6 +1,8 @@
 #pragma once
 // Shared pieces of the core tests: a store that records its writes, frame stepping, and language
 // files given in memory.
+//
+// In this header: RecordingStore, RecordedWrites, LanguageFixture.
 #include <cmath>
 #include <string>
 #include <variant>

@@ -1,5 +1,7 @@
 #pragma once
 // Runs the real program with a script in a fresh data folder and reads back what it wrote.
+//
+// In this header: Run, Picture.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 

@@ -2,6 +2,8 @@
 // The interface shell in a small scene: the game manager with its side menu, the panel navigator with
 // the eleven panels, and the sound manager with one source a slot (each named after its slot, so the
 // audio recorder reports plays by slot name).
+//
+// In this header: Shell, ShellServices.
 #include <cmath>
 #include <map>
 #include <memory>

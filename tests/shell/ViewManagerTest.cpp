@@ -6,10 +6,10 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
-#include "tests/shell/UiTestSupport.h"
 #include "shell/ViewManager.h"
 #include "shell/ViewSetter.h"
 #include "shell/WindowAnimation.h"
+#include "tests/shell/UiTestSupport.h"
 
 namespace {
 
@@ -248,6 +248,7 @@ protected:
             vx::GameObject* back = s.Create("btn_back", shell.Panel(Shop));
             backButton = back->Add<vx::Button>();
             backButton->onClick.AddListener([this] { shell.vm->BtnGoBack(); }, back);
+            shell.vm->AddBackButton(backButton);
             resetWindow = Window(s, "ResetWindow");
             quitWindow = Window(s, "QuitWindow");
             shell.vm->quitConfirm = quitWindow;
@@ -328,6 +329,21 @@ TEST_F(BackKeyTest, WithoutAnActiveBackButtonOffTheMainMenuTheKeyDoesNothing) {
     Key("Return");
     Key("Backspace");
     EXPECT_FALSE(quitWindow->activeSelf());
+    EXPECT_EQ(env.audio.PlayCount("ButtonGoBack"), 0);
+}
+
+TEST_F(BackKeyTest, OnlyTheShownPanelsBackButtonIsPressedAndOneThatWentIsForgotten) {
+    shell.Panel(Shop)->SetActive(true);  // showing, though the inventory is the panel shown
+    shell.vm->show_panel("Inventory");
+    Key("Escape");
+    EXPECT_EQ(shell.On(), (Entries{MainMenu, Shop, Inventory}));
+    EXPECT_EQ(env.audio.PlayCount("ButtonGoBack"), 0);
+
+    shell.vm->show_panel("Shop");
+    engine->scene().Destroy(backButton->gameObject());
+    engine->Frame(kFrame);
+    Key("Escape");
+    EXPECT_EQ(shell.On(), (Entries{MainMenu, Shop, Inventory}));
     EXPECT_EQ(env.audio.PlayCount("ButtonGoBack"), 0);
 }
 

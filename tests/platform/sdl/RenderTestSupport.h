@@ -1,6 +1,8 @@
 #pragma once
 // Shared pieces of the renderer tests: a temporary content folder (test sprites and the DejaVu fonts),
 // an offscreen context, and reading back what was drawn.
+//
+// In this header: TempContent, Pixels.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
