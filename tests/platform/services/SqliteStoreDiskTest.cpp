@@ -155,9 +155,10 @@ bool Perform(std::unique_ptr<SqliteStore>& store, const Step& step, const std::s
     }
     if (!step.remove.empty()) {
         store->DeleteKey(step.remove);
-        return store->WaitingWrites() == 0;
+        return store->WaitSettled(10'000) && store->WaitingWrites() == 0;
     }
-    return store->SetMany(step.set);
+    store->SetMany(step.set);
+    return store->WaitSettled(10'000) && store->WaitingWrites() == 0;
 }
 
 class SqliteStoreDiskTest : public testing::Test {
@@ -295,6 +296,7 @@ TEST_P(SqliteStoreFaultTest, AFailingDiskKeepsTheChoiceInMemoryAndTheFileAtItsLa
         disk.FailOperations(0, 0, SQLITE_OK);
         chosen["Save"] = Record(99, 700);
         EXPECT_TRUE(store->SetMany({{"Save", std::get<std::string>(*chosen["Save"])}}));
+        EXPECT_TRUE(store->WaitSettled(10'000));
         EXPECT_FALSE(store->WritesFailing());
         EXPECT_EQ(store->WaitingWrites(), 0u);
         EXPECT_TRUE(log.Contains("saving works again"));
