@@ -106,6 +106,12 @@ void BoxOpen::OnEnableFake() {
         if (sfx->BackgroundMusic) sfx->BackgroundMusic->SetVolume(sfx->musicOff ? 0.f : 0.3f);
     }
     DropInBox();
+    // The closed box shows at once; its first reveal waits until the payment and the opening are on
+    // the disk (the store's writer takes them now, the frames go on meanwhile).
+    vx::KeyValueStore* store = vx::Svc().store;
+    paidWrite_ = store ? store->LastWrite() : 0;
+    heldSteps_ = 0;
+    heldSkip_ = false;
     HidePanelBelow();
     if (viewManager) viewManager->show_panel("BoxOpen");
     StartCoroutine("IEHoldAdvance");
@@ -132,8 +138,17 @@ void BoxOpen::HidePanelBelow() {
 }
 
 void BoxOpen::TRIGGER_BTN() {
+    if (num == 0 && !PaidOnDisk()) {
+        ++heldSteps_;
+        return;
+    }
     num += 1;
     DropInBox();
+}
+
+bool BoxOpen::PaidOnDisk() const {
+    const vx::KeyValueStore* store = vx::Svc().store;
+    return !store || store->Settled(paidWrite_);
 }
 
 void BoxOpen::DropInBox() {
@@ -395,6 +410,10 @@ void BoxOpen::Advance() {
 
 void BoxOpen::Skip() {
     if (!boxOpeningBool || num >= summaryDropCount) return;
+    if (num == 0 && !PaidOnDisk()) {
+        heldSkip_ = true;
+        return;
+    }
     persistHeld_ = true;  // one write for the whole skip, not one an entry
     while (boxOpeningBool && num < summaryDropCount) {
         HideRevealViews();
@@ -484,6 +503,9 @@ bool BoxOpen::Resume(const BoxOpeningRecord& record) {
     summaryDropCount = itemsCount + bonusCount;
     drop_count = record.drop_count;
     finalAnim_delay = 0;
+    paidWrite_ = 0;  // read from the disk: it is there
+    heldSteps_ = 0;
+    heldSkip_ = false;
     reveals_ = record.reveals;
     for (const BoxReveal::Reveal& r : reveals_) TileFor(r);
 
@@ -526,6 +548,16 @@ vx::Routine BoxOpen::IEHoldAdvance() {
     float sinceStep = 0;
     while (boxOpeningBool && run == holdRun_) {
         co_await vx::NextFrame{};
+        if ((heldSteps_ > 0 || heldSkip_) && PaidOnDisk()) {
+            // Every tap counts, in the order they came; a skip after them reveals the rest.
+            const int steps = heldSteps_;
+            const bool skip = heldSkip_;
+            heldSteps_ = 0;
+            heldSkip_ = false;
+            for (int i = 0; i < steps && boxOpeningBool; ++i) TRIGGER_BTN();
+            if (skip) Skip();
+            continue;
+        }
         vx::Engine* engine = vx::Engine::Current();
         const bool down = engine && (engine->events().pointerHeld() || engine->events().keyHeld("Space"));
         if (!down || num >= summaryDropCount) {

@@ -22,6 +22,7 @@
 //
 // The music plays at 0.3 while a box is open. Every fifteenth close (VexaBoxes included, counted since
 // the last interstitial) asks the advert manager for an interstitial when the device is online.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -163,11 +164,18 @@ private:
     void ShowHint(const std::string& key);
     void SetLabel(const std::string& key);
     void PersistOpening();
+    // True once the store has the paid-for box and its opening on the disk (or cannot have them there
+    // yet, and keeps them): no reveal is shown before. A step asked for sooner waits in heldStep_.
+    bool PaidOnDisk() const;
     bool Resume(const BoxOpeningRecord& record);
     vx::Routine IEResumeOpening();
     vx::Routine IEHoldAdvance();
 
     std::vector<BoxReveal::Reveal> reveals_;
     int holdRun_ = 0;
-    bool persistHeld_ = false;  // the hold routine of an earlier opening ends when this moves on
+    bool persistHeld_ = false;     // the hold routine of an earlier opening ends when this moves on
+    std::uint64_t paidWrite_ = 0;  // the store's write of the paid-for box and its opening
+    // Taps and a skip that came before PaidOnDisk(); the hold routine takes them once it is.
+    int heldSteps_ = 0;
+    bool heldSkip_ = false;
 };

@@ -174,8 +174,12 @@ void SaveGame::loginSaveMetod() {
     MarkDirty();
 }
 
-void SaveGame::OnApplicationPause(bool) {
+void SaveGame::OnApplicationPause(bool paused) {
     SaveGameData();
+    // A paused game may be stopped without a word: what it wrote is on the disk before it goes.
+    if (vx::KeyValueStore* store = vx::Svc().store; paused && store && !store->WaitSettled(kPauseWaitMs))
+        GameLogError("SaveGame: the progress was not saved within " + std::to_string(kPauseWaitMs) +
+                     " ms of the pause; it is saved when the disk lets it");
 }
 
 void SaveGame::OnApplicationQuit() {

@@ -77,6 +77,9 @@ public:
     // The notice shown, instead of any panel, when the store cannot be read.
     vx::GameObject* unreadableWindow = nullptr;
 
+    // How long a pause waits for the store to bring the progress to the disk.
+    static constexpr int kPauseWaitMs = 2000;
+
     // The one save controller: set when it is created, cleared when it goes.
     static SaveGame* SSaveGame;
 

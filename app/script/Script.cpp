@@ -7,16 +7,19 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "app/script/Dump.h"
 #include "app/script/Tap.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Log.h"
+#include "platform/services/Services.h"
 #include "platform/text/Utf8.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -634,11 +637,30 @@ bool ParseScript(std::string_view text, std::vector<ScriptCommand>& out, std::st
     return true;
 }
 
+namespace {
+
+// A script runs faster than a player taps: before each command the frames go on until the store's
+// writer has taken what the game wrote (a step that waits for the disk has then taken place), so a
+// script plays the same on a slow disk as on a fast one. Gives up waiting after a few seconds.
+void LetTheStoreCatchUp(ScriptHost& host) {
+    const vx::KeyValueStore* store = vx::Svc().store;
+    if (!store) return;
+    const std::uint64_t written = store->LastWrite();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!store->Settled(written) && !host.engine().quit() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        host.Step();
+    }
+}
+
+}  // namespace
+
 ScriptResult RunScript(const std::vector<ScriptCommand>& commands, ScriptHost& host) {
     ScriptResult result;
     Runner runner{host};
     for (const ScriptCommand& c : commands) {
         std::string why;
+        LetTheStoreCatchUp(host);
         if (host.engine().quit()) {
             why = "the game has already quit";
         } else if (const Verb* verb = FindVerb(c.verb)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -45,7 +46,9 @@ public:
     virtual void DeleteKey(const std::string& key) = 0;
     // Stores every entry of the batch, in order, as one write: either all of them reach the store or
     // none does (on failure every key keeps its previous value and an error is logged). A key given
-    // twice ends with its last value. An empty batch writes nothing. Returns true when it was stored.
+    // twice ends with its last value. An empty batch writes nothing. Returns true when the store took
+    // it: reads give its values from then on (the file store may bring it to the disk later, see
+    // Settled below).
     //
     //   store.SetMany({{"_language_index", 1}, {"_language", std::string("ru")}, {"Save", record}});
     virtual bool SetMany(const std::vector<Entry>& entries) = 0;
@@ -71,6 +74,30 @@ public:
     virtual bool Unreadable() const { return false; }
     // Why the file cannot be read or written right now (None when it can).
     virtual StoreTrouble Trouble() const { return StoreTrouble::None; }
+
+    // A store may bring its writes to the disk after the write returns (the file store does so on a
+    // writer thread of its own). Every write it accepted up to now is named by LastWrite(); a step
+    // that must not be shown before its write is on the disk waits, frame after frame, until
+    // Settled(that number):
+    //
+    //   paid = store.LastWrite();        // right after the paid-for box and its record are written
+    //   ...
+    //   if (!store.Settled(paid)) return; // a later frame takes the step
+    //
+    // Settled means the writes up to that number went as far as the disk lets them now: into the file,
+    // or kept in memory because the file refused them (held by another program, a full or read-only
+    // disk: the failure and held-up listeners hear of that, and the kept writes are saved later).
+    virtual std::uint64_t LastWrite() const { return 0; }
+    virtual bool Settled(std::uint64_t write) const {
+        (void)write;
+        return true;
+    }
+    // Waits up to `waitMs` until every write accepted so far is settled; true when it is. For the
+    // points where the game may be stopped without a word (it is paused or sent to the background).
+    virtual bool WaitSettled(int waitMs) {
+        (void)waitMs;
+        return true;
+    }
 };
 
 }  // namespace vx

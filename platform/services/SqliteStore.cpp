@@ -218,6 +218,24 @@ std::optional<SetupError> Setup(SqliteStore::Connection& c, const std::string& n
     return std::nullopt;
 }
 
+// A read-only connection to a store file another connection of ours has opened for writing and
+// checked: only the reading statement, no check of its own. Nothing when it cannot be opened.
+std::unique_ptr<SqliteStore::Connection> OpenReading(const std::string& name, int busyTimeoutMs) {
+    auto c = std::make_unique<SqliteStore::Connection>();
+    if (sqlite3_open_v2(name.c_str(), &c->db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(c->db, 1);
+    sqlite3_limit(c->db, SQLITE_LIMIT_LENGTH, SqliteStore::kMaxValueBytes);
+    c->waitMs = busyTimeoutMs;
+    sqlite3_busy_handler(c->db, &SqliteStore::Connection::OnBusy, c.get());
+    if (sqlite3_prepare_v3(c->db, "SELECT value FROM kv WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                           &c->select, nullptr) != SQLITE_OK) {
+        return nullptr;
+    }
+    return c;
+}
+
 // Why a store file could not be opened or written, from SQLite's code and the system's error.
 StoreTrouble TroubleOf(int rc, int sysErrno) {
     switch (rc & 0xFF) {
@@ -425,8 +443,13 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, Log& log, i
     // An absolute name is never mistaken for ":memory:" or a "file:" URI.
     const fs::path path = fs::absolute(file, ec);
     auto make = [&](std::unique_ptr<Connection> connection, Access access, StoreTrouble trouble) {
-        return std::unique_ptr<SqliteStore>(
+        auto store = std::unique_ptr<SqliteStore>(
             new SqliteStore(std::move(connection), log, access, trouble, path, busyTimeoutMs));
+        if (access == Access::Full) {
+            std::lock_guard<std::mutex> lock(store->dbMutex_);
+            store->OpenReaderLocked();
+        }
+        return store;
     };
     if (ec || file.empty()) {
         log.Error("store: bad store path \"" + file.string() + "\"");
@@ -624,11 +647,22 @@ SqliteStore::~SqliteStore() {
         log_.Error("store: closing with " + std::to_string(WaitingWrites()) +
                    " change(s) made after the store was closed; they are lost");
     }
+    // The reading connection goes first, so the writing one, closing last, folds the journal into
+    // the file and removes it.
+    reader_.reset();
 }
 
 std::size_t SqliteStore::Close(int waitMs, const std::function<bool()>& giveUp) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, waitMs));
     {
-        std::lock_guard<std::mutex> state(stateMutex_);
+        // The writer saves what was written last, as it does in play; only what it could not save
+        // (a held or failing file) is left for the wait below.
+        std::unique_lock<std::mutex> state(stateMutex_);
+        const std::uint64_t upTo = written_;
+        while (settled_ < upTo && writer_.joinable() && Clock::now() < deadline && !(giveUp && giveUp())) {
+            settledChanged_.wait_for(state, std::chrono::milliseconds(20));
+        }
         stopWriter_ = true;
     }
     wake_.notify_all();
@@ -636,7 +670,15 @@ std::size_t SqliteStore::Close(int waitMs, const std::function<bool()>& giveUp) 
         writer_.join();
     }
     closed_ = true;
-    if (FlushWaiting(waitMs, giveUp)) {
+    const long left = std::max<long>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+    const bool saved = FlushWaiting(static_cast<int>(left), giveUp);
+    {
+        std::lock_guard<std::mutex> state(stateMutex_);
+        settled_ = written_;
+    }
+    settledChanged_.notify_all();
+    if (saved) {
         return 0;
     }
     const std::size_t lost = WaitingWrites();
@@ -662,21 +704,47 @@ std::optional<PendingWrites::Change> SqliteStore::Kept(const std::string& key) c
     return pending_.Find(key);
 }
 
+template <typename Read>
+auto SqliteStore::Reading(Read&& read) const {
+    {
+        std::lock_guard<std::mutex> lock(readMutex_);
+        if (reader_) {
+            return read(reader_.get());
+        }
+    }
+    std::lock_guard<std::mutex> lock(dbMutex_);
+    return read(db_.get());
+}
+
+void SqliteStore::OpenReaderLocked() {
+    std::unique_ptr<Connection> reader;
+    if (access_ == Access::Full && db_) {
+        reader = OpenReading(file_.string(), busyTimeoutMs_);
+        if (!reader) {
+            log_.Error("store: cannot open a second connection to read " + file_.string() +
+                       "; reads wait while a change is saved");
+        }
+    }
+    std::lock_guard<std::mutex> lock(readMutex_);
+    reader_ = std::move(reader);
+}
+
 bool SqliteStore::HasKey(const std::string& key) const {
     if (const auto kept = Kept(key)) {
         return kept->value.has_value();
     }
-    std::lock_guard<std::mutex> lock(dbMutex_);
-    if (!db_) {
-        return false;
-    }
-    StatementUse use(db_->select);
-    BindText(db_->select, 1, key);
-    const int rc = sqlite3_step(db_->select);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        log_.Error("store: failed to read key " + QuoteForLog(key) + ": " + db_->Message());
-    }
-    return rc == SQLITE_ROW;
+    return Reading([&](Connection* c) {
+        if (c == nullptr) {
+            return false;
+        }
+        StatementUse use(c->select);
+        BindText(c->select, 1, key);
+        const int rc = sqlite3_step(c->select);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            log_.Error("store: failed to read key " + QuoteForLog(key) + ": " + c->Message());
+        }
+        return rc == SQLITE_ROW;
+    });
 }
 
 std::string SqliteStore::GetString(const std::string& key, const std::string& def) const {
@@ -684,26 +752,27 @@ std::string SqliteStore::GetString(const std::string& key, const std::string& de
         const std::string* text = kept->value ? std::get_if<std::string>(&*kept->value) : nullptr;
         return text != nullptr ? *text : def;
     }
-    std::lock_guard<std::mutex> lock(dbMutex_);
-    if (!db_) {
-        return def;
-    }
-    StatementUse use(db_->select);
-    BindText(db_->select, 1, key);
-    const int rc = sqlite3_step(db_->select);
-    if (rc == SQLITE_ROW) {
-        if (sqlite3_column_type(db_->select, 0) != SQLITE_TEXT) {
+    return Reading([&](Connection* c) -> std::string {
+        if (c == nullptr) {
             return def;
         }
-        const auto* text = static_cast<const char*>(sqlite3_column_blob(db_->select, 0));
-        const int bytes = sqlite3_column_bytes(db_->select, 0);
-        return text != nullptr && bytes > 0 ? std::string(text, static_cast<std::size_t>(bytes))
-                                            : std::string();
-    }
-    if (rc != SQLITE_DONE) {
-        log_.Error("store: failed to read key " + QuoteForLog(key) + ": " + db_->Message());
-    }
-    return def;
+        StatementUse use(c->select);
+        BindText(c->select, 1, key);
+        const int rc = sqlite3_step(c->select);
+        if (rc == SQLITE_ROW) {
+            if (sqlite3_column_type(c->select, 0) != SQLITE_TEXT) {
+                return def;
+            }
+            const auto* text = static_cast<const char*>(sqlite3_column_blob(c->select, 0));
+            const int bytes = sqlite3_column_bytes(c->select, 0);
+            return text != nullptr && bytes > 0 ? std::string(text, static_cast<std::size_t>(bytes))
+                                                : std::string();
+        }
+        if (rc != SQLITE_DONE) {
+            log_.Error("store: failed to read key " + QuoteForLog(key) + ": " + c->Message());
+        }
+        return def;
+    });
 }
 
 int SqliteStore::GetInt(const std::string& key, int def) const {
@@ -711,29 +780,30 @@ int SqliteStore::GetInt(const std::string& key, int def) const {
         const int* number = kept->value ? std::get_if<int>(&*kept->value) : nullptr;
         return number != nullptr ? *number : def;
     }
-    std::lock_guard<std::mutex> lock(dbMutex_);
-    if (!db_) {
+    return Reading([&](Connection* c) {
+        if (c == nullptr) {
+            return def;
+        }
+        StatementUse use(c->select);
+        BindText(c->select, 1, key);
+        const int rc = sqlite3_step(c->select);
+        if (rc == SQLITE_ROW) {
+            if (sqlite3_column_type(c->select, 0) != SQLITE_INTEGER) {
+                return def;
+            }
+            const sqlite3_int64 value = sqlite3_column_int64(c->select, 0);
+            if (value < INT_MIN || value > INT_MAX) {
+                log_.Error("store: key " + QuoteForLog(key) + " holds " + std::to_string(value) +
+                           ", which does not fit an int; using the default");
+                return def;
+            }
+            return static_cast<int>(value);
+        }
+        if (rc != SQLITE_DONE) {
+            log_.Error("store: failed to read key " + QuoteForLog(key) + ": " + c->Message());
+        }
         return def;
-    }
-    StatementUse use(db_->select);
-    BindText(db_->select, 1, key);
-    const int rc = sqlite3_step(db_->select);
-    if (rc == SQLITE_ROW) {
-        if (sqlite3_column_type(db_->select, 0) != SQLITE_INTEGER) {
-            return def;
-        }
-        const sqlite3_int64 value = sqlite3_column_int64(db_->select, 0);
-        if (value < INT_MIN || value > INT_MAX) {
-            log_.Error("store: key " + QuoteForLog(key) + " holds " + std::to_string(value) +
-                       ", which does not fit an int; using the default");
-            return def;
-        }
-        return static_cast<int>(value);
-    }
-    if (rc != SQLITE_DONE) {
-        log_.Error("store: failed to read key " + QuoteForLog(key) + ": " + db_->Message());
-    }
-    return def;
+    });
 }
 
 std::optional<KeyValueStore::StoredValue> SqliteStore::GetStored(const std::string& key) const {
@@ -743,45 +813,47 @@ std::optional<KeyValueStore::StoredValue> SqliteStore::GetStored(const std::stri
         }
         return StoredValue{std::holds_alternative<int>(*kept->value) ? "integer" : "text", *kept->value};
     }
-    std::lock_guard<std::mutex> lock(dbMutex_);
-    if (!db_) {
-        return std::nullopt;
-    }
-    StatementUse use(db_->select);
-    BindText(db_->select, 1, key);
-    const int rc = sqlite3_step(db_->select);
-    if (rc != SQLITE_ROW) {
-        if (rc != SQLITE_DONE) {
-            log_.Error("store: failed to read key " + QuoteForLog(key) + ": " + db_->Message());
+    return Reading([&](Connection* c) -> std::optional<StoredValue> {
+        if (c == nullptr) {
+            return std::nullopt;
         }
-        return std::nullopt;
-    }
-    sqlite3_stmt* row = db_->select;
-    const int type = sqlite3_column_type(row, 0);
-    if (type == SQLITE_INTEGER) {
-        const sqlite3_int64 value = sqlite3_column_int64(row, 0);
-        if (value >= INT_MIN && value <= INT_MAX) {
-            return StoredValue{"integer", static_cast<int>(value)};
+        StatementUse use(c->select);
+        BindText(c->select, 1, key);
+        const int rc = sqlite3_step(c->select);
+        if (rc != SQLITE_ROW) {
+            if (rc != SQLITE_DONE) {
+                log_.Error("store: failed to read key " + QuoteForLog(key) + ": " + c->Message());
+            }
+            return std::nullopt;
         }
-        return StoredValue{"integer", std::to_string(value)};
-    }
-    // Read after the type: a real is converted to its text here, which changes the type SQLite reports.
-    const auto* bytes =
-        static_cast<const char*>(type == SQLITE_FLOAT ? static_cast<const void*>(sqlite3_column_text(row, 0))
-                                                      : sqlite3_column_blob(row, 0));
-    const int size = sqlite3_column_bytes(row, 0);
-    std::string value =
-        bytes != nullptr && size > 0 ? std::string(bytes, static_cast<std::size_t>(size)) : std::string();
-    switch (type) {
-        case SQLITE_FLOAT:
-            return StoredValue{"real", std::move(value)};
-        case SQLITE_BLOB:
-            return StoredValue{"blob", std::move(value)};
-        case SQLITE_NULL:
-            return StoredValue{"null", std::string()};
-        default:
-            return StoredValue{"text", std::move(value)};
-    }
+        sqlite3_stmt* row = c->select;
+        const int type = sqlite3_column_type(row, 0);
+        if (type == SQLITE_INTEGER) {
+            const sqlite3_int64 value = sqlite3_column_int64(row, 0);
+            if (value >= INT_MIN && value <= INT_MAX) {
+                return StoredValue{"integer", static_cast<int>(value)};
+            }
+            return StoredValue{"integer", std::to_string(value)};
+        }
+        // Read after the type: a real is converted to its text here, which changes the type SQLite
+        // reports.
+        const auto* bytes = static_cast<const char*>(
+            type == SQLITE_FLOAT ? static_cast<const void*>(sqlite3_column_text(row, 0))
+                                 : sqlite3_column_blob(row, 0));
+        const int size = sqlite3_column_bytes(row, 0);
+        std::string value =
+            bytes != nullptr && size > 0 ? std::string(bytes, static_cast<std::size_t>(size)) : std::string();
+        switch (type) {
+            case SQLITE_FLOAT:
+                return StoredValue{"real", std::move(value)};
+            case SQLITE_BLOB:
+                return StoredValue{"blob", std::move(value)};
+            case SQLITE_NULL:
+                return StoredValue{"null", std::string()};
+            default:
+                return StoredValue{"text", std::move(value)};
+        }
+    });
 }
 
 void SqliteStore::SetString(const std::string& key, const std::string& value) {
@@ -809,29 +881,29 @@ bool SqliteStore::SetMany(const std::vector<Entry>& entries) {
 }
 
 bool SqliteStore::Commit(const std::vector<Change>& changes) {
-    bool busy;
-    Access access;
     {
         std::lock_guard<std::mutex> state(stateMutex_);
         pending_.Put(changes);
-        busy = health_ == Health::Busy;
-        access = access_;
+        ++written_;
+        if (!stopWriter_) {
+            if (!writer_.joinable()) {
+                writer_ = std::thread(&SqliteStore::WriterLoop, this);
+            }
+            wake_.notify_all();
+            return true;
+        }
     }
-    if (busy) {
-        WakeWriter();  // the background writer keeps the order: it saves these with the others
-        return false;
+    // The store is closed (the game is quitting): saved here and now, without waiting for the file.
+    bool saved = false;
+    {
+        std::lock_guard<std::mutex> lock(dbMutex_);
+        if (access_ != Access::ReadOnly || TryWritableLocked(0, false)) {
+            saved = FlushLocked(0) == Outcome::Saved;
+        }
     }
-    std::unique_lock<std::mutex> lock(dbMutex_, std::try_to_lock);
-    if (!lock.owns_lock()) {
-        WakeWriter();  // the background writer is saving right now and takes these next
-        return false;
-    }
-    if (access == Access::ReadOnly && !TryWritableLocked(0, false)) {
-        lock.unlock();
-        WakeWriter();  // it tries the file again meanwhile
-        return false;
-    }
-    return FlushLocked(0) == Outcome::Saved;
+    std::lock_guard<std::mutex> state(stateMutex_);
+    settled_ = written_;
+    return saved;
 }
 
 bool SqliteStore::TryWritableLocked(int waitMs, bool force) {
@@ -857,6 +929,7 @@ bool SqliteStore::TryWritableLocked(int waitMs, bool force) {
         access_ = Access::Full;
         trouble_ = StoreTrouble::None;
     }
+    OpenReaderLocked();
     log_.Info("store: " + file_.string() + " can be written now; saving the changes kept in memory");
     return true;
 }
@@ -966,6 +1039,9 @@ void SqliteStore::WakeWriter() {
 }
 
 bool SqliteStore::WriterHasWork() const {
+    if (written_ > settled_) {
+        return true;  // new writes: tried at once, whatever the file's state
+    }
     switch (access_) {
         case Access::Full:
             return !pending_.empty() && health_ != Health::Failing;
@@ -980,60 +1056,71 @@ bool SqliteStore::WriterHasWork() const {
 }
 
 void SqliteStore::WriterLoop() {
+    using Clock = std::chrono::steady_clock;
     using std::chrono::milliseconds;
     int pauseMs = kFirstPauseMs;
+    // When the held, read-only or unreadable file is tried next; unset while there is no such wait.
+    std::optional<Clock::time_point> retryAt;
     std::unique_lock<std::mutex> state(stateMutex_);
     for (;;) {
         wake_.wait(state, [this] { return stopWriter_ || WriterHasWork(); });
         if (stopWriter_) {
             return;
         }
-        if (access_ == Access::ReadOnly || access_ == Access::Unreadable) {
-            // The file is tried again once a second: to write it, or to read it at all.
-            if (wake_.wait_for(state, milliseconds(kRetryPauseMs), [this] { return stopWriter_; })) {
-                return;
-            }
-            state.unlock();
-            std::function<void()> readable;
-            {
-                std::lock_guard<std::mutex> lock(dbMutex_);
-                if (access_ == Access::ReadOnly) {
-                    if (TryWritableLocked(0, true)) {
-                        FlushLocked(0);
-                    }
-                } else if (access_ == Access::Unreadable) {
-                    FileAttempt attempt = TryFile(file_, 0, log_);
-                    std::lock_guard<std::mutex> lockState(stateMutex_);
-                    if (!attempt.damage && attempt.access != Access::Unreadable && !readableTold_ &&
-                        onReadable_) {
-                        readableTold_ = true;
-                        readable = onReadable_;
-                    }
-                }
-            }
-            if (readable) {
-                readable();
-            }
-            state.lock();
+        const std::uint64_t upTo = written_;
+        const bool fresh = upTo > settled_;
+        if (fresh && access_ == Access::Full && health_ == Health::Busy) {
+            // Another program holds the file: the new writes wait with the others for the next try,
+            // as far as the disk lets them now.
+            settled_ = upTo;
+            settledChanged_.notify_all();
             continue;
         }
-        if (health_ == Health::Busy) {
-            // Give the other program time; the pauses grow so a long hold costs little.
-            if (wake_.wait_for(state, milliseconds(pauseMs), [this] { return stopWriter_; })) {
-                return;
+        bool retry = false;
+        if (!fresh) {
+            // Nothing new: the kept writes wait for the file. The pauses grow while another program
+            // holds it, so a long hold costs little; a file that cannot be written or read is tried
+            // once a second.
+            if (!retryAt) {
+                retryAt = Clock::now() + milliseconds(access_ == Access::Full ? pauseMs : kRetryPauseMs);
             }
-            pauseMs = std::min(pauseMs * 2, kLongestPauseMs);
-        } else {
-            pauseMs = kFirstPauseMs;
+            if (wake_.wait_until(state, *retryAt, [this] { return stopWriter_ || written_ > settled_; })) {
+                continue;  // stopped, or new writes to take first
+            }
+            retryAt.reset();
+            retry = true;
+            if (access_ == Access::Full && health_ == Health::Busy) {
+                pauseMs = std::min(pauseMs * 2, kLongestPauseMs);
+            }
         }
+        const Access access = access_;
         state.unlock();
-        {
+        std::function<void()> readable;
+        if (access == Access::Unreadable && retry) {
+            // Looked at without the database lock: the game's reads of the memory copy go on meanwhile.
+            FileAttempt attempt = TryFile(file_, 0, log_);
+            std::lock_guard<std::mutex> lockState(stateMutex_);
+            if (!attempt.damage && attempt.access != Access::Unreadable && !readableTold_ && onReadable_) {
+                readableTold_ = true;
+                readable = onReadable_;
+            }
+        } else {
             std::lock_guard<std::mutex> lock(dbMutex_);
-            FlushLocked(0);
+            if (access_ != Access::ReadOnly || TryWritableLocked(0, retry)) {
+                FlushLocked(0);  // to the file, or to the memory copy of a store without one
+            }
+        }
+        if (readable) {
+            readable();
         }
         state.lock();
+        if (health_ != Health::Busy) {
+            pauseMs = kFirstPauseMs;
+        }
+        settled_ = std::max(settled_, upTo);
+        settledChanged_.notify_all();
         if (health_ == Health::Busy && !heldTold_ && onHeld_ &&
-            std::chrono::steady_clock::now() - busySince_ >= milliseconds(heldNoticeMs_)) {
+            Clock::now() - busySince_ >= milliseconds(heldNoticeMs_)) {
             heldTold_ = true;
             const std::function<void()> held = onHeld_;
             state.unlock();
@@ -1041,6 +1128,24 @@ void SqliteStore::WriterLoop() {
             state.lock();
         }
     }
+}
+
+std::uint64_t SqliteStore::LastWrite() const {
+    std::lock_guard<std::mutex> state(stateMutex_);
+    return written_;
+}
+
+bool SqliteStore::Settled(std::uint64_t write) const {
+    std::lock_guard<std::mutex> state(stateMutex_);
+    return settled_ >= write;
+}
+
+bool SqliteStore::WaitSettled(int waitMs) {
+    std::unique_lock<std::mutex> state(stateMutex_);
+    const std::uint64_t upTo = written_;
+    return settledChanged_.wait_for(state, std::chrono::milliseconds(std::max(0, waitMs)), [this, upTo] {
+        return settled_ >= upTo || stopWriter_;
+    }) && settled_ >= upTo;
 }
 
 bool SqliteStore::FlushWaiting(int waitMs, const std::function<bool()>& giveUp) {
@@ -1120,6 +1225,7 @@ bool SqliteStore::Reopen() {
         pending_ = PendingWrites();
         health_ = Health::Ok;
     }
+    OpenReaderLocked();
     log_.Info("store: " + file_.string() + " can be read now" +
               (attempt.access == Access::Full
                    ? std::string()

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,15 +24,21 @@ class Log;
 // mode with synchronous=FULL. Every write, a SetMany batch included, is one transaction. Strings are
 // TEXT, ints INTEGER; values are always bound, never put into SQL text.
 //
-// A write never waits and is never dropped because the disk could not take it:
-//   - when another program holds the file, the write is kept in memory and a background writer saves
-//     it as soon as the file is free (the game's frame goes on at once); when the changes have waited
-//     a few seconds, the held-up listener hears of it once;
-//   - when the disk fails (an I/O error, a full disk, a read-only file), the write is kept in memory,
+// A write never waits for the disk: it is kept in memory and handed to the store's writer thread,
+// which saves and syncs it there. The writer takes every change kept so far in one transaction, so
+// the newest value of a key is what reaches the file, and keys written together (one SetMany) reach
+// it together. Reads look at the kept changes first and otherwise read the file through a connection
+// of their own, so a read never waits for the writer's sync either. Nor is a write ever dropped
+// because the disk could not take it:
+//   - when another program holds the file, the writer saves the kept writes as soon as it is free;
+//     when the changes have waited a few seconds, the held-up listener hears of it once;
+//   - when the disk fails (an I/O error, a full disk, a read-only file), the writes stay in memory,
 //     the fault is logged once and reported once to the failure listener, and the kept writes are tried
 //     again with the next write; the file keeps its last good values meanwhile;
 //   - only a write the database itself refuses (a constraint) is dropped, with an error line.
 // Until a kept write reaches the file, reads give its value, so the game reads back what it chose.
+// LastWrite() and Settled() tell when a write has been tried (see KeyValueStore); Close() brings
+// everything to the file and waits for it.
 //
 // A file that cannot be opened for writing at start (another program holds it, a full disk, a
 // read-only folder) is read through a read-only connection: the values stored in it read as they are,
@@ -40,7 +47,7 @@ class Log;
 // read is left alone: the store is Unreadable, writes last in memory only and never reach that file,
 // and once a second the store looks whether the file can be read; the readable listener hears when it
 // can, and Reopen() then switches to it, dropping what was written meanwhile.
-// Writes and reads come from one thread (the game's); the background writer is the store's own.
+// Writes and reads come from one thread (the game's); the writer thread is the store's own.
 class SqliteStore : public KeyValueStore {
 public:
     // How long opening, reading and closing wait for another program holding the file (writes never
@@ -72,29 +79,33 @@ public:
     void SetInt(const std::string& key, int value) override;
     void DeleteKey(const std::string& key) override;
     std::optional<StoredValue> GetStored(const std::string& key) const override;
-    // The whole batch in one transaction. True when it reached the file before returning; false when
-    // it is kept for a later attempt (busy file, failing disk) or was refused.
+    // The whole batch in one transaction, by the writer. True when it was taken (always, until Close
+    // ran; afterwards it is saved at once, and true when it reached the file).
     bool SetMany(const std::vector<Entry>& entries) override;
     bool Unreadable() const override;
     StoreTrouble Trouble() const override;
+    std::uint64_t LastWrite() const override;
+    bool Settled(std::uint64_t write) const override;
+    bool WaitSettled(int waitMs) override;
 
     // True while the file cannot be written (it is read-only for now, unreadable, or there is none):
     // what is written lasts in memory until it can be.
     bool InMemory() const;
 
-    // Stops the background writer and brings every kept write to the file, waiting up to `waitMs` while
-    // another program holds it (a fault is tried once); `giveUp`, when given, is asked between tries
-    // and ends the wait early. Returns how many changes could not be saved (logged as lost). The store
-    // still answers reads afterwards.
+    // Lets the writer save every kept write, stops it, and brings what is still kept to the file,
+    // waiting up to `waitMs` in all while another program holds it (a fault is tried once); `giveUp`,
+    // when given, is asked between tries and ends the wait early. Returns how many changes could not be
+    // saved (logged as lost). The store still answers reads afterwards; a write made after Close is
+    // saved at once by the thread that makes it.
     std::size_t Close(int waitMs, const std::function<bool()>& giveUp = {});
     // Writes accepted but not yet in the file.
     std::size_t WaitingWrites() const;
     // True from a disk fault until a later write succeeds.
     bool WritesFailing() const;
-    // The listeners are called on the thread that met the event (the game's, or the background
-    // writer's): hand any work on to the game's thread. They are called while the store is busy, so
-    // they must not call the store themselves.
-    // Called once each time writes start failing, with why and SQLite's message.
+    // The listeners are called on the thread that met the event (the writer's, or the game's while
+    // it closes or reopens the store): hand any work on to the game's thread. They are called while the store
+    // is busy, so they must not call the store themselves. Called once each time writes start failing, with
+    // why and SQLite's message.
     void SetFailureListener(std::function<void(StoreTrouble trouble, const std::string& reason)> listener);
     // Called once when changes have waited `afterMs` for a file another program holds; again only
     // after they were saved and a new hold lasts as long.
@@ -129,15 +140,15 @@ private:
     enum class Outcome { Saved, Busy, Failed, Refused };
     enum class Health { Ok, Busy, Failing };
 
-    // Keeps the changes, then tries to save every kept change at once without waiting. True when
-    // these changes reached the file.
+    // Keeps the changes and hands them to the writer (after Close: saves every kept change at once,
+    // true when these reached the file).
     bool Commit(const std::vector<vx::PendingWrites::Change>& changes);
     // One transaction over every kept change; the caller holds dbMutex_. `waitMs`: how long to wait
     // for a busy file. Logs, changes health_ and wakes the background writer as the outcome asks.
     Outcome FlushLocked(int waitMs);
-    // The background writer: saves kept changes while there are any and the disk is not failing,
-    // pausing longer after each attempt that finds the file busy; tries a read-only or unreadable file
-    // again once a second.
+    // The writer: saves new writes at once (together with every change still kept), then kept changes
+    // while the disk is not failing, pausing longer after each attempt that finds the file busy; tries
+    // a read-only or unreadable file again once a second. Marks what it tried as settled.
     void WriterLoop();
     bool WriterHasWork() const;  // the caller holds stateMutex_
     void WakeWriter();
@@ -150,8 +161,19 @@ private:
     bool FlushWaiting(int waitMs, const std::function<bool()>& giveUp);
     // The kept change of a key, when it has one.
     std::optional<vx::PendingWrites::Change> Kept(const std::string& key) const;
+    // Runs `read` with the connection reads use: the reading connection when there is one (it never
+    // waits for the writer), otherwise db_ under dbMutex_. `read` gets null when there is no database.
+    template <typename Read>
+    auto Reading(Read&& read) const;
+    // Opens the reading connection beside a file opened for writing (nothing when it cannot).
+    void OpenReaderLocked();
 
     std::unique_ptr<Connection> db_;
+    // A second, read-only connection to the file, for the game's reads while db_ is written; set only
+    // while access_ is Full on a file. Guarded by readMutex_, which is taken before dbMutex_ by readers
+    // and, briefly, after it when the connection is replaced (readers never hold both).
+    std::unique_ptr<Connection> reader_;
+    mutable std::mutex readMutex_;
     Log& log_;
     std::filesystem::path file_;
     int busyTimeoutMs_ = kDefaultBusyTimeoutMs;
@@ -180,6 +202,9 @@ private:
     std::function<void()> onReadable_;
     std::condition_variable wake_;
     bool stopWriter_ = false;
+    std::uint64_t written_ = 0;  // writes accepted so far
+    std::uint64_t settled_ = 0;  // writes the writer has tried (see Settled)
+    std::condition_variable settledChanged_;
     std::thread writer_;
 };
 

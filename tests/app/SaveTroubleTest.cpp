@@ -215,6 +215,7 @@ TEST(SaveTrouble, ARefusingDiskIsToldOnceAndTheFirstChangeAfterItRecoversSavesEv
     tap("agreement_box");
     tap("btn_done");
     frames(30);
+    ASSERT_TRUE(store->WaitSettled(10'000));
     ASSERT_TRUE(store->GetString("Save").find("\"Tester\"") != std::string::npos);
     const int toastsBefore = audio.PlayCount("ToastSound");
 
@@ -222,7 +223,9 @@ TEST(SaveTrouble, ARefusingDiskIsToldOnceAndTheFirstChangeAfterItRecoversSavesEv
         Player& wallet = *GameManager::SGameManager->player;
         wallet.coins += coins;
         SaveGame::MarkDirty();
-        frames(3);
+        frames(1);
+        EXPECT_TRUE(store->WaitSettled(10'000));  // the writer tried it; what it met is told next frame
+        frames(2);
         return wallet.coins;
     };
     disk.FailOperations(disk.operations() + 1, 1'000'000'000, SQLITE_FULL);

@@ -28,13 +28,13 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
-#include "tests/core/CoreTestSupport.h"
-#include "tests/platform/services/RawDb.h"
-#include "tests/platform/services/TempDir.h"
 #include "shell/Settings.h"
 #include "shell/SfxManager.h"
 #include "shell/ViewManager.h"
 #include "shell/btnSettings.h"
+#include "tests/core/CoreTestSupport.h"
+#include "tests/platform/services/RawDb.h"
+#include "tests/platform/services/TempDir.h"
 
 namespace {
 
@@ -592,6 +592,7 @@ TEST_F(SaveGameTest, AStoredValueOfAnotherTypeIsKeptAsideWithItsBytes) {
         EXPECT_EQ(game.toastText->text, "unreadable, kept as Save.unreadable");
         game.player->PlayerName = "Mira";
         game.saver->SaveGameData();
+        ASSERT_TRUE(file->WaitSettled(10'000));
         ASSERT_EQ(file->WaitingWrites(), 0u) << "the record reached the file";
         EXPECT_EQ(raw.Text("SELECT hex(value) FROM kv WHERE key = 'Save.unreadable'"), c.hex);
         EXPECT_EQ(raw.Text("SELECT typeof(value) FROM kv WHERE key = 'Save.unreadable'"), c.type);

@@ -163,7 +163,13 @@ struct DiskCalls {
     static int Sync(sqlite3_file* f, int) {
         Handle& h = H(f);
         SimulatedDisk& disk = *h.disk;
-        std::lock_guard<std::mutex> lock(disk.mutex_);
+        std::unique_lock<std::mutex> lock(disk.mutex_);
+        if (disk.holdSyncs_) {
+            // The disk is slow to sync: the caller waits, everyone else's I/O goes on.
+            ++disk.syncsWaiting_;
+            disk.syncsReleased_.wait(lock, [&disk] { return !disk.holdSyncs_; });
+            --disk.syncsWaiting_;
+        }
         if (const int rc = disk.Begin(SQLITE_IOERR_FSYNC); rc != SQLITE_OK) {
             return rc;
         }
@@ -477,6 +483,24 @@ int SimulatedDisk::Begin(int powerCode) {
         return failCode_;
     }
     return SQLITE_OK;
+}
+
+void SimulatedDisk::HoldSyncs() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    holdSyncs_ = true;
+}
+
+void SimulatedDisk::ReleaseSyncs() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        holdSyncs_ = false;
+    }
+    syncsReleased_.notify_all();
+}
+
+int SimulatedDisk::syncsWaiting() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return syncsWaiting_;
 }
 
 long SimulatedDisk::operations() const {

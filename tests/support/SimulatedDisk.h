@@ -26,6 +26,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -78,6 +79,12 @@ public:
     // How many operations a fault made fail so far.
     long failedOperations() const;
 
+    // From HoldSyncs until ReleaseSyncs every sync waits (as a slow disk makes it wait) while every
+    // other operation goes on; syncsWaiting() says how many syncs wait right now.
+    void HoldSyncs();
+    void ReleaseSyncs();
+    int syncsWaiting() const;
+
     // The bytes programs see in a file (empty when it does not exist).
     std::string Contents(const std::string& path) const;
     bool Exists(const std::string& path) const;
@@ -97,6 +104,9 @@ private:
     sqlite3_vfs vfs_{};
     std::string name_;
     mutable std::mutex mutex_;
+    std::condition_variable syncsReleased_;
+    bool holdSyncs_ = false;
+    int syncsWaiting_ = 0;
     std::map<std::string, std::shared_ptr<File>> files_;
     std::map<std::string, std::shared_ptr<Shm>> shm_;
     long operations_ = 0;

@@ -67,7 +67,8 @@ TEST_F(SqliteStoreAccessTest, AFileHeldAtStartIsReadAsItIsAndWrittenWhenItIsFree
     EXPECT_EQ(store->GetString("_language"), "ru");
     EXPECT_TRUE(log.Contains("its values are read as they are")) << testing::PrintToString(log.Errors());
 
-    EXPECT_FALSE(store->SetMany({{"Save", std::string("played on")}}));
+    EXPECT_TRUE(store->SetMany({{"Save", std::string("played on")}}));
+    EXPECT_TRUE(store->WaitSettled(10'000)) << "tried, and kept while the file is held";
     EXPECT_EQ(store->GetString("Save"), "played on");
     EXPECT_EQ(store->WaitingWrites(), 1u);
 

@@ -115,12 +115,14 @@ TEST_F(SqliteStoreBusyTest, WritesToAHeldFileReturnAtOnceAndLandWhenItIsFree) {
     auto store = SqliteStore::Open(file, log, /*busyTimeoutMs=*/60'000);
     store->SetString("Save", "old record");
     store->SetInt("coins", 5);
+    ASSERT_TRUE(store->WaitSettled(10'000));
 
     OtherProcessHolds other(file);
     store->SetString("Save", "new record");
-    EXPECT_FALSE(store->SetMany({{"_language", std::string("ru")}, {"_language_index", 1}}));
+    EXPECT_TRUE(store->SetMany({{"_language", std::string("ru")}, {"_language_index", 1}}));
     store->DeleteKey("coins");
     store->SetString("Save", "newest record");
+    EXPECT_TRUE(store->WaitSettled(10'000)) << "the writer tried them and keeps them while the file is held";
 
     EXPECT_EQ(store->GetString("Save"), "newest record") << "the game reads back what it wrote";
     EXPECT_EQ(store->GetInt("_language_index"), 1);
@@ -147,6 +149,7 @@ TEST_F(SqliteStoreBusyTest, WritesToAHeldFileReturnAtOnceAndLandWhenItIsFree) {
 TEST_F(SqliteStoreBusyTest, ClosingWaitsForAShortHoldAndSavesWhatWasWaiting) {
     auto store = SqliteStore::Open(file, log, /*busyTimeoutMs=*/30'000);
     store->SetString("Save", "old record");
+    ASSERT_TRUE(store->WaitSettled(10'000));
     RawDb other(file);
     other.Exec("BEGIN IMMEDIATE");
     store->SetString("Save", "record at quit");
@@ -215,6 +218,7 @@ TEST_F(SqliteStoreBusyTest, ClosingWaitsForAHoldUntilAskedToGiveUp) {
 TEST_F(SqliteStoreBusyTest, ClosingWhileTheFileStaysHeldSaysWhatIsLost) {
     auto store = SqliteStore::Open(file, log, /*busyTimeoutMs=*/20);
     store->SetString("Save", "old record");
+    ASSERT_TRUE(store->WaitSettled(10'000));
     RawDb other(file);
     other.Exec("BEGIN IMMEDIATE");
     store->SetString("Save", "never saved");

@@ -5,10 +5,13 @@
 // fault is reported once, and the next change after the disk recovers saves everything.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -155,9 +158,10 @@ bool Perform(std::unique_ptr<SqliteStore>& store, const Step& step, const std::s
     }
     if (!step.remove.empty()) {
         store->DeleteKey(step.remove);
-        return store->WaitingWrites() == 0;
+        return store->WaitSettled(10'000) && store->WaitingWrites() == 0;
     }
-    return store->SetMany(step.set);
+    store->SetMany(step.set);
+    return store->WaitSettled(10'000) && store->WaitingWrites() == 0;
 }
 
 class SqliteStoreDiskTest : public testing::Test {
@@ -295,6 +299,7 @@ TEST_P(SqliteStoreFaultTest, AFailingDiskKeepsTheChoiceInMemoryAndTheFileAtItsLa
         disk.FailOperations(0, 0, SQLITE_OK);
         chosen["Save"] = Record(99, 700);
         EXPECT_TRUE(store->SetMany({{"Save", std::get<std::string>(*chosen["Save"])}}));
+        EXPECT_TRUE(store->WaitSettled(10'000));
         EXPECT_FALSE(store->WritesFailing());
         EXPECT_EQ(store->WaitingWrites(), 0u);
         EXPECT_TRUE(log.Contains("saving works again"));
@@ -315,6 +320,73 @@ INSTANTIATE_TEST_SUITE_P(Faults, SqliteStoreFaultTest,
                          [](const testing::TestParamInfo<FaultKind>& p) {
                              return std::string(p.param.name);
                          });
+
+// A disk slow to sync (held here until the test lets it go) holds up the writer, never the game: the
+// game's frames go on writing and reading, the step that waits for the disk sees its write unsettled,
+// and once the sync ends the frames' writes reach the file in one transaction, the newest value of
+// each key, the keys written together together, and survive a power cut.
+TEST_F(SqliteStoreDiskTest, FramesGoOnWhileASyncIsHeldAndTheirWritesReachTheFileTogether) {
+    SimulatedDisk disk;
+    SimulatedDisk::AsDefault use(disk);
+    CaptureLog log;
+    auto store = SqliteStore::Open(path, log);
+    store->TraceCommits(true);
+    store->SetMany({{"Save", Record(1, 0)}, {"_language", std::string("ru")}});
+    ASSERT_TRUE(store->WaitSettled(10'000));
+
+    disk.HoldSyncs();
+    store->SetMany({{"Save", Record(2, 10)}, {"OpeningInProgress", std::string("paid, step 0")}});
+    const std::uint64_t paid = store->LastWrite();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (disk.syncsWaiting() == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(disk.syncsWaiting(), 1) << "the writer is in its sync";
+
+    // Should a frame wait for the sync, the watchdog lets the disk go and the test fails.
+    std::atomic<bool> framesDone{false};
+    std::atomic<bool> watchdogReleased{false};
+    std::thread watchdog([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!framesDone && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (!framesDone) {
+            watchdogReleased = true;
+            disk.ReleaseSyncs();
+        }
+    });
+    int frames = 0;
+    for (int coins = 11; coins <= 130; ++coins, ++frames) {
+        store->SetMany({{"Save", Record(3, coins)}, {"OpeningInProgress", "step " + std::to_string(coins)}});
+        ASSERT_EQ(store->GetString("Save"), Record(3, coins)) << "the game reads back what it wrote";
+        ASSERT_EQ(store->GetString("_language"), "ru") << "a key it did not write reads from the file";
+        ASSERT_FALSE(store->Settled(paid));
+    }
+    framesDone = true;
+    watchdog.join();
+    EXPECT_FALSE(watchdogReleased) << "a frame waited for the held sync";
+    EXPECT_EQ(frames, 120);
+    EXPECT_EQ(disk.syncsWaiting(), 1) << "the sync was held while the frames ran";
+    EXPECT_FALSE(store->Settled(paid));
+
+    disk.ReleaseSyncs();
+    ASSERT_TRUE(store->WaitSettled(10'000));
+    EXPECT_TRUE(store->Settled(paid));
+    EXPECT_EQ(store->WaitingWrites(), 0u);
+    long transactions = 0;
+    for (const std::string& line : log.Infos()) {
+        transactions += line.find("store: saved #") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(transactions, 3) << "the first write, the paid one, and one for the 120 frames";
+
+    store.reset();
+    disk.PowerOn(SimulatedDisk::Loss::DropUnsynced);
+    test::RawDb raw(path, disk.vfsName());
+    EXPECT_EQ(raw.Text("SELECT value FROM kv WHERE key = 'Save'"), Record(3, 130));
+    EXPECT_EQ(raw.Text("SELECT value FROM kv WHERE key = 'OpeningInProgress'"), "step 130");
+    EXPECT_EQ(raw.Text("SELECT value FROM kv WHERE key = '_language'"), "ru");
+}
 
 }  // namespace
 }  // namespace vx

@@ -228,7 +228,8 @@ TEST_F(SqliteStoreTest, AValueOverTheSizeLimitReadsAsTheDefaultAndCannotBeWritte
     EXPECT_EQ(store->GetString("Save"), "small") << "the other keys read as before";
 
     log.Clear();
-    EXPECT_FALSE(store->SetMany({{"Save", std::string(SqliteStore::kMaxValueBytes + 1, 'y')}}));
+    store->SetMany({{"Save", std::string(SqliteStore::kMaxValueBytes + 1, 'y')}});
+    ASSERT_TRUE(store->WaitSettled(10'000));
     EXPECT_EQ(store->GetString("Save"), "small") << "refused, not kept";
     EXPECT_TRUE(log.Contains("failed to write key \"Save\"")) << testing::PrintToString(log.Errors());
 }

@@ -80,6 +80,7 @@ TEST(SqliteStoreBatch, AFailureInsideTheBatchRollsBackTheKeysBeforeIt) {
     auto store = SqliteStore::Open(file, log);
     store->SetInt("_language_index", 0);
     store->SetString("_language", "en");
+    ASSERT_TRUE(store->WaitSettled(10'000));
     {
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
@@ -92,7 +93,8 @@ TEST(SqliteStoreBatch, AFailureInsideTheBatchRollsBackTheKeysBeforeIt) {
             << (error ? error : "");
         sqlite3_close(raw);
     }
-    EXPECT_FALSE(store->SetMany({{"_language_index", 1}, {"_language", std::string("ru")}, {"Save", 1}}));
+    store->SetMany({{"_language_index", 1}, {"_language", std::string("ru")}, {"Save", 1}});
+    ASSERT_TRUE(store->WaitSettled(10'000));
     EXPECT_EQ(store->GetInt("_language_index", -1), 0);
     EXPECT_EQ(store->GetString("_language"), "en");
     EXPECT_FALSE(store->HasKey("Save"));
@@ -103,6 +105,8 @@ TEST(SqliteStoreBatch, AFailureInsideTheBatchRollsBackTheKeysBeforeIt) {
 
     // The store goes on working after the failed batch.
     EXPECT_TRUE(store->SetMany({{"_language_index", 1}, {"Save", 2}}));
+    ASSERT_TRUE(store->WaitSettled(10'000));
+    EXPECT_EQ(store->WaitingWrites(), 0u);
     EXPECT_EQ(store->GetInt("_language_index"), 1);
 }
 
