@@ -78,27 +78,27 @@ game() {  # mode script [options] -> the --stats line; a script whose name start
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "-" }'; }
 highest() { sort -n | tail -1; }
-floorLine=$("$B/floor_scene" "$C" $SIZE)
-floorWall=$(echo "$floorLine" | field p95_ms)
-floorCpu=$(echo "$floorLine" | field cpu_mean_ms)
-floorCpuP95=$(echo "$floorLine" | field cpu_p95_ms)
-floorMax=$(echo "$floorLine" | field max_ms)
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a != "" && a != "-" && b > 0) printf "%.2fx", a / b; else print "-" }'; }
-# A screen or motion, tracked and drawn whole (--full-redraw), RUNS times each: the medians of the
-# wall p95 and of the CPU per frame (mean and p95, all threads), and the worst frame of all the runs.
+# A screen or motion, tracked and drawn whole (--full-redraw), RUNS times each, every run beside a run
+# of the floor scene (so both meet the same load): the medians of the wall p95 and of the CPU per
+# frame (mean and p95, all threads), the worst frame of all the runs, and the floor's CPU a frame.
 measure() {  # label script aim
     local redraw
     for redraw in "" --full-redraw; do
-        local out
-        out=$(for _ in $(seq "$RUNS"); do game offscreen "$2" $redraw; done)
-        local wall cpu cpuP95 worst label=$1 aim=$3
+        local out="" floors=""
+        for _ in $(seq "$RUNS"); do
+            floors+="$("$B/floor_scene" "$C" $SIZE)"$'\n'
+            out+="$(game offscreen "$2" $redraw)"$'\n'
+        done
+        local wall cpu cpuP95 worst floor label=$1 aim=$3
         wall=$(echo "$out" | field p95_frame_wall_ms | median)
         cpu=$(echo "$out" | field mean_frame_cpu_ms | median)
         cpuP95=$(echo "$out" | field p95_frame_cpu_ms | median)
         worst=$(echo "$out" | field max_frame_wall_ms | highest)
+        floor=$(echo "$floors" | field cpu_mean_ms | median)
         if [ -n "$redraw" ]; then label="  drawn whole"; aim="(--full-redraw)"; fi
-        printf '%-30s %9s %9s %9s %9s %7s   %s\n' "$label" "${wall:--}" "${worst:--}" "${cpu:--}" \
-            "${cpuP95:--}" "$(ratio "$cpu" "$floorCpu")" "$aim"
+        printf '%-30s %9s %9s %9s %9s %9s %7s   %s\n' "$label" "${wall:--}" "${worst:--}" "${cpu:--}" \
+            "${cpuP95:--}" "${floor:--}" "$(ratio "$cpu" "$floor")" "$aim"
     done
 }
 
@@ -112,12 +112,14 @@ hFrame=$(echo "$headless" | field mean_frame_wall_ms)
 peak=$(game offscreen every | field peak_rss_kb)
 
 echo
+floorLine=$("$B/floor_scene" "$C" $SIZE)
 echo "Frames at ${SIZE}, offscreen, the median of $RUNS runs (ms; worst: of all runs). CPU: the whole"
-echo "process's time a frame, every thread counted, beside the frame's wall time; ratio: CPU a"
-echo "frame against the floor's (tools/floor/floor_scene.cpp, first row)."
+echo "process's time a frame, every thread counted, beside the frame's wall time. Floor: the CPU time a"
+echo "frame of the floor scene (tools/floor/floor_scene.cpp, one thread), run beside each run; ratio:"
+echo "CPU a frame against it. The floor scene alone: wall p95 $(echo "$floorLine" | field p95_ms), worst"
+echo "$(echo "$floorLine" | field max_ms), CPU mean $(echo "$floorLine" | field cpu_mean_ms), CPU p95 $(echo "$floorLine" | field cpu_p95_ms)."
 echo
-printf '%-30s %9s %9s %9s %9s %7s   %s\n' "screen or motion" "wall p95" "worst" "CPU mean" "CPU p95" ratio aim
-printf '%-30s %9s %9s %9s %9s %7s   %s\n' "floor scene" "$floorWall" "$floorMax" "$floorCpu" "$floorCpuP95" "1.00x" "-"
+printf '%-30s %9s %9s %9s %9s %9s %7s   %s\n' "screen or motion" "wall p95" "worst" "CPU mean" "CPU p95" floor ratio aim
 measure "main menu" menu "CPU <= 1.3x; wall p95 <= 8 ms"
 measure "side menu sliding in" slide "CPU <= 2x"
 measure "side menu open" side "CPU <= 1.3x; wall p95 <= 12 ms"
