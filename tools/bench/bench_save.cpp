@@ -3,9 +3,9 @@
 // record is marked dirty, and the save controller's frame writes it through the real SqliteStore on
 // a WAL file with synchronous=FULL. Reported beside wall time: the CPU time of the thread that plays
 // (the main thread) and of every other thread (a background writer's share; while the main thread
-// commits and syncs itself, that figure is about zero), the store brought fully to the disk before
-// the other threads' time is read. Against it: a bare SQLite upsert of the same text, changing, in a
-// file set up the same way; the record's text alone; and reading the catalogue. Built on request:
+// commits and syncs itself, that figure is about zero), the store closed (everything in it on the
+// disk) before the other threads' time is read. Against it: a bare SQLite upsert of the same text, changing,
+// in a file set up the same way; the record's text alone; and reading the catalogue. Built on request:
 //   cmake --build build/NAME --target bench_save
 //   build/NAME/bench_save build/NAME/content [DIR for the store files, default the system's temp folder]
 #include <benchmark/benchmark.h>
@@ -132,24 +132,27 @@ std::string StoredRecord(const std::filesystem::path& file) {
 void SaveWhatPlayWrites(benchmark::State& state) {
     if (!CatalogueReady(state)) return;
     const std::filesystem::path file = Fresh("bench-save");
-    SaveWorld world(file);
-    world.wallet->coins = 1000000;
-    const double mainFrom = CpuMs(CLOCK_THREAD_CPUTIME_ID);
-    const double processFrom = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
-    for (auto _ : state) {
-        ++world.wallet->coins;
-        SaveGame::MarkDirty();
-        world.engine->Frame(1.0f / 60.0f);
-    }
-    // Whatever a background writer still holds reaches the disk before its time is read.
-    world.store->Sync(vx::SqliteStore::kDefaultBusyTimeoutMs);
+    std::string last;
+    double mainFrom = 0, processFrom = 0;
+    {
+        SaveWorld world(file);
+        world.wallet->coins = 1000000;
+        mainFrom = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+        processFrom = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        for (auto _ : state) {
+            ++world.wallet->coins;
+            SaveGame::MarkDirty();
+            world.engine->Frame(1.0f / 60.0f);
+        }
+        last = world.saver->RecordText();
+    }  // closing the store brings whatever a background writer still holds to the disk
     const double mainMs = CpuMs(CLOCK_THREAD_CPUTIME_ID) - mainFrom;
     const double otherMs = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - processFrom - mainMs;
     const double saves = static_cast<double>(state.iterations());
     state.counters["main_cpu_us"] = saves > 0 ? mainMs * 1e3 / saves : 0;
     state.counters["other_threads_cpu_us"] = saves > 0 ? std::max(0.0, otherMs) * 1e3 / saves : 0;
-    state.counters["record_bytes"] = static_cast<double>(world.saver->RecordText().size());
-    if (StoredRecord(file) != world.saver->RecordText())
+    state.counters["record_bytes"] = static_cast<double>(last.size());
+    if (StoredRecord(file) != last)
         state.SkipWithError("the file does not hold the last record saved: the saves did not all reach it");
 }
 BENCHMARK(SaveWhatPlayWrites)->Unit(benchmark::kMicrosecond);
