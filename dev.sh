@@ -7,7 +7,8 @@
 #   ./dev.sh format-check   print the C++ files that differ from .clang-format; exits 1 if any does
 #   ./dev.sh format         rewrite those files to .clang-format (see tools/format-check.sh)
 #   ./dev.sh build  install what is missing and build the game only (the test programs are built by test)
-#   ./dev.sh bench  build and run the benchmarks: each figure beside its floor (docs/performance.md)
+#   ./dev.sh bench  build and run the benchmarks: each figure beside its floor (docs/performance.md);
+#                   BENCH_RUNS=N sets the runs of each screen (default 3)
 #   ./dev.sh fuzz [SECONDS]   build the fuzz targets with clang (build/fuzz) and run each for SECONDS
 #                   (default 60) on four cores; exits 1 if any input crashed (see fuzz/run.sh)
 #   ./dev.sh crashtest [N]    kill the real game N times (default 200) at random moments and check that
@@ -88,6 +89,8 @@ case "$cmd" in
         ./build/release/tools/crashtest/crashtest --game ./build/release/vexabox --trials "${1:-200}"
         ;;
     bench)
+        install_missing
+        PACKAGES=(strace)  # counts the disk syncs on the main thread
         install_missing
         JOBS=$JOBS exec tools/bench/bench.sh
         ;;

@@ -52,11 +52,10 @@ public:
     }
     vx::Engine& engine() override { return engine_; }
     void Step() override {
-        const auto t0 = Clock::now();
+        const vx::FrameTimes::Mark start = vx::FrameTimes::Now();
         engine_.Frame(1.0f / 60.0f);
         poll_();
-        if (frameStats_)
-            frameStats_->Add(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        if (frameStats_) frameStats_->AddSince(start);
     }
     bool Screenshot(const std::filesystem::path&, std::string& error) override {
         error = "screenshots need --offscreen or a window";
@@ -217,7 +216,7 @@ int RunApp(int argc, const char* const* argv) {
     host->Present();
     auto firstFrameAt = Clock::now();
     int frames = 1;
-    vx::FrameStats frameStats;  // the frames after the first: what a player sees while playing
+    vx::FrameTimes frameStats;  // the frames after the first: what a player sees while playing
     if (options.stats) host->RecordFrames(&frameStats);
 
     int exitCode = 0;
@@ -233,10 +232,10 @@ int RunApp(int argc, const char* const* argv) {
     while (keepRunning && !engine.quit()) {
         if (options.frames >= 0 && frames >= options.frames) break;
         host->PumpEvents();
-        auto t0 = Clock::now();
+        const vx::FrameTimes::Mark start = vx::FrameTimes::Now();
         engine.Frame(host->NextFrameTime());
         if (!engine.quit()) host->Present();
-        frameStats.Add(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        frameStats.AddSince(start);
         ++frames;
     }
     // Leaving without a quit request (end of a script or of --frames) still runs the quit steps.
@@ -249,11 +248,15 @@ int RunApp(int argc, const char* const* argv) {
     }
     if (options.stats) {
         const double startup = std::chrono::duration<double, std::milli>(firstFrameAt - startedAt).count();
-        const vx::FrameStats::Summary f = frameStats.Summarise();
+        // Wall time: each frame's own span. CPU time: the whole process's, every thread counted.
+        const vx::FrameStats::Summary w = frameStats.wall().Summarise();
+        const vx::FrameStats::Summary c = frameStats.cpu().Summarise();
         std::printf(
-            "startup_to_first_frame_ms=%.1f frames=%zu mean_frame_cpu_ms=%.3f p50_frame_cpu_ms=%.3f "
-            "p95_frame_cpu_ms=%.3f max_frame_cpu_ms=%.3f peak_rss_kb=%ld\n",
-            startup, f.frames + 1, f.meanMs, f.p50Ms, f.p95Ms, f.maxMs, PeakMemoryKb());
+            "startup_to_first_frame_ms=%.1f frames=%zu mean_frame_wall_ms=%.3f p50_frame_wall_ms=%.3f "
+            "p95_frame_wall_ms=%.3f max_frame_wall_ms=%.3f mean_frame_cpu_ms=%.3f p95_frame_cpu_ms=%.3f "
+            "max_frame_cpu_ms=%.3f peak_rss_kb=%ld\n",
+            startup, w.frames + 1, w.meanMs, w.p50Ms, w.p95Ms, w.maxMs, c.meanMs, c.p95Ms, c.maxMs,
+            PeakMemoryKb());
     }
     // The window goes first; then the changes still waiting get their time to reach the store: a quit
     // the player asked for waits for another program's hold, a quit the system asked for barely waits

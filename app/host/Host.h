@@ -10,7 +10,7 @@
 
 namespace vx {
 class Engine;
-class FrameStats;
+class FrameTimes;
 class Log;
 }  // namespace vx
 
@@ -26,13 +26,14 @@ public:
     virtual float NextFrameTime() = 0;
     virtual bool interactive() const = 0;
 
-    // With --stats: each scripted step's CPU time (its frame and its drawing) is added here, and an
-    // offscreen script then draws every frame, as a window would, instead of only its screenshots.
-    void RecordFrames(vx::FrameStats* stats) { frameStats_ = stats; }
+    // With --stats: each scripted step (its frame and its drawing) is added here, in wall time and in
+    // the process's CPU time, and an offscreen script then draws every frame, as a window would,
+    // instead of only its screenshots.
+    void RecordFrames(vx::FrameTimes* times) { frameStats_ = times; }
     void RestartFrameStats() override;
 
 protected:
-    vx::FrameStats* frameStats_ = nullptr;
+    vx::FrameTimes* frameStats_ = nullptr;
 };
 
 // The SDL front ends (window or offscreen); null with a message in `error` when SDL cannot start.

@@ -60,16 +60,14 @@ public:
 
     vx::Engine& engine() override { return engine_; }
     void Step() override {
-        const auto t0 = std::chrono::steady_clock::now();
+        const vx::FrameTimes::Mark start = vx::FrameTimes::Now();
         input_.Pump(engine_);  // a scripted run still follows the window (focus, close)
         engine_.Frame(1.0f / 60.0f);
         audio_->Poll();
         // Offscreen nobody sees a frame but a screenshot, so scripted frames are drawn only for those,
         // unless the run measures its frames.
         if (!engine_.quit() && (interactive() || frameStats_)) Present();
-        if (frameStats_)
-            frameStats_->Add(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        if (frameStats_) frameStats_->AddSince(start);
     }
     bool Screenshot(const std::filesystem::path& file, std::string& error) override {
         if (engine_.quit()) {

@@ -1,6 +1,9 @@
 #include "platform/engine/FrameStats.h"
 
+#include <time.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace vx {
@@ -61,6 +64,30 @@ FrameStats::Summary FrameStats::Summarise() const {
     s.p95Ms = rank(0.95);
     s.maxMs = maxMs_;
     return s;
+}
+
+FrameTimes::Mark FrameTimes::Now() {
+    Mark m;
+    m.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+                   .count();
+    timespec cpu{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu) == 0)
+        m.cpuMs = static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6;
+    return m;
+}
+
+void FrameTimes::AddSince(const Mark& start) {
+    const Mark end = Now();
+    wall_.Add(end.wallMs - start.wallMs);
+    cpu_.Add(end.cpuMs - (counting_ ? lastCpuMs_ : start.cpuMs));
+    counting_ = true;
+    lastCpuMs_ = end.cpuMs;
+}
+
+void FrameTimes::Clear() {
+    wall_.Clear();
+    cpu_.Clear();
+    counting_ = false;
 }
 
 }  // namespace vx

@@ -1,14 +1,19 @@
-// What one save of the whole progress costs: SaveGame::SaveGameData with the shipped catalogue (every
-// skirmer's record, the toggles and the bonus buttons copied, the record written as JSON, one store
-// transaction on an SQLite file in WAL mode with synchronous=FULL), against a bare SQLite upsert of the
-// same text in a file set up the same way, the record's text alone, and reading the catalogue. Built on
-// request:
+// What one save of the progress costs, as play makes it: the wallet changes (so every save really
+// writes new bytes: SQLite writes nothing for a value that is byte for byte the one it holds), the
+// record is marked dirty, and the save controller's frame writes it through the real SqliteStore on
+// a WAL file with synchronous=FULL. Reported beside wall time: the CPU time of the thread that plays
+// (the main thread) and of every other thread (a background writer's share; while the main thread
+// commits and syncs itself, that figure is about zero), the store closed (everything in it on the
+// disk) before the other threads' time is read. Against it: a bare SQLite upsert of the same text, changing,
+// in a file set up the same way; the record's text alone; and reading the catalogue. Built on request:
 //   cmake --build build/NAME --target bench_save
 //   build/NAME/bench_save build/NAME/content [DIR for the store files, default the system's temp folder]
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -49,6 +54,7 @@ struct SaveWorld {
     std::unique_ptr<vx::ScopedServices> installed;
     std::unique_ptr<vx::Engine> engine;
     SaveGame* saver = nullptr;
+    Player* wallet = nullptr;
 
     explicit SaveWorld(const std::filesystem::path& file) : store(vx::SqliteStore::Open(file, log)) {
         services = vx::Svc();
@@ -76,6 +82,7 @@ struct SaveWorld {
             }
             saver = s.Create("SaveGame", game)->Add<SaveGame>();
             saver->Player = player;
+            wallet = player;
             saver->settings = settings;
             saver->shop = bonuses;
             s.Create("SfxManager", game)->Add<SfxManager>();
@@ -97,13 +104,58 @@ bool CatalogueReady(benchmark::State& state) {
     return true;
 }
 
-void SaveGameData(benchmark::State& state) {
-    if (!CatalogueReady(state)) return;
-    SaveWorld world(Fresh("bench-save"));
-    for (auto _ : state) world.saver->SaveGameData();
-    state.counters["record_bytes"] = static_cast<double>(world.saver->RecordText().size());
+double CpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
-BENCHMARK(SaveGameData)->Unit(benchmark::kMicrosecond);
+
+// The stored record as a second connection reads it from the file.
+std::string StoredRecord(const std::filesystem::path& file) {
+    std::string text;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* read = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = 'Save'", -1, &read, nullptr) == SQLITE_OK &&
+        sqlite3_step(read) == SQLITE_ROW) {
+        if (const unsigned char* v = sqlite3_column_text(read, 0))
+            text.assign(reinterpret_cast<const char*>(v),
+                        static_cast<std::size_t>(sqlite3_column_bytes(read, 0)));
+    }
+    sqlite3_finalize(read);
+    sqlite3_close(db);
+    return text;
+}
+
+// One save as play makes it: a coin more, the record marked dirty, and the frame in which the save
+// controller writes it.
+void SaveWhatPlayWrites(benchmark::State& state) {
+    if (!CatalogueReady(state)) return;
+    const std::filesystem::path file = Fresh("bench-save");
+    std::string last;
+    double mainFrom = 0, processFrom = 0;
+    {
+        SaveWorld world(file);
+        world.wallet->coins = 1000000;
+        mainFrom = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+        processFrom = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        for (auto _ : state) {
+            ++world.wallet->coins;
+            SaveGame::MarkDirty();
+            world.engine->Frame(1.0f / 60.0f);
+        }
+        last = world.saver->RecordText();
+    }  // closing the store brings whatever a background writer still holds to the disk
+    const double mainMs = CpuMs(CLOCK_THREAD_CPUTIME_ID) - mainFrom;
+    const double otherMs = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - processFrom - mainMs;
+    const double saves = static_cast<double>(state.iterations());
+    state.counters["main_cpu_us"] = saves > 0 ? mainMs * 1e3 / saves : 0;
+    state.counters["other_threads_cpu_us"] = saves > 0 ? std::max(0.0, otherMs) * 1e3 / saves : 0;
+    state.counters["record_bytes"] = static_cast<double>(last.size());
+    if (StoredRecord(file) != last)
+        state.SkipWithError("the file does not hold the last record saved: the saves did not all reach it");
+}
+BENCHMARK(SaveWhatPlayWrites)->Unit(benchmark::kMicrosecond);
 
 // The record's text alone: copying the live values and writing the JSON.
 void RecordText(benchmark::State& state) {
@@ -113,13 +165,17 @@ void RecordText(benchmark::State& state) {
 }
 BENCHMARK(RecordText)->Unit(benchmark::kMicrosecond);
 
-// The same text written with nothing around it: one prepared upsert in its own transaction.
+// The same text written with nothing around it: one prepared upsert in its own transaction, two
+// records of the same length taking turns, so that every commit writes.
 void BareUpsert(benchmark::State& state) {
     if (!CatalogueReady(state)) return;
-    std::string text;
+    std::string texts[2];
     {
         SaveWorld world(Fresh("bench-text"));
-        text = world.saver->RecordText();
+        for (int i = 0; i < 2; ++i) {
+            world.wallet->coins = 1000000 + i;
+            texts[i] = world.saver->RecordText();
+        }
     }
     sqlite3* db = nullptr;
     const std::string file = Fresh("bench-bare").string();
@@ -137,7 +193,9 @@ void BareUpsert(benchmark::State& state) {
         "INSERT INTO kv (key, value) VALUES ('Save', ?1) ON CONFLICT(key) DO UPDATE SET value = "
         "excluded.value",
         -1, &upsert, nullptr);
+    std::size_t turn = 0;
     for (auto _ : state) {
+        const std::string& text = texts[turn++ % 2];
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_bind_text(upsert, 1, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
         sqlite3_step(upsert);
@@ -146,7 +204,7 @@ void BareUpsert(benchmark::State& state) {
     }
     sqlite3_finalize(upsert);
     sqlite3_close(db);
-    state.counters["record_bytes"] = static_cast<double>(text.size());
+    state.counters["record_bytes"] = static_cast<double>(texts[0].size());
 }
 BENCHMARK(BareUpsert)->Unit(benchmark::kMicrosecond);
 

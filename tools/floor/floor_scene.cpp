@@ -1,16 +1,37 @@
 // The floor for a frame: what SDL's software renderer costs at the game's size for a plain scene of a
 // full-screen background, 30 alpha-blended sprites and 10 lines of text, drawn and presented each
-// frame with nothing else going on. Prints the frame CPU time's mean, p50, p95 and max over 300 frames.
+// frame with nothing else going on. Prints each frame's wall time (mean, p50, p95, max over 300
+// frames) and the process's CPU time for it over all its threads (cpu_mean, cpu_p50, cpu_p95, cpu_max).
 //   floor_scene CONTENT_DIR [WxH]
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+namespace {
+
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// mean, p50, p95 and max of the times, as "<prefix>mean_ms=... " and so on.
+void Print(std::vector<double> ms, const char* prefix) {
+    double sum = 0;
+    for (double v : ms) sum += v;
+    std::sort(ms.begin(), ms.end());
+    std::printf("%smean_ms=%.3f %sp50_ms=%.3f %sp95_ms=%.3f %smax_ms=%.3f", prefix, sum / ms.size(), prefix,
+                ms[ms.size() / 2], prefix, ms[ms.size() * 95 / 100], prefix, ms.back());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -49,7 +70,8 @@ int main(int argc, char** argv) {
         lineRects.push_back({60, 200 + i * 140, s->w, s->h});
         SDL_FreeSurface(s);
     }
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
+    double cpuBefore = ProcessCpuMs();
     for (int f = 0; f < 300; ++f) {
         const auto t0 = std::chrono::steady_clock::now();
         SDL_RenderCopy(r, bg, nullptr, nullptr);
@@ -59,12 +81,15 @@ int main(int argc, char** argv) {
         }
         for (std::size_t i = 0; i < lines.size(); ++i) SDL_RenderCopy(r, lines[i], nullptr, &lineRects[i]);
         SDL_RenderPresent(r);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        const double cpuNow = ProcessCpuMs();
+        cpu.push_back(cpuNow - cpuBefore);
+        cpuBefore = cpuNow;
     }
-    double sum = 0;
-    for (double v : ms) sum += v;
-    std::sort(ms.begin(), ms.end());
-    std::printf("mean_ms=%.3f p50_ms=%.3f p95_ms=%.3f max_ms=%.3f\n", sum / ms.size(), ms[ms.size() / 2],
-                ms[ms.size() * 95 / 100], ms.back());
+    Print(ms, "");
+    std::printf(" ");
+    Print(cpu, "cpu_");
+    std::printf("\n");
     return 0;
 }

@@ -1,11 +1,14 @@
 // The frame timings' summary from a fixed histogram: the mean and the slowest frame exact, the median
-// and the 95th percentile within half a percent of the nearest-rank frame time, whatever the spread.
+// and the 95th percentile within half a percent of the nearest-rank frame time, whatever the spread;
+// and the CPU clock beside the wall clock, counting every thread.
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/FrameStats.h"
@@ -104,6 +107,45 @@ TEST(FrameStatsTest, TimesOutsideTheBucketsOrNotTimesAtAllStayInRange) {
     EXPECT_EQ(s.maxMs, std::numeric_limits<double>::max());
     EXPECT_LE(s.p95Ms, s.maxMs);
     EXPECT_GE(s.p95Ms, 3.6e9) << "the 7th of 7 frames is a slow one";
+}
+
+// Spins on a thread of its own until that thread has used `ms` of CPU time (the caller only waits).
+void BurnOnAnotherThread(double ms) {
+    std::thread([ms] {
+        auto used = [] {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+        };
+        const double from = used();
+        volatile unsigned spin = 0;
+        while (used() - from < ms) spin = spin + 1;
+    }).join();
+}
+
+TEST(FrameTimesTest, CpuTimeCountsEveryThreadAndTheWorkBetweenFrames) {
+    FrameTimes times;
+    FrameTimes::Mark start = FrameTimes::Now();
+    BurnOnAnotherThread(30);
+    times.AddSince(start);
+    EXPECT_GE(times.cpu().Summarise().maxMs, 30.0) << "a worker's CPU time is the frame's";
+    EXPECT_GE(times.wall().Summarise().maxMs, 30.0);
+
+    // Work between two frames is the next frame's CPU time, though not its wall time.
+    BurnOnAnotherThread(30);
+    start = FrameTimes::Now();
+    times.AddSince(start);
+    EXPECT_EQ(times.cpu().size(), 2u);
+    EXPECT_GE(times.cpu().Summarise().p50Ms, 30.0) << "the smaller of the two frames: both hold 30 ms";
+    EXPECT_LT(times.wall().Summarise().p50Ms, 30.0) << "the second frame itself did nothing";
+
+    // After a clear the first frame starts at its own start: what came before is forgotten.
+    times.Clear();
+    BurnOnAnotherThread(30);
+    start = FrameTimes::Now();
+    times.AddSince(start);
+    EXPECT_EQ(times.cpu().size(), 1u);
+    EXPECT_LT(times.cpu().Summarise().maxMs, 30.0);
 }
 
 }  // namespace
