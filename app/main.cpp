@@ -1,6 +1,6 @@
 // VexaBox: the program's entry point: the game, or one of the designer tools (validate, simulate).
-#include "app/host/Host.h"
 #include "app/designer/ToolCommand.h"
+#include "app/host/Host.h"
 
 int main(int argc, char** argv) {
     int exitCode = 0;

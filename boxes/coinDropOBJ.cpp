@@ -1,9 +1,9 @@
 #include "boxes/coinDropOBJ.h"
 
-#include "core/SaveGame.h"
 #include "core/Amounts.h"
 #include "core/GameLog.h"
 #include "core/GameManager.h"
+#include "core/SaveGame.h"
 #include "core/Wiring.h"
 #include "shell/SfxManager.h"
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "core/SaveGame.h"
 #include "characters/InventoryManager.h"
 #include "characters/SkirmPanelManager.h"
 #include "characters/Skirmer.h"
 #include "characters/SkirmersScriptableObjects.h"
 #include "core/GameLog.h"
+#include "core/SaveGame.h"
 #include "core/TextTranslator.h"
 #include "core/Wiring.h"
 #include "platform/ui/Text.h"

@@ -2,13 +2,13 @@
 
 #include <charconv>
 
-#include "core/SaveGame.h"
 #include "characters/InventoryManager.h"
 #include "characters/Skirmer.h"
 #include "characters/SkirmerSlot.h"
 #include "characters/SkirmersScriptableObjects.h"
 #include "core/Amounts.h"
 #include "core/GameLog.h"
+#include "core/SaveGame.h"
 #include "core/TextTranslator.h"
 #include "core/Wiring.h"
 #include "platform/scene/Scene.h"

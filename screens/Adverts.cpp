@@ -45,8 +45,7 @@ AdvertWaiting BuildAdvertWaiting(const Refs& r) {
     vx::GameObject* disc = Place(notice, "icon_disc", Left, {26, -4}, {104, 104});
     Picture(disc, "btn_round_gold");
     Picture(Place(disc, "icon", Center, {0, -2}, {60, 60}), "icon_video");
-    Translated(Fill(notice, "message", 150, 18, 40, 28), "ads_notice", kBody, true, kWhite,
-               vx::HAlign::Left);
+    Translated(Fill(notice, "message", 150, 18, 40, 28), "ads_notice", kBody, true, kWhite, vx::HAlign::Left);
     notice->Add<AdvertNotice>()->seconds = 8;
     notice->SetActive(false);
     made.notice = notice;

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/Scene.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SdlContext.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextRenderer.h"
-#include "platform/scene/Scene.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"

@@ -8,10 +8,10 @@
 #include <optional>
 #include <thread>
 
-#include "app/host/GameStart.h"
 #include "app/designer/SimPlot.h"
 #include "app/designer/SimReport.h"
 #include "app/designer/Simulator.h"
+#include "app/host/GameStart.h"
 #include "app/host/StoredSave.h"
 #include "boxes/BoxCatalogue.h"
 #include "characters/SkirmerCatalogue.h"

@@ -168,9 +168,10 @@ std::string BuildUsage() {
         out += left + std::string(opt.help) + "\n";
     }
     out += "  --help, --version\n";
-    out += "The designer tools (docs/balancing.md):\n"
-           "  vexabox validate [--content-dir DIR]   check the content as the game does before it starts\n"
-           "  vexabox simulate BOX [options]         simulate openings of a box (simulate --help)\n";
+    out +=
+        "The designer tools (docs/balancing.md):\n"
+        "  vexabox validate [--content-dir DIR]   check the content as the game does before it starts\n"
+        "  vexabox simulate BOX [options]         simulate openings of a box (simulate --help)\n";
     return out;
 }
 

@@ -17,7 +17,9 @@ bool GameObject::activeInHierarchy() const {
 // start from: the first pass lays it out.
 GameObject::ShownHook GameObject::shownHook_ = nullptr;
 
-void GameObject::SetShownHook(ShownHook hook) { shownHook_ = hook; }
+void GameObject::SetShownHook(ShownHook hook) {
+    shownHook_ = hook;
+}
 
 void GameObject::LayOutIfShown(bool wasActiveInHierarchy) {
     if (!shownHook_ || wasActiveInHierarchy || !parent_ || !scene_->live() || scene_->building()) return;

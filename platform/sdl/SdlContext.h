@@ -91,7 +91,7 @@ private:
     bool imgStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SurfacePtr target_;  // the software target when no window surface can be had offscreen
+    SurfacePtr target_;      // the software target when no window surface can be had offscreen
     bool software_ = false;  // the renderer draws in software into target_ or the window's surface
     bool pixelsLost_ = false;
     TexturePtr white_;

@@ -13,8 +13,8 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "app/host/GameStart.h"
 #include "app/designer/Simulate.h"
+#include "app/host/GameStart.h"
 #include "core/SaveRecordJson.h"
 #include "platform/services/Log.h"
 #include "platform/services/Resources.h"

@@ -7,9 +7,9 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
-#include "tests/core/CoreTestSupport.h"
 #include "shell/menuAnim.h"
 #include "shell/menu_btn.h"
+#include "tests/core/CoreTestSupport.h"
 
 namespace {
 

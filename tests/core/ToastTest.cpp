@@ -11,8 +11,8 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
-#include "tests/core/CoreTestSupport.h"
 #include "shell/SfxManager.h"
+#include "tests/core/CoreTestSupport.h"
 
 namespace {
 

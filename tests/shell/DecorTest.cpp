@@ -7,10 +7,10 @@
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ParticleSystem.h"
-#include "tests/shell/UiTestSupport.h"
 #include "shell/BackgroundSetter.h"
 #include "shell/RotationAnimation.h"
 #include "shell/TotalSlot.h"
+#include "tests/shell/UiTestSupport.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
-#include "tests/shell/UiTestSupport.h"
 #include "shell/EmptyTextHint.h"
 #include "shell/Login.h"
+#include "tests/shell/UiTestSupport.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "platform/ui/Graphic.h"
-#include "tests/shell/UiTestSupport.h"
 #include "shell/WindowAnimation.h"
 #include "shell/menuAnim.h"
 #include "shell/menu_btn.h"
+#include "tests/shell/UiTestSupport.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/host/GameStart.h"
 #include "app/designer/Simulator.h"
+#include "app/host/GameStart.h"
 #include "boxes/BoxCatalogue.h"
 #include "characters/SkirmerCatalogue.h"
 #include "platform/services/Resources.h"

@@ -3,7 +3,8 @@
 // all along. After a warm-up of the first tenth of the openings, the resident memory may not grow by
 // more than 1 MB; the log must have rotated into at most three files of about 1 MB. Run on request
 // (about half an hour for the 10,000):
-//   cmake --build build/NAME --target soak && build/NAME/tools/soak/soak --game build/NAME/vexabox [--openings N]
+//   cmake --build build/NAME --target soak && build/NAME/tools/soak/soak --game build/NAME/vexabox
+//   [--openings N]
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
