@@ -143,15 +143,15 @@ public:
     }
 
 private:
-    // Every row sits at its kind's index, the rewards fill slots 0 .. kRewards-1 and odds rows alike, each
-    // once, and only the box itself has no tile.
+    // Every row sits at its kind's index, and the rewards fill slots 0 .. kRewards-1 and odds rows alike,
+    // each once. (That every row has its presenter and grant, and only the box itself no tile, is a test's:
+    // a function's address is no constant expression in every build, the sanitizers' among them.)
     static constexpr bool Consistent() {
         int slots = 0, oddsRows = 0;
         for (std::size_t i = 0; i < kCount; ++i) {
             const DropKindRow& row = kRows[i];
-            if (static_cast<std::size_t>(row.kind) != i || !row.present || !row.grant) return false;
-            if ((row.slot >= 0) != (row.tile != nullptr) || (row.slot >= 0) != (row.oddsRow >= 0))
-                return false;
+            if (static_cast<std::size_t>(row.kind) != i) return false;
+            if ((row.slot >= 0) != (row.oddsRow >= 0)) return false;
             if (row.slot >= 0) {
                 if (AtSlot(row.slot) != row.kind || AtOddsRow(row.oddsRow) != row.kind) return false;
                 ++slots;

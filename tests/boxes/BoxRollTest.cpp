@@ -6,6 +6,7 @@
 #include <set>
 
 #include "boxes/BoxRoll.h"
+#include "boxes/DropKinds.h"
 #include "platform/services/Random.h"
 #include "tests/boxes/DrawSources.h"
 
@@ -159,6 +160,21 @@ TEST(BoxRoll, DropNamesAreExact) {
         EXPECT_EQ(BoxRoll::DropFromName(BoxRoll::DropName(d)), d);
     for (const char* other : {"coin", "Gems", "", "Box "})
         EXPECT_EQ(BoxRoll::DropFromName(other), Drop::Unknown);
+}
+
+}  // namespace
+
+namespace {
+
+// The table of drop kinds: every row shows and grants something, and only the box itself makes no tile
+// (the rest of the table's shape is checked when it compiles).
+TEST(DropKinds, EveryRowHasItsPresenterAndGrantAndEveryRewardATile) {
+    for (const DropKindRow& row : DropKinds::kRows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_NE(row.present, nullptr);
+        EXPECT_NE(row.grant, nullptr);
+        EXPECT_EQ(row.slot >= 0, row.tile != nullptr) << "a reward has a summary tile, the box none";
+    }
 }
 
 }  // namespace
