@@ -240,7 +240,7 @@ private:
         std::map<std::string, vx::AudioSource*> src;
         for (const char* slot : {"BackgroundMusic", "ButtonSound", "ButtonGoBack", "BoxSound", "CoinsSound",
                                  "GemsSound", "PowerPointsSound", "NewSkirmerSound", "ToastSound",
-                                 "resulItemSound", "UpgradeSkirmerSound", "SkirmerVoice"}) {
+                                 "resulItemSound", "UpgradeSkirmerSound", "SkirmerVoice", "BurstSound", "TickSound", "FlyInSound"}) {
             src[slot] = s.Create(slot, obj)->Add<vx::AudioSource>();
             src[slot]->clip = std::string(slot) + ".ogg";
         }
@@ -258,6 +258,9 @@ private:
         sfx->resulItemSound = src["resulItemSound"];
         sfx->UpgradeSkirmerSound = src["UpgradeSkirmerSound"];
         sfx->SkirmerVoice = src["SkirmerVoice"];
+    sfx->BurstSound = src["BurstSound"];
+    sfx->TickSound = src["TickSound"];
+    sfx->FlyInSound = src["FlyInSound"];
     }
 
     // A tile with the slot's widgets; the unlocked one has six children (3: max level, 5: bottom bar).
