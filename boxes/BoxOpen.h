@@ -35,6 +35,7 @@
 #include "platform/ui/Text.h"
 
 class Box;
+class OpeningFeel;
 class ViewManager;
 class TextTranslator;
 class coinDropOBJ;
@@ -92,6 +93,11 @@ public:
     vx::Text* gems_text = nullptr;
     vx::GameObject* nothing_obj = nullptr;  // on the summary of an opening that gave nothing
     TextTranslator* final_hint = nullptr;   // the summary's hint: collect, or just close when nothing came
+    // Optional: the motion over the opening's views (the burst, count-ups, flying icons and the wallet
+    // rolling, a new skirmer's build), and the summary's totals line per kind above its tiles. Without
+    // them the opening shows every step at once, as it always does under the motion.
+    OpeningFeel* feel = nullptr;
+    vx::Text* totals_text = nullptr;
 
     static BoxOpen* SBoxOpen;
 
@@ -116,6 +122,11 @@ public:
     // result sound for those not yet heard) and returns true, so the tap that asked goes no further.
     // False anywhere else, and once every tile stands.
     bool HurrySummary();
+    // The summary's totals, one line a kind ("+278 coins", "+2 gems", "+20 points for Tobbo", one line a
+    // receiver), in the language shown; empty when nothing came.
+    static std::string Totals(const std::vector<BoxReveal::Reveal>& reveals);
+    // True when the list paid for holds a new skirmer that will really be won (the burst then says so).
+    bool specialInside() const { return special_; }
     // What the opening revealed so far, in reveal order.
     const std::vector<BoxReveal::Reveal>& reveals() const { return reveals_; }
     // Resumes an opening kept in the store by an earlier run; false (logged) when there is none or it
@@ -150,6 +161,7 @@ private:
     void ShowHint(const std::string& key);
     void SetLabel(const std::string& key);
     void PersistOpening();
+    void StartMotion(bool opened, size_t revealsBefore, int coinsBefore, int gemsBefore);
     bool Resume(const BoxOpeningRecord& record);
     vx::Routine IEResumeOpening();
     vx::Routine IEHoldAdvance();
@@ -157,4 +169,5 @@ private:
     std::vector<BoxReveal::Reveal> reveals_;
     int holdRun_ = 0;
     bool persistHeld_ = false;  // the hold routine of an earlier opening ends when this moves on
+    bool special_ = false;
 };
