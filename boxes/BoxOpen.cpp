@@ -104,8 +104,9 @@ void BoxOpen::OnEnableFake() {
     special_ = false;
     if (InventoryManager* inv = InventoryManager::InventoryData)
         for (const std::string& entry : box->click_string)
-            special_ = special_ || BoxReveal::Shown(BoxRoll::DropFromName(entry), !inv->unlockedSkirmerScObj.empty(),
-                                                    !inv->LockedPrefab.empty()) == DropKind::NewSkirmer;
+            special_ =
+                special_ || BoxReveal::Shown(BoxRoll::DropFromName(entry), !inv->unlockedSkirmerScObj.empty(),
+                                             !inv->LockedPrefab.empty()) == DropKind::NewSkirmer;
 
     SfxManager::PlaySlot(&SfxManager::BoxSound, "BoxSound");
     if (SfxManager* sfx = SfxManager::SSfxManager) {
@@ -157,9 +158,10 @@ void BoxOpen::TRIGGER_BTN() {
 void BoxOpen::StartMotion(bool opened, size_t revealsBefore, int coinsBefore, int gemsBefore) {
     if (opened && num < summaryDropCount && box && box->scbox) {
         feel->Burst(box->scbox->Icon, special_);
-        for (vx::GameObject* view : {coinDrop ? coinDrop->coin_obj : nullptr, gemDrop ? gemDrop->gem_obj : nullptr,
-                                     powerPointsDrop ? powerPointsDrop->powerPoint_obj : nullptr,
-                                     newSkirmerDrop ? newSkirmerDrop->newSkirmer_obj : nullptr})
+        for (vx::GameObject* view :
+             {coinDrop ? coinDrop->coin_obj : nullptr, gemDrop ? gemDrop->gem_obj : nullptr,
+              powerPointsDrop ? powerPointsDrop->powerPoint_obj : nullptr,
+              newSkirmerDrop ? newSkirmerDrop->newSkirmer_obj : nullptr})
             if (view && view->activeSelf())
                 if (auto* pop = view->Get<RevealPopIn>()) pop->Replay(OpeningFeel::kWobble);
     }
@@ -179,7 +181,8 @@ void BoxOpen::StartMotion(bool opened, size_t revealsBefore, int coinsBefore, in
                 InventoryManager* inv = InventoryManager::InventoryData;
                 const Skirmer* s = inv ? inv->At(r.skirmer) : nullptr;
                 if (s && s->skirmer)
-                    feel->BuildSkirmer(s->skirmer->Rarity, s->skirmer->voice.empty() ? "" : s->skirmer->voice[0]);
+                    feel->BuildSkirmer(s->skirmer->Rarity,
+                                       s->skirmer->voice.empty() ? "" : s->skirmer->voice[0]);
                 break;
             }
             case DropKind::Box:
@@ -289,6 +292,10 @@ vx::GameObject* BoxOpen::TileParent(DropKindRow::Parent parent) const {
 void BoxOpen::ShowSummary() {
     if (totals_text) {
         totals_text->text = Totals(reveals_);
+        // One line of the summary's type a kind, and a little air below.
+        const auto lines = std::count(totals_text->text.begin(), totals_text->text.end(), '\n') + 1;
+        totals_text->gameObject()->rect().sizeDelta.y =
+            totals_text->fontSize * 1.25f * static_cast<float>(lines) + 12;
         totals_text->gameObject()->SetActive(!reveals_.empty());
     }
     if (nothing_obj) nothing_obj->SetActive(reveals_.empty());
@@ -315,7 +322,8 @@ std::string BoxOpen::Totals(const std::vector<BoxReveal::Reveal>& reveals) {
                 ++skirmers;
                 break;
             case DropKind::PowerPoints: {
-                auto it = std::find_if(points.begin(), points.end(), [&](const auto& p) { return p.first == r.skirmer; });
+                auto it = std::find_if(points.begin(), points.end(),
+                                       [&](const auto& p) { return p.first == r.skirmer; });
                 if (it == points.end())
                     points.push_back({r.skirmer, r.amount});
                 else

@@ -42,8 +42,8 @@ void Show(vx::Image* image, bool on) {
 }  // namespace
 
 float OpeningFeel::BuildBeat(SkirmersScriptableObjects::rarity rarity) {
-    static constexpr std::array<float, SkirmersScriptableObjects::kRarityCount> kBeats{0.3f,  0.35f, 0.45f, 0.55f,
-                                                                                       0.65f, 0.9f,  1.0f};
+    static constexpr std::array<float, SkirmersScriptableObjects::kRarityCount> kBeats{
+        0.3f, 0.35f, 0.45f, 0.55f, 0.65f, 0.9f, 1.0f};
     const auto i = static_cast<size_t>(rarity);
     return i < kBeats.size() ? kBeats[i] : kBeats[0];
 }

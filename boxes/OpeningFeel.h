@@ -24,14 +24,14 @@
 class OpeningFeel : public vx::Component {
 public:
     // The beats, in seconds.
-    static constexpr float kWobble = 0.3f;        // anticipation: the box wobbles, its glow swells
-    static constexpr float kBurst = 0.2f;         // burst: flash, ring, the box popping
-    static constexpr float kCount = 0.4f;         // an amount counting up (OutCubic)
-    static constexpr float kFlight = 0.5f;        // one icon's flight to the wallet
-    static constexpr float kStagger = 0.04f;      // between two icons' starts
-    static constexpr float kFlashPeak = 0.7f;     // a flash's strongest white
-    static constexpr float kFlashFade = 0.15f;    // a flash fades out in this long
-    static constexpr float kFlashGap = 0.34f;     // the least time between two flashes' starts
+    static constexpr float kWobble = 0.3f;      // anticipation: the box wobbles, its glow swells
+    static constexpr float kBurst = 0.2f;       // burst: flash, ring, the box popping
+    static constexpr float kCount = 0.4f;       // an amount counting up (OutCubic)
+    static constexpr float kFlight = 0.5f;      // one icon's flight to the wallet
+    static constexpr float kStagger = 0.04f;    // between two icons' starts
+    static constexpr float kFlashPeak = 0.7f;   // a flash's strongest white
+    static constexpr float kFlashFade = 0.15f;  // a flash fades out in this long
+    static constexpr float kFlashGap = 0.34f;   // the least time between two flashes' starts
     static constexpr int kMaxFlyers = 8;
 
     OpeningFeel() { wantsFrameUpdate_ = true; }
@@ -123,7 +123,7 @@ private:
     SkirmersScriptableObjects::rarity buildRarity_ = SkirmersScriptableObjects::rarity::Common;
     std::string voice_;
     bool colourFlashed_ = false, secondFlashed_ = false, voiced_ = false;
-    float flashT_ = -1;       // -1: no flash showing
+    float flashT_ = -1;        // -1: no flash showing
     double lastFlash_ = -1e9;  // scene time of the last flash's start
     int flashes_ = 0;
 };

@@ -239,7 +239,7 @@ void BuildSummary(vx::GameObject* root, BoxOpen* open) {
     finalObj->Add<DropTrigger>()->drop_obj = finalObj;
     // The summary stands on the opening's rays.
     vx::GameObject* rays = Place(finalObj, "rays", Center, {0, -120}, {1500, 1500});
-    Picture(rays, "rays", {1, 0.85f, 0.55f, 0.8f});
+    Picture(rays, "rays", {1, 0.85f, 0.55f, 0.9f});
     rays->Add<RotationAnimation>()->SetSpeed(9.0f);
     vx::GameObject* summary = Fill(finalObj, "content");
     finalObj->Add<RevealPopIn>()->target = summary;
@@ -254,7 +254,6 @@ void BuildSummary(vx::GameObject* root, BoxOpen* open) {
     vx::GameObject* totals = Place(summaryPanel, "summary_totals", Top, {0, 0}, {1000, 0});
     open->totals_text = Caption(totals, "", kBody * 1.1f, true, kWhite);
     open->totals_text->shrinkToFit = false;
-    totals->Add<vx::ContentSizeFitter>();
     totals->SetActive(false);
     open->you_GotText = Heading(summaryPanel, "you_GotText", "summary_you_got", kGold);
     open->you_GotParent = TileGrid(summaryPanel, "you_GotParent");
@@ -297,8 +296,8 @@ void BuildBurst(vx::GameObject* root, OpeningFeel* feel) {
                                      "particle_sparkle", ringColours[i % 3]));
     vx::GameObject* sparks = Place(burst, "burst_sparks", Center, {0, -90}, {0, 0});
     for (int i = 0; i < 8; ++i)
-        feel->sparks.push_back(
-            Picture(Place(sparks, "spark_" + std::to_string(i), Center, {0, 0}, {96, 96}), "particle_star", kGold));
+        feel->sparks.push_back(Picture(Place(sparks, "spark_" + std::to_string(i), Center, {0, 0}, {96, 96}),
+                                       "particle_star", kGold));
     burst->SetActive(false);
     feel->burst_obj = burst;
 }

@@ -98,7 +98,7 @@ struct BoxWorld {
     bool withSaveGame = false;
     bool withAds = true;
     bool withFeel = false;  // the opening's motion (OpeningFeel) and its summary totals
-    std::string labelKey;  // the counter label's authored key
+    std::string labelKey;   // the counter label's authored key
     int coins = 1000, gems = 100;
 
     // Built.
@@ -241,9 +241,10 @@ private:
     void BuildSound(vx::Scene& s, vx::GameObject* parent) {
         vx::GameObject* obj = s.Create("SfxManager", parent);
         std::map<std::string, vx::AudioSource*> src;
-        for (const char* slot : {"BackgroundMusic", "ButtonSound", "ButtonGoBack", "BoxSound", "CoinsSound",
-                                 "GemsSound", "PowerPointsSound", "NewSkirmerSound", "ToastSound",
-                                 "resulItemSound", "UpgradeSkirmerSound", "SkirmerVoice", "BurstSound", "TickSound", "FlyInSound"}) {
+        for (const char* slot :
+             {"BackgroundMusic", "ButtonSound", "ButtonGoBack", "BoxSound", "CoinsSound", "GemsSound",
+              "PowerPointsSound", "NewSkirmerSound", "ToastSound", "resulItemSound", "UpgradeSkirmerSound",
+              "SkirmerVoice", "BurstSound", "TickSound", "FlyInSound"}) {
             src[slot] = s.Create(slot, obj)->Add<vx::AudioSource>();
             src[slot]->clip = std::string(slot) + ".ogg";
         }
@@ -261,9 +262,9 @@ private:
         sfx->resulItemSound = src["resulItemSound"];
         sfx->UpgradeSkirmerSound = src["UpgradeSkirmerSound"];
         sfx->SkirmerVoice = src["SkirmerVoice"];
-    sfx->BurstSound = src["BurstSound"];
-    sfx->TickSound = src["TickSound"];
-    sfx->FlyInSound = src["FlyInSound"];
+        sfx->BurstSound = src["BurstSound"];
+        sfx->TickSound = src["TickSound"];
+        sfx->FlyInSound = src["FlyInSound"];
     }
 
     // A tile with the slot's widgets; the unlocked one has six children (3: max level, 5: bottom bar).
@@ -414,7 +415,8 @@ private:
         feel->burst_boxImage = feel->burst_box->Add<vx::Image>();
         feel->burst_boxImage->raycastTarget = false;
         for (int i = 0; i < 4; ++i) feel->ring.push_back(s.Create("ring", feel->burst_obj)->Add<vx::Image>());
-        for (int i = 0; i < 2; ++i) feel->sparks.push_back(s.Create("spark", feel->burst_obj)->Add<vx::Image>());
+        for (int i = 0; i < 2; ++i)
+            feel->sparks.push_back(s.Create("spark", feel->burst_obj)->Add<vx::Image>());
         feel->burst_obj->SetActive(false);
         feel->flash = s.Create("reveal_flash", view)->Add<vx::Image>();
         feel->flash->raycastTarget = false;

@@ -7,11 +7,11 @@
 #include "core/TextTranslator.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
-#include "tests/shell/UiTestSupport.h"
 #include "shell/Settings.h"
 #include "shell/SfxManager.h"
 #include "shell/btnSettings.h"
 #include "shell/sfxOn_Enable.h"
+#include "tests/shell/UiTestSupport.h"
 
 namespace {
 
