@@ -75,7 +75,8 @@ void OpeningFeel::Burst(const std::string& boxSprite, bool special) {
 void OpeningFeel::CountUp(vx::Text* text, const std::string& prefix, int value) {
     if (counting_) StepCount(kCount);
     if (!text) return;
-    count_ = {text, prefix, value, 0};
+    // Over the first reveal the count starts as the burst uncovers it.
+    count_ = {text, prefix, value, bursting() ? std::min(0.f, burstT_ - kWobble) : 0.f};
     counting_ = value > 0;
     text->text = prefix + (counting_ ? "0" : std::to_string(value));
 }
@@ -91,6 +92,8 @@ void OpeningFeel::Fly(bool gems, int from, int to) {
     roll_.count = std::min<int>(FlyerCount(std::abs(to - from)), static_cast<int>(flyers.size()));
     roll_.start = kRevealIcon;
     roll_.end = gems ? CentreOf(gemTarget, kGemWallet) : CentreOf(coinTarget, kCoinWallet);
+    // Over the first reveal the icons take off once the burst is over.
+    roll_.t = bursting() ? std::min(0.f, burstT_ - kWobble - kBurst) : 0.f;
     for (int i = 0; i < static_cast<int>(flyers.size()); ++i) {
         vx::Image* f = flyers[static_cast<size_t>(i)];
         if (!f) continue;
