@@ -66,6 +66,9 @@ void OpeningFeel::Burst(const std::string& boxSprite, bool special) {
         burst_box->rect().localEuler = {0, 0, 0};
     }
     Show(burst_backdrop, true);
+    if (auto colours = boxColours.find(boxSprite); colours != boxColours.end())
+        for (size_t i = 0; i < ring.size(); ++i)
+            if (ring[i]) ring[i]->color = colours->second[i % colours->second.size()];
     for (vx::Image* p : ring) Show(p, false);
     for (vx::Image* p : sparks) Show(p, false);
     Show(burst_obj, true);

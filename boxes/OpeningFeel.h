@@ -12,6 +12,7 @@
 // Flashes are white at kFlashPeak at most, fade in kFlashFade, and never start closer together than
 // kFlashGap (so never more than three a second). Every piece is optional: one not wired is not drawn.
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,10 @@ public:
     vx::Image* burst_glow = nullptr;
     std::vector<vx::Image*> ring;    // "burst_ring": the particles of the burst, in the box's colours
     std::vector<vx::Image*> sparks;  // "burst_sparks": the second, golden ring when a skirmer is inside
-    vx::Image* flash = nullptr;      // "reveal_flash": full-screen white, drawn only while it fades
+    // The ring's colours by box picture, taken in turn around the ring; a box not listed keeps the
+    // colours the ring was authored with.
+    std::map<std::string, std::array<vx::Color, 3>> boxColours;
+    vx::Image* flash = nullptr;  // "reveal_flash": full-screen white, drawn only while it fades
     // The flying icons ("fly_icons", kMaxFlyers of them, positioned in canvas units) and where they land.
     std::vector<vx::Image*> flyers;
     vx::GameObject* coinTarget = nullptr;  // the wallet's coin icon

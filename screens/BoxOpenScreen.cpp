@@ -298,6 +298,13 @@ void BuildBurst(vx::GameObject* root, OpeningFeel* feel) {
     for (int i = 0; i < 8; ++i)
         feel->sparks.push_back(Picture(Place(sparks, "spark_" + std::to_string(i), Center, {0, 0}, {96, 96}),
                                        "particle_star", kGold));
+    auto hex = [](unsigned rgb) {
+        return vx::Color{((rgb >> 16) & 0xFF) / 255.f, ((rgb >> 8) & 0xFF) / 255.f, (rgb & 0xFF) / 255.f, 1};
+    };
+    feel->boxColours = {{"box_vexabox", {hex(0xFEC400), hex(0xFFF094), hex(0xD98200)}},
+                        {"box_coin_chest", {hex(0xFFE27A), hex(0xA8B2C2), hex(0xF2F4F8)}},
+                        {"box_gem_chest", {hex(0x55CAFC), hex(0xFF7AD9), hex(0xC9D6EA)}},
+                        {"box_royal_chest", {hex(0xE0304A), hex(0xFEC400), hex(0xFFF3B0)}}};
     burst->SetActive(false);
     feel->burst_obj = burst;
 }

@@ -167,7 +167,7 @@ TEST(FeelRules, MotionChangesNeitherWhatIsCreditedNorStoredNorHowLongFastTapping
     EXPECT_EQ(moving.frames, plain.frames) << "no motion makes fast tapping slower";
 }
 
-TEST_F(FeelTest, HoldingAndSkipEndEveryMotionAndSkipStartsNone) {
+TEST_F(FeelTest, SkipAndHoldingEndEveryMotionAndSkipStartsNone) {
     world.Load();
     OpenList(world, {"Box", "Coin", "Coin", "Gem"});
     ASSERT_TRUE(world.TapOverlay());
@@ -181,6 +181,20 @@ TEST_F(FeelTest, HoldingAndSkipEndEveryMotionAndSkipStartsNone) {
     EXPECT_EQ(world.open->gems_text->text, GameManager::FormatNumber(world.player->gems));
     EXPECT_EQ(world.player->coins, 400);
     EXPECT_EQ(world.player->gems, 17);
+    ASSERT_TRUE(world.TapToClose());
+
+    // Holding steps at the same pace as without the motion: a step every 0.18 s after 0.4 s, each one
+    // ending the motion before it.
+    OpenList(world, {"Box", "Coin", "Coin", "Coin", "Gem", "Gem"});
+    vx::EventSystem& input = world.engine->events();
+    input.PointerDown({540, 960});
+    world.Frames(98);
+    EXPECT_EQ(world.open->num, 6);
+    EXPECT_FALSE(world.feel->bursting());
+    input.PointerUp({540, 960});
+    EXPECT_EQ(world.player->coins, 400 + 3 * 150);
+    world.Frames(60);
+    EXPECT_EQ(world.open->coins_text->text, GameManager::FormatNumber(world.player->coins));
 }
 
 TEST_F(FeelTest, TheBurstTellsASkirmerIsInsideOnlyWhenOneWillReallyBeWon) {
