@@ -20,6 +20,10 @@
 // collection has built its lists: the closed box again, with the entries already revealed in the
 // summary and the rest still to come.
 //
+// The motion over the steps (OpeningFeel: the burst on the tap that opens the box, count-ups, coins and
+// gems flying to a rolling wallet, a new skirmer's build) follows what each step has already credited
+// and stored; every step, Skip and the close end it first, so it never holds a tap back.
+//
 // The music plays at 0.3 while a box is open. Every fifteenth close (VexaBoxes included, counted since
 // the last interstitial) asks the advert manager for an interstitial when the device is online.
 #include <string>
