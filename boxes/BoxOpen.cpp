@@ -1,11 +1,17 @@
 #include "boxes/BoxOpen.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "boxes/Box.h"
+#include "boxes/BoxOddsCard.h"
 #include "boxes/BoxOpeningRecord.h"
 #include "boxes/BoxRandom.h"
 #include "boxes/BoxRoll.h"
 #include "boxes/BoxScriptableObjects.h"
 #include "boxes/DropKinds.h"
+#include "boxes/OpeningFeel.h"
+#include "boxes/RevealPopIn.h"
 #include "boxes/coinDropOBJ.h"
 #include "boxes/gemDropObj.h"
 #include "boxes/newSkirmerDropObj.h"
@@ -99,6 +105,13 @@ void BoxOpen::OnEnableFake() {
     reveals_.clear();
     if (resumed_obj) resumed_obj->SetActive(false);
     if (wallet_obj) wallet_obj->SetActive(true);
+    // Something special inside: the list paid for holds a new skirmer and one is left to win.
+    special_ = false;
+    if (InventoryManager* inv = InventoryManager::InventoryData)
+        for (const std::string& entry : box->click_string)
+            special_ =
+                special_ || BoxReveal::Shown(BoxRoll::DropFromName(entry), !inv->unlockedSkirmerScObj.empty(),
+                                             !inv->LockedPrefab.empty()) == DropKind::NewSkirmer;
 
     SfxManager::PlaySlot(&SfxManager::BoxSound, "BoxSound");
     if (SfxManager* sfx = SfxManager::SSfxManager) {
@@ -137,13 +150,65 @@ void BoxOpen::HidePanelBelow() {
     if (viewManager && viewManager->panelShowAtMoment) viewManager->panelShowAtMoment->SetActive(false);
 }
 
+// A step ends every motion of the step before first, so a tap during one completes it and goes on.
 void BoxOpen::TRIGGER_BTN() {
     if (num == 0 && !PaidOnDisk()) {
         ++heldSteps_;
         return;
     }
+    if (feel) feel->Finish();
+    const bool opened = boxOpeningBool && num == 0;
+    const size_t revealsBefore = reveals_.size();
+    GameManager* gm = GameManager::SGameManager;
+    const int coinsBefore = gm && gm->player ? gm->player->coins : 0;
+    const int gemsBefore = gm && gm->player ? gm->player->gems : 0;
     num += 1;
     DropInBox();
+    if (feel && boxOpeningBool && !persistHeld_) StartMotion(opened, revealsBefore, coinsBefore, gemsBefore);
+}
+
+// The motion of the step just taken: the burst on the tap that opens the box (the first reveal's pop-in
+// waits for it), the amount counting up or the skirmer building, and what was credited flying to the
+// wallet.
+void BoxOpen::StartMotion(bool opened, size_t revealsBefore, int coinsBefore, int gemsBefore) {
+    if (opened && num < summaryDropCount && box && box->scbox) {
+        feel->Burst(box->scbox->Icon, special_);
+        for (vx::GameObject* view :
+             {coinDrop ? coinDrop->coin_obj : nullptr, gemDrop ? gemDrop->gem_obj : nullptr,
+              powerPointsDrop ? powerPointsDrop->powerPoint_obj : nullptr,
+              newSkirmerDrop ? newSkirmerDrop->newSkirmer_obj : nullptr})
+            if (view && view->activeSelf())
+                if (auto* pop = view->Get<RevealPopIn>()) pop->Replay(OpeningFeel::kWobble);
+    }
+    if (reveals_.size() > revealsBefore) {
+        const BoxReveal::Reveal& r = reveals_.back();
+        switch (r.shown) {
+            case DropKind::Coin:
+                if (coinDrop) feel->CountUp(coinDrop->coin_value_text, "X ", r.amount);
+                break;
+            case DropKind::Gem:
+                if (gemDrop) feel->CountUp(gemDrop->gem_value_text, "X ", r.amount);
+                break;
+            case DropKind::PowerPoints:
+                if (powerPointsDrop) feel->CountUp(powerPointsDrop->powerPoint_value_Text, "", r.amount);
+                break;
+            case DropKind::NewSkirmer: {
+                InventoryManager* inv = InventoryManager::InventoryData;
+                const Skirmer* s = inv ? inv->At(r.skirmer) : nullptr;
+                if (s && s->skirmer)
+                    feel->BuildSkirmer(s->skirmer->Rarity,
+                                       s->skirmer->voice.empty() ? "" : s->skirmer->voice[0]);
+                break;
+            }
+            case DropKind::Box:
+            case DropKind::Unknown:
+                break;
+        }
+    }
+    GameManager* gm = GameManager::SGameManager;
+    if (!gm || !gm->player) return;
+    if (gm->player->coins != coinsBefore) feel->Fly(false, coinsBefore, gm->player->coins);
+    if (gm->player->gems != gemsBefore) feel->Fly(true, gemsBefore, gm->player->gems);
 }
 
 bool BoxOpen::PaidOnDisk() const {
@@ -245,6 +310,14 @@ vx::GameObject* BoxOpen::TileParent(DropKindRow::Parent parent) const {
 
 // The summary, with a word of its own when the opening gave nothing (every try failed).
 void BoxOpen::ShowSummary() {
+    if (totals_text) {
+        totals_text->text = Totals(reveals_);
+        // One line of the summary's type a kind, and a little air below.
+        const auto lines = std::count(totals_text->text.begin(), totals_text->text.end(), '\n') + 1;
+        totals_text->gameObject()->rect().sizeDelta.y =
+            totals_text->fontSize * 1.25f * static_cast<float>(lines) + 12;
+        totals_text->gameObject()->SetActive(!reveals_.empty());
+    }
     if (nothing_obj) nothing_obj->SetActive(reveals_.empty());
     if (final_hint) {
         final_hint->key = reveals_.empty() ? "open_nothing_hint" : "open_close_hint";
@@ -252,6 +325,48 @@ void BoxOpen::ShowSummary() {
     }
     if (final_obj) final_obj->SetActive(true);
     ItemsRemaining(false);
+}
+
+std::string BoxOpen::Totals(const std::vector<BoxReveal::Reveal>& reveals) {
+    long long coins = 0, gems = 0, skirmers = 0;
+    std::vector<std::pair<int, long long>> points;  // receiver, points, in the order first given
+    for (const BoxReveal::Reveal& r : reveals) {
+        switch (r.shown) {
+            case DropKind::Coin:
+                coins += r.amount;
+                break;
+            case DropKind::Gem:
+                gems += r.amount;
+                break;
+            case DropKind::NewSkirmer:
+                ++skirmers;
+                break;
+            case DropKind::PowerPoints: {
+                auto it = std::find_if(points.begin(), points.end(),
+                                       [&](const auto& p) { return p.first == r.skirmer; });
+                if (it == points.end())
+                    points.push_back({r.skirmer, r.amount});
+                else
+                    it->second += r.amount;
+                break;
+            }
+            case DropKind::Box:
+            case DropKind::Unknown:
+                break;
+        }
+    }
+    std::string out;
+    auto line = [&out](const std::string& text) { out += (out.empty() ? "" : "\n") + text; };
+    if (coins > 0) line(BoxOddsCard::Fill("summary_total_coins", {std::to_string(coins)}));
+    if (gems > 0) line(BoxOddsCard::Fill("summary_total_gems", {std::to_string(gems)}));
+    InventoryManager* inv = InventoryManager::InventoryData;
+    for (const auto& [who, amount] : points) {
+        const Skirmer* s = inv ? inv->At(who) : nullptr;
+        const std::string name = s && s->skirmer ? GameMultiLang::GetTraduction(s->skirmer->name) : "?";
+        line(BoxOddsCard::Fill("summary_total_points", {std::to_string(amount), name}));
+    }
+    if (skirmers > 0) line(BoxOddsCard::Fill("summary_total_skirmers", {std::to_string(skirmers)}));
+    return out;
 }
 
 bool BoxOpen::HurrySummary() {
@@ -322,6 +437,7 @@ void BoxOpen::CounterLook() {
 }
 
 void BoxOpen::CloseBox() {
+    if (feel) feel->Finish();
     ClearFinalParent(you_GotParent);
     ClearFinalParent(bonus_itemsParent);
     YouGot(false);
@@ -420,6 +536,7 @@ void BoxOpen::Skip() {
         TRIGGER_BTN();
     }
     persistHeld_ = false;
+    if (feel) feel->Finish();
     PersistOpening();
 }
 

@@ -20,6 +20,10 @@
 // collection has built its lists: the closed box again, with the entries already revealed in the
 // summary and the rest still to come.
 //
+// The motion over the steps (OpeningFeel: the burst on the tap that opens the box, count-ups, coins and
+// gems flying to a rolling wallet, a new skirmer's build) follows what each step has already credited
+// and stored; every step, Skip and the close end it first, so it never holds a tap back.
+//
 // The music plays at 0.3 while a box is open. Every fifteenth close (VexaBoxes included, counted since
 // the last interstitial) asks the advert manager for an interstitial when the device is online.
 #include <cstdint>
@@ -38,6 +42,7 @@
 #include "platform/ui/Text.h"
 
 class Box;
+class OpeningFeel;
 class ViewManager;
 class TextTranslator;
 class coinDropOBJ;
@@ -97,6 +102,11 @@ public:
     vx::Text* gems_text = nullptr;
     vx::GameObject* nothing_obj = nullptr;  // on the summary of an opening that gave nothing
     TextTranslator* final_hint = nullptr;   // the summary's hint: collect, or just close when nothing came
+    // Optional: the motion over the opening's views (the burst, count-ups, flying icons and the wallet
+    // rolling, a new skirmer's build), and the summary's totals line per kind above its tiles. Without
+    // them the opening shows every step at once, as it always does under the motion.
+    OpeningFeel* feel = nullptr;
+    vx::Text* totals_text = nullptr;
 
     static BoxOpen* SBoxOpen;
 
@@ -130,6 +140,11 @@ public:
     // result sound for those not yet heard) and returns true, so the tap that asked goes no further.
     // False anywhere else, and once every tile stands.
     bool HurrySummary();
+    // The summary's totals, one line a kind ("+278 coins", "+2 gems", "+20 points for Tobbo", one line a
+    // receiver), in the language shown; empty when nothing came.
+    static std::string Totals(const std::vector<BoxReveal::Reveal>& reveals);
+    // True when the list paid for holds a new skirmer that will really be won (the burst then says so).
+    bool specialInside() const { return special_; }
     // What the opening revealed so far, in reveal order.
     const std::vector<BoxReveal::Reveal>& reveals() const { return reveals_; }
     // Resumes an opening kept in the store by an earlier run; false (logged) when there is none or it
@@ -167,6 +182,7 @@ private:
     // True once the store has the paid-for box and its opening on the disk (or cannot have them there
     // yet, and keeps them): no reveal is shown before. A step asked for sooner waits in heldStep_.
     bool PaidOnDisk() const;
+    void StartMotion(bool opened, size_t revealsBefore, int coinsBefore, int gemsBefore);
     bool Resume(const BoxOpeningRecord& record);
     vx::Routine IEResumeOpening();
     vx::Routine IEHoldAdvance();
@@ -178,4 +194,5 @@ private:
     // Taps and a skip that came before PaidOnDisk(); the hold routine takes them once it is.
     int heldSteps_ = 0;
     bool heldSkip_ = false;
+    bool special_ = false;
 };

@@ -12,6 +12,10 @@ public:
     float duration = 0.25f;  // ART.md: pop-ins take 0.1 to 0.3 s
     float delay = 0;
 
+    // Plays the entrance again from its start, after `wait` seconds (the box's burst covers the first
+    // reveal meanwhile).
+    void Replay(float wait);
+
 protected:
     void OnEnable() override;
 

@@ -4,6 +4,7 @@
 #include "boxes/BoxOpen.h"
 #include "boxes/DropKinds.h"
 #include "boxes/DropTrigger.h"
+#include "boxes/OpeningFeel.h"
 #include "boxes/PowerPointChooser.h"
 #include "boxes/RevealPopIn.h"
 #include "boxes/coinDropOBJ.h"
@@ -196,6 +197,11 @@ newSkirmerDropObj* BuildNewSkirmerReveal(vx::GameObject* root, vx::GameObject* p
     nsObj->Add<RevealPopIn>()->target = nsContent;
     Translated(Place(nsContent, "title", Top, {0, 330}, {940, 110}), "reveal_new_skirmer", kTitle, true,
                kWhite);
+    // The light behind the skirmer, and the beams of the rarest (OpeningFeel builds them up).
+    vx::GameObject* beams = Place(nsContent, "skirmer_beams", Top, {0, 230}, {1100, 1100});
+    Picture(beams, "rays", {1, 0.95f, 0.75f, 0.55f});
+    beams->SetActive(false);
+    Picture(Place(nsContent, "skirmer_light", Top, {0, 380}, {800, 800}), "particle_dot", {1, 1, 1, 0.5f});
     ns->newSkirmer_body =
         Picture(Place(nsContent, "newSkirmer_body", Top, {0, 450}, {550, 660}), "icon_user");
     ns->newSkirmer_body->preserveAspect = true;
@@ -231,6 +237,10 @@ void BuildSummary(vx::GameObject* root, BoxOpen* open) {
     finalObj->Add<vx::Button>();
     finalObj->Add<vx::TapOverlay>();
     finalObj->Add<DropTrigger>()->drop_obj = finalObj;
+    // The summary stands on the opening's rays.
+    vx::GameObject* rays = Place(finalObj, "rays", Center, {0, -120}, {1500, 1500});
+    Picture(rays, "rays", {1, 0.85f, 0.55f, 0.9f});
+    rays->Add<RotationAnimation>()->SetSpeed(9.0f);
     vx::GameObject* summary = Fill(finalObj, "content");
     finalObj->Add<RevealPopIn>()->target = summary;
     // A panel that fits its groups: the headings and tile grids stack, and a hidden group takes no room.
@@ -240,6 +250,11 @@ void BuildSummary(vx::GameObject* root, BoxOpen* open) {
     stack->spacing = 14;
     stack->padding = {20, 60, 20, 64};
     summaryPanel->Add<vx::ContentSizeFitter>();
+    // The totals per kind, one line each, above the tiles.
+    vx::GameObject* totals = Place(summaryPanel, "summary_totals", Top, {0, 0}, {1000, 0});
+    open->totals_text = Caption(totals, "", kBody * 1.1f, true, kWhite);
+    open->totals_text->shrinkToFit = false;
+    totals->SetActive(false);
     open->you_GotText = Heading(summaryPanel, "you_GotText", "summary_you_got", kGold);
     open->you_GotParent = TileGrid(summaryPanel, "you_GotParent");
     open->bonus_itemsText = Heading(summaryPanel, "bonus_itemsText", "summary_bonus", kPink);
@@ -261,6 +276,57 @@ void BuildSummary(vx::GameObject* root, BoxOpen* open) {
     open->gemFinalPrefab = {"gem_tile", [](vx::GameObject& t) { AmountTile(t, "icon_gem"); }};
     open->powerpointsFinalPrefab = {"powerpoints_tile", PowerPointsTile};
     open->newskirmerFinalPrefab = {"newskirmer_tile", NewSkirmerTile};
+}
+
+// The box's burst over the first reveal: the closed box again on its backdrop and glow, wobbling and
+// popping, with its ring of particles and the golden second ring of a box with a skirmer inside.
+void BuildBurst(vx::GameObject* root, OpeningFeel* feel) {
+    vx::GameObject* burst = Fill(root, "box_burst");
+    feel->burst_backdrop = Picture(Fill(burst, "backdrop"), "", kBackdrop);
+    vx::GameObject* glow = Place(burst, "burst_glow", Center, {0, -90}, {1000, 1000});
+    feel->burst_glow = Picture(glow, "particle_dot", {1, 0.85f, 0.55f, 0.4f});
+    vx::GameObject* box = Place(burst, "burst_box", Center, {0, -90}, {660, 660});
+    feel->burst_box = box;
+    feel->burst_boxImage = Picture(box, "box_vexabox");
+    feel->burst_boxImage->preserveAspect = true;
+    const vx::Color ringColours[] = {{1, 0.85f, 0.55f, 1}, kWhite, {1, 0.6f, 0.25f, 1}};
+    vx::GameObject* ring = Place(burst, "burst_ring", Center, {0, -90}, {0, 0});
+    for (int i = 0; i < 16; ++i)
+        feel->ring.push_back(Picture(Place(ring, "ring_" + std::to_string(i), Center, {0, 0}, {72, 72}),
+                                     "particle_sparkle", ringColours[i % 3]));
+    vx::GameObject* sparks = Place(burst, "burst_sparks", Center, {0, -90}, {0, 0});
+    for (int i = 0; i < 8; ++i)
+        feel->sparks.push_back(Picture(Place(sparks, "spark_" + std::to_string(i), Center, {0, 0}, {96, 96}),
+                                       "particle_star", kGold));
+    auto hex = [](unsigned rgb) {
+        return vx::Color{((rgb >> 16) & 0xFF) / 255.f, ((rgb >> 8) & 0xFF) / 255.f, (rgb & 0xFF) / 255.f, 1};
+    };
+    feel->boxColours = {{"box_vexabox", {hex(0xFEC400), hex(0xFFF094), hex(0xD98200)}},
+                        {"box_coin_chest", {hex(0xFFE27A), hex(0xA8B2C2), hex(0xF2F4F8)}},
+                        {"box_gem_chest", {hex(0x55CAFC), hex(0xFF7AD9), hex(0xC9D6EA)}},
+                        {"box_royal_chest", {hex(0xE0304A), hex(0xFEC400), hex(0xFFF3B0)}}};
+    burst->SetActive(false);
+    feel->burst_obj = burst;
+}
+
+// Coins and gems on their way to the wallet, and the flash; neither takes a tap.
+void BuildFlyersAndFlash(vx::GameObject* root, OpeningFeel* feel, BoxOpen* open) {
+    vx::GameObject* layer = Fill(root, "fly_icons");
+    for (int i = 0; i < OpeningFeel::kMaxFlyers; ++i) {
+        vx::GameObject* icon = Place(layer, "fly_" + std::to_string(i), TopLeft, {0, 0}, {96, 96});
+        icon->rect().pivot = {0.5f, 0.5f};
+        feel->flyers.push_back(Picture(icon, "icon_coin"));
+        icon->SetActive(false);
+    }
+    vx::GameObject* flash = Fill(root, "reveal_flash");
+    feel->flash = Picture(flash, "", {1, 1, 1, OpeningFeel::kFlashPeak});
+    flash->SetActive(false);
+    vx::GameObject* coins = open->wallet_obj ? open->wallet_obj->FindChild("coins") : nullptr;
+    vx::GameObject* gems = open->wallet_obj ? open->wallet_obj->FindChild("gems") : nullptr;
+    feel->coinTarget = coins ? coins->FindChild("icon") : nullptr;
+    feel->gemTarget = gems ? gems->FindChild("icon") : nullptr;
+    feel->walletCoins = open->coins_text;
+    feel->walletGems = open->gems_text;
 }
 
 // The counter of what is still to come, and the teaser when a new skirmer comes next.
@@ -419,8 +485,16 @@ BoxOpenView BuildBoxOpen(const Refs& r) {
     open->powerPointsDrop = BuildPowerPointsReveal(root, presenters);
     open->newSkirmerDrop = BuildNewSkirmerReveal(root, presenters);
     BuildSummary(root, open);
+    auto* feel = root->Add<OpeningFeel>();
+    open->feel = feel;
+    BuildBurst(root, feel);
     BuildCounter(root, open, open->newSkirmerDrop);
     BuildWalletAndSkip(root, open);
+    BuildFlyersAndFlash(root, feel, open);
+    feel->skirmerBody = open->newSkirmerDrop->newSkirmer_body;
+    if (vx::GameObject* light = open->newSkirmerDrop->newSkirmer_obj->FindChild("content/skirmer_light"))
+        feel->skirmerLight = light->Get<vx::Image>();
+    feel->skirmerBeams = open->newSkirmerDrop->newSkirmer_obj->FindChild("content/skirmer_beams");
     BuildPowerPointChooser(root, open->powerPointsDrop);
     made.odds = BuildOddsCard(root);
     return made;

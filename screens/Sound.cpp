@@ -26,6 +26,9 @@ SoundBank BuildSound(const Refs& r) {
     sfx->resulItemSound = source("resulItemSound", "result.ogg");
     sfx->UpgradeSkirmerSound = source("UpgradeSkirmerSound", "levelup.ogg");
     sfx->SkirmerVoice = source("SkirmerVoice", "voice_placeholder.ogg");
+    sfx->BurstSound = source("BurstSound", "burst.ogg");
+    sfx->TickSound = source("TickSound", "tick.ogg");
+    sfx->FlyInSound = source("FlyInSound", "flyin.ogg");
     // The first start's switches: music and effects on.
     sfx->musicOff = false;
     sfx->soundsEffectOff = false;

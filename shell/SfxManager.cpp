@@ -14,9 +14,10 @@ void SetVolumeOf(vx::AudioSource* source, float volume) {
 
 }  // namespace
 
-std::array<vx::AudioSource*, 11> SfxManager::effects() const {
-    return {ButtonSound,     ButtonGoBack, BoxSound,       CoinsSound,          GemsSound,   PowerPointsSound,
-            NewSkirmerSound, ToastSound,   resulItemSound, UpgradeSkirmerSound, SkirmerVoice};
+std::array<vx::AudioSource*, 14> SfxManager::effects() const {
+    return {ButtonSound,      ButtonGoBack,    BoxSound,   CoinsSound,     GemsSound,
+            PowerPointsSound, NewSkirmerSound, ToastSound, resulItemSound, UpgradeSkirmerSound,
+            SkirmerVoice,     BurstSound,      TickSound,  FlyInSound};
 }
 
 void SfxManager::PlaySlot(vx::AudioSource* SfxManager::*slot, const char* slotName) {

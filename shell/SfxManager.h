@@ -1,5 +1,5 @@
 #pragma once
-// The one sound manager: the background music, the eleven effect sources, and the two switches.
+// The one sound manager: the background music, the fourteen effect sources, and the two switches.
 // Effects are silenced by volume 0 (they still play, unheard) and restored by volume 1; the music is
 // switched off by pausing it. While an advert covers the game the music holds where it is, and it carries
 // on after the advert unless it is switched off. The first live manager keeps the singleton; while it
@@ -28,6 +28,10 @@ public:
     vx::AudioSource* resulItemSound = nullptr;
     vx::AudioSource* UpgradeSkirmerSound = nullptr;
     vx::AudioSource* SkirmerVoice = nullptr;
+    // The opening's motion: the box bursting, the wallet ticking up, coins and gems flying to it.
+    vx::AudioSource* BurstSound = nullptr;
+    vx::AudioSource* TickSound = nullptr;
+    vx::AudioSource* FlyInSound = nullptr;
 
     bool musicOff = false;
     bool soundsEffectOff = false;
@@ -51,8 +55,8 @@ public:
     // written when there is no manager or the slot is not wired.
     static void PlaySlot(vx::AudioSource* SfxManager::*slot, const char* slotName);
 
-    // The effects group, ButtonSound to SkirmerVoice, in declaration order (unwired slots are null).
-    std::array<vx::AudioSource*, 11> effects() const;
+    // The effects group, ButtonSound to FlyInSound, in declaration order (unwired slots are null).
+    std::array<vx::AudioSource*, 14> effects() const;
 
     // The record's musicOff and soundsEffectOff (given to the live manager on the save controller's
     // first frame).

@@ -17,6 +17,7 @@
 #include "boxes/BoxOpen.h"
 #include "boxes/BoxScriptableObjects.h"
 #include "boxes/DropTrigger.h"
+#include "boxes/OpeningFeel.h"
 #include "boxes/PowerPointChooser.h"
 #include "boxes/coinDropOBJ.h"
 #include "boxes/gemDropObj.h"
@@ -98,7 +99,8 @@ struct BoxWorld {
     std::vector<SkirmersScriptableObjects> skirmers;
     bool withSaveGame = false;
     bool withAds = true;
-    std::string labelKey;  // the counter label's authored key
+    bool withFeel = false;  // the opening's motion (OpeningFeel) and its summary totals
+    std::string labelKey;   // the counter label's authored key
     int coins = 1000, gems = 100;
 
     // Built.
@@ -116,6 +118,7 @@ struct BoxWorld {
     gemDropObj* gem = nullptr;
     powerPointsDropObj* pp = nullptr;
     newSkirmerDropObj* ns = nullptr;
+    OpeningFeel* feel = nullptr;
     std::vector<Box*> boxes;
     std::vector<vx::GameObject*> panels;
     vx::GameObject* chooserFrame = nullptr;
@@ -240,9 +243,10 @@ private:
     void BuildSound(vx::Scene& s, vx::GameObject* parent) {
         vx::GameObject* obj = s.Create("SfxManager", parent);
         std::map<std::string, vx::AudioSource*> src;
-        for (const char* slot : {"BackgroundMusic", "ButtonSound", "ButtonGoBack", "BoxSound", "CoinsSound",
-                                 "GemsSound", "PowerPointsSound", "NewSkirmerSound", "ToastSound",
-                                 "resulItemSound", "UpgradeSkirmerSound", "SkirmerVoice"}) {
+        for (const char* slot :
+             {"BackgroundMusic", "ButtonSound", "ButtonGoBack", "BoxSound", "CoinsSound", "GemsSound",
+              "PowerPointsSound", "NewSkirmerSound", "ToastSound", "resulItemSound", "UpgradeSkirmerSound",
+              "SkirmerVoice", "BurstSound", "TickSound", "FlyInSound"}) {
             src[slot] = s.Create(slot, obj)->Add<vx::AudioSource>();
             src[slot]->clip = std::string(slot) + ".ogg";
         }
@@ -260,6 +264,9 @@ private:
         sfx->resulItemSound = src["resulItemSound"];
         sfx->UpgradeSkirmerSound = src["UpgradeSkirmerSound"];
         sfx->SkirmerVoice = src["SkirmerVoice"];
+        sfx->BurstSound = src["BurstSound"];
+        sfx->TickSound = src["TickSound"];
+        sfx->FlyInSound = src["FlyInSound"];
     }
 
     // A tile with the slot's widgets; the unlocked one has six children (3: max level, 5: bottom bar).
@@ -397,6 +404,33 @@ private:
         open->skip_obj->SetActive(false);
         open->coins_text = TextOn(s, view, "coins_text");
         open->gems_text = TextOn(s, view, "gems_text");
+        if (withFeel) BuildFeel(s, view);
+    }
+
+    void BuildFeel(vx::Scene& s, vx::GameObject* view) {
+        feel = view->Add<OpeningFeel>();
+        open->feel = feel;
+        feel->burst_obj = s.Create("box_burst", view);
+        feel->burst_backdrop = s.Create("backdrop", feel->burst_obj)->Add<vx::Image>();
+        feel->burst_backdrop->raycastTarget = false;
+        feel->burst_box = s.Create("burst_box", feel->burst_obj);
+        feel->burst_boxImage = feel->burst_box->Add<vx::Image>();
+        feel->burst_boxImage->raycastTarget = false;
+        for (int i = 0; i < 4; ++i) feel->ring.push_back(s.Create("ring", feel->burst_obj)->Add<vx::Image>());
+        for (int i = 0; i < 2; ++i)
+            feel->sparks.push_back(s.Create("spark", feel->burst_obj)->Add<vx::Image>());
+        feel->burst_obj->SetActive(false);
+        feel->flash = s.Create("reveal_flash", view)->Add<vx::Image>();
+        feel->flash->raycastTarget = false;
+        feel->flash->gameObject()->SetActive(false);
+        for (int i = 0; i < OpeningFeel::kMaxFlyers; ++i) {
+            feel->flyers.push_back(s.Create("fly", view)->Add<vx::Image>());
+            feel->flyers.back()->gameObject()->SetActive(false);
+        }
+        feel->walletCoins = open->coins_text;
+        feel->walletGems = open->gems_text;
+        feel->skirmerBody = ns->newSkirmer_body;
+        open->totals_text = TextOn(s, open->final_obj, "summary_totals");
     }
 };
 
@@ -419,7 +453,11 @@ struct BoxServices {
                                  {"Epic", "Epic"},
                                  {"Chromatic", "Chromatic"},
                                  {"Tank", "Tank"},
-                                 {"power", "Power"}};
+                                 {"power", "Power"},
+                                 {"summary_total_coins", "+{0} {0:coin|coins}"},
+                                 {"summary_total_gems", "+{0} {0:gem|gems}"},
+                                 {"summary_total_points", "+{0} {0:point|points} for {1}"},
+                                 {"summary_total_skirmers", "+{0} new {0:skirmer|skirmers}"}};
         for (int i = 0; i < 8; ++i) {
             GameMultiLang::Fields["s" + std::to_string(i)] = "Name" + std::to_string(i);
             GameMultiLang::Fields["d_s" + std::to_string(i)] = "About" + std::to_string(i);

@@ -45,10 +45,10 @@ inline void RunSeconds(vx::Engine& engine, double seconds) {
     RunFrames(engine, static_cast<int>(std::lround(seconds * 60.0)));
 }
 
-inline const char* const kSlotNames[12] = {"BackgroundMusic",  "ButtonSound",         "ButtonGoBack",
-                                           "BoxSound",         "CoinsSound",          "GemsSound",
-                                           "PowerPointsSound", "NewSkirmerSound",     "ToastSound",
-                                           "resulItemSound",   "UpgradeSkirmerSound", "SkirmerVoice"};
+inline const char* const kSlotNames[15] = {
+    "BackgroundMusic",     "ButtonSound",      "ButtonGoBack",    "BoxSound",   "CoinsSound",
+    "GemsSound",           "PowerPointsSound", "NewSkirmerSound", "ToastSound", "resulItemSound",
+    "UpgradeSkirmerSound", "SkirmerVoice",     "BurstSound",      "TickSound",  "FlyInSound"};
 
 // A sound manager on `parent` with every slot wired to a source of the slot's name.
 inline SfxManager* BuildSound(vx::Scene& s, vx::GameObject* parent, const std::string& name = "SfxManager") {
@@ -73,6 +73,9 @@ inline SfxManager* BuildSound(vx::Scene& s, vx::GameObject* parent, const std::s
     sfx->resulItemSound = src["resulItemSound"];
     sfx->UpgradeSkirmerSound = src["UpgradeSkirmerSound"];
     sfx->SkirmerVoice = src["SkirmerVoice"];
+    sfx->BurstSound = src["BurstSound"];
+    sfx->TickSound = src["TickSound"];
+    sfx->FlyInSound = src["FlyInSound"];
     return sfx;
 }
 

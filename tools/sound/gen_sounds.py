@@ -557,6 +557,49 @@ def fx_levelup():
     return fade(level_effect(x), 0.001, 0.12)
 
 
+def fx_burst():
+    """The box bursts open: a short bright crack over a low pop, and a
+    sparkle of high partials that rings out as the light fades."""
+    n = ns(0.6)
+    rng = random.Random(1313)
+    pop = osc_sweep(lambda t: 90.0 + 260.0 * math.exp(-t / 0.02), n)
+    pop_env = exp_env(n, 0.07, attack=0.001)
+    hp = Biquad()
+    hp.highpass(2500.0)
+    crack = [hp.tick(rng.uniform(-1, 1)) * math.exp(-i / (0.018 * SR)) for i in range(n)]
+    x = [0.8 * a * e + 0.45 * c for a, e, c in zip(pop, pop_env, crack)]
+    for k, m in enumerate([84, 88, 91, 96]):    # C7 E7 G7 C8, scattered like sparks
+        s = ns(0.02 + 0.035 * k)
+        tone = partials(midi_hz(m), n - s, [(1.0, 1.0, 0.12), (2.76, 0.3, 0.05)], rng)
+        mix_into(x, tone, s, 0.22)
+    x = one_pole_lp(x, 10000.0)
+    return fade(level_effect(x), 0.0005, 0.05)
+
+
+def fx_tick():
+    """A soft wooden tick for the wallet rolling up: short and round."""
+    n = ns(0.07)
+    body = osc_sweep(lambda t: 1250.0 + 500.0 * math.exp(-t / 0.004), n)
+    env = exp_env(n, 0.012, attack=0.0006)
+    x = [a * e for a, e in zip(body, env)]
+    x = one_pole_lp(x, 5000.0)
+    return fade(level_effect(x, trim_db=-1.5), 0.0005, 0.01)
+
+
+def fx_flyin():
+    """Coins and gems take off for the wallet: a light airy swish that
+    rises, with a faint shimmer on top."""
+    n = ns(0.45)
+    rng = random.Random(1414)
+    noise = [rng.uniform(-1, 1) for _ in range(n)]
+    swish = swept_filter(noise, "bandpass", lambda t: 900.0 + 3200.0 * (t / 0.45) ** 1.5, 2.5)
+    env = [math.sin(math.pi * min(1.0, i / n)) ** 1.5 for i in range(n)]
+    x = [a * e for a, e in zip(swish, env)]
+    shimmer = osc_sweep(lambda t: 2600.0 + 1400.0 * t / 0.45, n)
+    mix_into(x, [0.08 * a * e for a, e in zip(shimmer, env)])
+    return fade(level_effect(x), 0.005, 0.04)
+
+
 def fx_voice_placeholder():
     """A cheerful "hey!": a glottal buzz through moving formants, with a
     breathy h in front."""
@@ -629,6 +672,9 @@ EFFECTS = [
     ("result", fx_result),
     ("levelup", fx_levelup),
     ("voice_placeholder", fx_voice_placeholder),
+    ("burst", fx_burst),
+    ("tick", fx_tick),
+    ("flyin", fx_flyin),
 ]
 
 
