@@ -639,18 +639,12 @@ bool ParseScript(std::string_view text, std::vector<ScriptCommand>& out, std::st
 
 namespace {
 
-// A script runs faster than a player taps: before each command the frames go on until the store's
-// writer has taken what the game wrote (a step that waits for the disk has then taken place), so a
-// script plays the same on a slow disk as on a fast one. Gives up waiting after a few seconds.
-void LetTheStoreCatchUp(ScriptHost& host) {
-    const vx::KeyValueStore* store = vx::Svc().store;
-    if (!store) return;
-    const std::uint64_t written = store->LastWrite();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!store->Settled(written) && !host.engine().quit() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        host.Step();
-    }
+// A script runs faster than a player taps: before each command the script waits until the store's
+// writer has taken what the game wrote (a step that waits for the disk can then take place at once), so a
+// script plays the same on a slow disk as on a fast one. No frame runs during the wait, so the frames a
+// script counts never depend on the disk's speed. Gives up waiting after a few seconds.
+void LetTheStoreCatchUp() {
+    if (vx::KeyValueStore* store = vx::Svc().store) store->WaitSettled(10000);
 }
 
 }  // namespace
@@ -660,7 +654,7 @@ ScriptResult RunScript(const std::vector<ScriptCommand>& commands, ScriptHost& h
     Runner runner{host};
     for (const ScriptCommand& c : commands) {
         std::string why;
-        LetTheStoreCatchUp(host);
+        LetTheStoreCatchUp();
         if (host.engine().quit()) {
             why = "the game has already quit";
         } else if (const Verb* verb = FindVerb(c.verb)) {
