@@ -127,6 +127,59 @@ float ClearBeyond(const SDL_Surface& src) {
     return static_cast<float>(std::sqrt(far2));
 }
 
+namespace {
+
+// Every lane (as Spread lays them out) divided by 255, rounded down as SDL divides; exact for lanes
+// up to 255 * 255.
+inline uint64_t FloorDiv255(uint64_t x) {
+    x += 0x0001000100010001ull + ((x >> 8) & kLanes);
+    return (x >> 8) & kLanes;
+}
+
+}  // namespace
+
+bool BlendTinted(SDL_Surface& dst, const SDL_Rect& clip, const SDL_Surface& src, int x, int y, Tint8 tint) {
+    if (!CanBlendInto(dst) || src.format->format != SDL_PIXELFORMAT_ARGB8888 || !src.pixels) return false;
+    const int x0 = std::max({clip.x, x, 0}), y0 = std::max({clip.y, y, 0});
+    const int x1 = std::min({clip.x + clip.w, x + src.w, dst.w}),
+              y1 = std::min({clip.y + clip.h, y + src.h, dst.h});
+    const bool keepAlpha = dst.format->format == SDL_PIXELFORMAT_ARGB8888;
+    // SDL's modulation: each channel times the tint, rounded down.
+    uint32_t ma[256], mrgb[256][3];
+    for (uint32_t v = 0; v < 256; ++v) {
+        ma[v] = v * tint.a / 255;
+        mrgb[v][0] = (v * tint.r / 255) << 16;
+        mrgb[v][1] = (v * tint.g / 255) << 8;
+        mrgb[v][2] = v * tint.b / 255;
+    }
+    for (int ty = y0; ty < y1; ++ty) {
+        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst.pixels) +
+                                              static_cast<std::ptrdiff_t>(ty) * dst.pitch) +
+                  x0;
+        const auto* sp = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src.pixels) +
+                                                           static_cast<std::ptrdiff_t>(ty - y) * src.pitch) +
+                         (x0 - x);
+        for (int n = x1 - x0; n > 0; --n, ++d, ++sp) {
+            const uint32_t p = *sp;
+            const uint32_t sa = ma[p >> 24];
+            if (sa == 0) continue;
+            const uint32_t rgb = mrgb[(p >> 16) & 0xFFu][0] | mrgb[(p >> 8) & 0xFFu][1] | mrgb[p & 0xFFu][2];
+            if (sa == 255) {
+                const uint32_t out = 0xFF000000u | rgb;
+                *d = keepAlpha ? out : (out | (*d & 0xFF000000u));
+                continue;
+            }
+            // Then SDL's blend: the colour premultiplied by the alpha, plus what is there times the
+            // rest, every channel in its own lane.
+            const uint32_t q = *d;
+            const uint64_t over = FloorDiv255(Spread(rgb) * sa) | (uint64_t{sa} << 48);
+            const uint32_t out = Pack(over + FloorDiv255(Spread(q) * (255 - sa)));
+            *d = keepAlpha ? out : (out & 0x00FFFFFFu) | (q & 0xFF000000u);
+        }
+    }
+    return true;
+}
+
 bool CanBlendInto(const SDL_Surface& dst) {
     const uint32_t f = dst.format->format;
     return dst.pixels && (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888);

@@ -38,6 +38,12 @@ bool BlendTurned(SDL_Surface& dst, const SDL_Rect& clip, const SDL_Surface& src,
 // pixel is clear: the farthest centre of a pixel that is not. 0 for a clear picture or another format.
 float ClearBeyond(const SDL_Surface& src);
 
+// Copies `src` (ARGB8888, straight alpha) with its top-left corner at (x, y) into `dst` (as for
+// BlendTurned), inside `clip`, multiplied by `tint` and blended: SDL's modulated blended copy, pixel
+// for pixel, for a picture whose tint changes every frame (a fade), which SDL's own blit draws slowly.
+// False for a format it does not draw.
+bool BlendTinted(SDL_Surface& dst, const SDL_Rect& clip, const SDL_Surface& src, int x, int y, Tint8 tint);
+
 // True when the surface is one BlendTurned can draw into.
 bool CanBlendInto(const SDL_Surface& dst);
 

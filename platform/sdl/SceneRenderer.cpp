@@ -140,6 +140,8 @@ bool SceneRenderer::Render(const GameObject& root) {
         outH_ = oh;
         canvasPx_ = canvas;
     }
+    ++frame_;
+    std::erase_if(fading_, [this](const FadingPixels& f) { return f.used + kFadingKept < frame_; });
     nextHeldQuads_.clear();
     if (!viewport_.empty() && canvas.w > 0 && canvas.h > 0) {
         State st;
@@ -377,11 +379,9 @@ void SceneRenderer::FreezeUnderCover(const SDL_Rect& output) {
         return;
     }
     const SDL_Rect s = items_[static_cast<std::size_t>(found)].bounds;
-    // Mostly under the cover: frozen. What mostly lies beside it (a bar above a shade) goes on.
-    auto under = [&s](const Item& it) {
-        const SDL_Rect in = Intersect(it.bounds, s);
-        return static_cast<int64_t>(in.w) * in.h * 2 >= static_cast<int64_t>(it.bounds.w) * it.bounds.h;
-    };
+    // Reaching under the cover: frozen (with what of it shows beside the cover, so the picture kept
+    // under the cover stays true). What lies wholly beside it (a bar above a shade) goes on.
+    auto under = [&s](const Item& it) { return DamageTracker::Overlap(it.bounds, s); };
     const uint64_t coverId = items_[static_cast<std::size_t>(found)].id;
     if (cover_ >= 0 && coverId == coverId_) {
         std::vector<Item> items;
@@ -432,6 +432,7 @@ void SceneRenderer::DrawItem(const Item& it, const SDL_Rect& clip) {
             Copy(ctx_.white(), it.q, it.tint, clip);
             break;
         case Item::Kind::Sprite:
+            if (it.fading && DrawFading(it, clip)) break;
             if (!it.baked || !DrawBaked(it, clip))
                 Copy(ctx_.sprites().Get(*it.sprite, it.pw, it.ph, it.desaturate), it.q, it.tint, clip);
             break;
@@ -518,8 +519,14 @@ void SceneRenderer::Add(Item item, const void* source, int sourceW, int sourceH,
             item.by = snapped ? static_cast<int>(std::lround(top)) : static_cast<int>(top);
             item.baked = baked;
             source = baked;
+        } else if (item.kind == Item::Kind::Sprite && tint.a < 255 &&
+                   static_cast<int64_t>(sourceW) * sourceH >= kBandPixels) {
+            item.fading = true;
+            item.bx = static_cast<int>(q.cx - q.w * 0.5f);
+            item.by = static_cast<int>(q.cy - q.h * 0.5f);
         }
     }
+    item.content = content;
 
     IdHash h;
     h.Add(static_cast<uint64_t>(item.kind));
@@ -718,6 +725,66 @@ bool SceneRenderer::DrawBaked(const Item& it, const SDL_Rect& clip) {
     SDL_RenderFlush(ctx_.renderer());  // what SDL has queued lands first
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
     const bool ok = TintCache::Draw(*target, clip, *it.baked, it.bx, it.by);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (ok) ++stats_.draws;
+    return ok;
+}
+
+bool SceneRenderer::DrawFading(const Item& it, const SDL_Rect& clip) {
+    SDL_Surface* target = ctx_.SoftwareTarget();
+    SDL_Texture* tex = target ? ctx_.sprites().Get(*it.sprite, it.pw, it.ph, it.desaturate) : nullptr;
+    if (!tex) return false;
+    int w = 0, h = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+    FadingPixels* kept = nullptr;
+    for (FadingPixels& f : fading_)
+        if (f.texture == tex && f.w == w && f.h == h && f.content == it.content) kept = &f;
+    if (!kept) {
+        // The texture's own pixels: copied unblended into a target of our own and read back.
+        SDL_Renderer* r = ctx_.renderer();
+        TexturePtr copy(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        SurfacePtr px(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!copy || !px) return false;
+        SDL_Texture* before = SDL_GetRenderTarget(r);
+        if (SDL_SetRenderTarget(r, copy.get()) != 0) return false;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(tex, &mode);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+        const bool ok =
+            SDL_RenderCopy(r, tex, nullptr, nullptr) == 0 &&
+            SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px->pixels, px->pitch) == 0;
+        SDL_SetTextureBlendMode(tex, mode);
+        SDL_SetRenderTarget(r, before);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        appliedClip_ = {0, 0, -1, -1};  // a new target forgets its clip
+        if (!ok) return false;
+        kept = &fading_.emplace_back(FadingPixels{tex, w, h, it.content, std::move(px), frame_});
+    }
+    kept->used = frame_;
+    const Tint8 tint{ToByte(it.tint.r), ToByte(it.tint.g), ToByte(it.tint.b), ToByte(it.tint.a)};
+    const SDL_Rect area =
+        Intersect(Intersect(clip, SDL_Rect{it.bx, it.by, w, h}), SDL_Rect{0, 0, target->w, target->h});
+    if (area.w <= 0 || area.h <= 0 || tint.a == 0) return true;
+    SDL_RenderFlush(ctx_.renderer());  // what SDL has queued lands first
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    const SDL_Surface& src = *kept->pixels;
+    std::atomic<bool> ok{true};
+    if (static_cast<int64_t>(area.w) * area.h >= kBandPixels) {
+        if (!bands_) bands_ = std::make_unique<BandWorkers>(BandWorkers::ThreadsFor(kBandThreads));
+        const int bands = std::clamp(area.h / 32, 1, 4 * (bands_->threads() + 1));
+        bands_->Run(bands, [&](int i) {
+            const int y0 = area.y + area.h * i / bands, y1 = area.y + area.h * (i + 1) / bands;
+            if (!BlendTinted(*target, SDL_Rect{area.x, y0, area.w, y1 - y0}, src, it.bx, it.by, tint))
+                ok = false;
+        });
+    } else {
+        ok = BlendTinted(*target, area, src, it.bx, it.by, tint);
+    }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (ok) ++stats_.draws;
     return ok;

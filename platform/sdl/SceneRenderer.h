@@ -126,7 +126,11 @@ private:
         // A large turned picture blended by our own code: how far from its centre its pixels that are
         // not clear reach, in its own pixels (0: not known), which bounds what it covers.
         float reach = 0;
-        uint64_t id = 0;  // everything that decides its pixels
+        // A large picture drawn pixel for pixel whose tint has not held (a fade): blended by our own
+        // code from a copy of its texture's pixels (at bx, by) rather than by SDL's slow modulated blit.
+        bool fading = false;
+        uint64_t content = 0;  // what its pixels are (SpriteContent)
+        uint64_t id = 0;       // everything that decides its pixels
     };
 
     void Visit(const GameObject& obj, const State& parent);
@@ -165,6 +169,9 @@ private:
     // A picture with its tint baked in, blended straight into the software target; false when that
     // cannot be done (and the caller draws it modulated).
     bool DrawBaked(const Item& item, const SDL_Rect& clip);
+    // A fading picture (see Item) blended by our own code, in bands when large; false when that cannot
+    // be done (and the caller lets SDL draw it).
+    bool DrawFading(const Item& item, const SDL_Rect& clip);
     void ApplyClip(const SDL_Rect& clip);
     // A solid shade: a filled rectangle (not a stretched, tinted texture).
     void Fill(const Quad& q, Color rgba, const SDL_Rect& clip);
@@ -210,7 +217,20 @@ private:
     };
     Under under_;
 
-    static constexpr float kTurnPixels = 6;
+    // The pixels of the textures of fading pictures, read back once a fade starts and let go once
+    // nothing has faded them for a few frames.
+    struct FadingPixels {
+        const void* texture = nullptr;
+        int w = 0, h = 0;
+        uint64_t content = 0;
+        SurfacePtr pixels;
+        uint64_t used = 0;
+    };
+    static constexpr uint64_t kFadingKept = 3;  // frames
+    std::vector<FadingPixels> fading_;
+    uint64_t frame_ = 0;
+
+    static constexpr float kTurnPixels = 9;
     static constexpr std::size_t kMaxReaches = 256;
     std::unordered_map<uint64_t, float> reaches_;  // by picture and size
     // Where large turned pictures were drawn, by everything that places them but their angle: the last

@@ -238,3 +238,49 @@ TEST(RotateBlendTest, VisitingOnlyTheDiscOfWhatIsNotClearChangesNoPixel) {
     SDL_FillRect(clear.get(), nullptr, 0);
     EXPECT_EQ(ClearBeyond(*clear), 0);
 }
+
+// A picture copied with a tint (a fade) by our own code gives SDL's modulated blended blit, pixel for
+// pixel, onto targets with and without an alpha of their own, clipped and partly off the target.
+TEST(RotateBlendTest, TintedCopiesMatchSdlsModulatedBlit) {
+    SurfacePtr src = Picture(37, 29);
+    for (int y = 0; y < 29; ++y) Px(*src, 3, y) |= 0xFF000000u;  // opaque pixels too
+    struct Case {
+        Tint8 tint;
+        SDL_Rect clip;
+        int x, y;
+    };
+    const Case cases[] = {
+        {{255, 255, 255, 117}, {0, 0, 80, 72}, 20, 30},
+        {{200, 90, 255, 255}, {0, 0, 80, 72}, -5, 50},  // colour only, off the left and bottom
+        {{10, 250, 128, 1}, {25, 35, 20, 9}, 20, 30},
+        {{255, 255, 255, 254}, {0, 0, 80, 72}, 60, -10},
+    };
+    for (const uint32_t format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
+        for (const Case& c : cases) {
+            SurfacePtr ours(SDL_CreateRGBSurfaceWithFormat(0, 80, 72, 32, format));
+            SurfacePtr sdl(SDL_CreateRGBSurfaceWithFormat(0, 80, 72, 32, format));
+            for (int y = 0; y < 72; ++y)
+                for (int x = 0; x < 80; ++x)
+                    Px(*ours, x, y) = Px(*sdl, x, y) =
+                        static_cast<uint32_t>((x * 37 + y * 101) % 256) << 24 |
+                        static_cast<uint32_t>((x * 5 + y * 3) % 256) * 0x010203u;
+            ASSERT_TRUE(BlendTinted(*ours, c.clip, *src, c.x, c.y, c.tint));
+            SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceColorMod(src.get(), c.tint.r, c.tint.g, c.tint.b);
+            SDL_SetSurfaceAlphaMod(src.get(), c.tint.a);
+            SDL_SetClipRect(sdl.get(), &c.clip);
+            SDL_Rect at{c.x, c.y, 37, 29};
+            ASSERT_EQ(SDL_BlitSurface(src.get(), nullptr, sdl.get(), &at), 0);
+            // A target without alpha: its top byte means nothing.
+            const uint32_t mask = format == SDL_PIXELFORMAT_ARGB8888 ? 0xFFFFFFFFu : 0x00FFFFFFu;
+            int differ = 0, changed = 0;
+            for (int y = 0; y < 72; ++y)
+                for (int x = 0; x < 80; ++x) {
+                    differ += (Px(*ours, x, y) & mask) != (Px(*sdl, x, y) & mask);
+                    changed += (Px(*ours, x, y) & 0xFFFFFFu) !=
+                               ((static_cast<uint32_t>((x * 5 + y * 3) % 256) * 0x010203u) & 0xFFFFFFu);
+                }
+            EXPECT_EQ(differ, 0) << "tint " << int{c.tint.a} << " format " << SDL_GetPixelFormatName(format);
+            EXPECT_GT(changed, 0);
+        }
+}
