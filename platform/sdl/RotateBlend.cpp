@@ -109,6 +109,77 @@ void BlendRow(uint32_t* row, int xa, int xz, int64_t fu, int64_t fv, int64_t dux
 
 }  // namespace
 
+float ClearBeyond(const SDL_Surface& src) {
+    if (!src.pixels || src.format->format != SDL_PIXELFORMAT_ARGB8888) return 0;
+    const double cx = src.w * 0.5, cy = src.h * 0.5;
+    double far2 = 0;
+    for (int y = 0; y < src.h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src.pixels) +
+                                                            static_cast<std::ptrdiff_t>(y) * src.pitch);
+        int first = 0, last = src.w - 1;
+        while (first <= last && row[first] >> 24 == 0) ++first;
+        while (last >= first && row[last] >> 24 == 0) --last;
+        if (first > last) continue;
+        const double dy = y + 0.5 - cy;
+        const double dx = std::max(std::fabs(first + 0.5 - cx), std::fabs(last + 0.5 - cx));
+        far2 = std::max(far2, dx * dx + dy * dy);
+    }
+    return static_cast<float>(std::sqrt(far2));
+}
+
+namespace {
+
+// Every lane (as Spread lays them out) divided by 255, rounded down as SDL divides; exact for lanes
+// up to 255 * 255.
+inline uint64_t FloorDiv255(uint64_t x) {
+    x += 0x0001000100010001ull + ((x >> 8) & kLanes);
+    return (x >> 8) & kLanes;
+}
+
+}  // namespace
+
+bool BlendTinted(SDL_Surface& dst, const SDL_Rect& clip, const SDL_Surface& src, int x, int y, Tint8 tint) {
+    if (!CanBlendInto(dst) || src.format->format != SDL_PIXELFORMAT_ARGB8888 || !src.pixels) return false;
+    const int x0 = std::max({clip.x, x, 0}), y0 = std::max({clip.y, y, 0});
+    const int x1 = std::min({clip.x + clip.w, x + src.w, dst.w}),
+              y1 = std::min({clip.y + clip.h, y + src.h, dst.h});
+    const bool keepAlpha = dst.format->format == SDL_PIXELFORMAT_ARGB8888;
+    // SDL's modulation: each channel times the tint, rounded down.
+    uint32_t ma[256], mrgb[256][3];
+    for (uint32_t v = 0; v < 256; ++v) {
+        ma[v] = v * tint.a / 255;
+        mrgb[v][0] = (v * tint.r / 255) << 16;
+        mrgb[v][1] = (v * tint.g / 255) << 8;
+        mrgb[v][2] = v * tint.b / 255;
+    }
+    for (int ty = y0; ty < y1; ++ty) {
+        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst.pixels) +
+                                              static_cast<std::ptrdiff_t>(ty) * dst.pitch) +
+                  x0;
+        const auto* sp = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src.pixels) +
+                                                           static_cast<std::ptrdiff_t>(ty - y) * src.pitch) +
+                         (x0 - x);
+        for (int n = x1 - x0; n > 0; --n, ++d, ++sp) {
+            const uint32_t p = *sp;
+            const uint32_t sa = ma[p >> 24];
+            if (sa == 0) continue;
+            const uint32_t rgb = mrgb[(p >> 16) & 0xFFu][0] | mrgb[(p >> 8) & 0xFFu][1] | mrgb[p & 0xFFu][2];
+            if (sa == 255) {
+                const uint32_t out = 0xFF000000u | rgb;
+                *d = keepAlpha ? out : (out | (*d & 0xFF000000u));
+                continue;
+            }
+            // Then SDL's blend: the colour premultiplied by the alpha, plus what is there times the
+            // rest, every channel in its own lane.
+            const uint32_t q = *d;
+            const uint64_t over = FloorDiv255(Spread(rgb) * sa) | (uint64_t{sa} << 48);
+            const uint32_t out = Pack(over + FloorDiv255(Spread(q) * (255 - sa)));
+            *d = keepAlpha ? out : (out & 0x00FFFFFFu) | (q & 0xFF000000u);
+        }
+    }
+    return true;
+}
+
 bool CanBlendInto(const SDL_Surface& dst) {
     const uint32_t f = dst.format->format;
     return dst.pixels && (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888);
@@ -154,20 +225,47 @@ bool BlendTurned(SDL_Surface& dst, const SDL_Rect& clipIn, const SDL_Surface& sr
                                  : (argbTarget ? BlendRow<false, true> : BlendRow<false, false>);
     const int64_t dux = std::llround(ux * kOne), dvx = std::llround(vx * kOne);
 
+    // The disc of the picture's pixels that are not clear, widened by the reach of the filter's taps
+    // (a sample further out than reach + sqrt(2) from the centre has only clear taps, which are skipped
+    // anyway); in source coordinates, as the samples are.
+    const double disc = q.reach > 0 ? q.reach + 1.5 : 0;
+    const double cu = src.w * 0.5, cv = src.h * 0.5;
+    const double qa = ux * ux + vx * vx;
+
+    // Each row starts stepping from its own first pixel, wherever the clip starts, so a pixel is the
+    // same whether its row is drawn whole or clipped.
+    constexpr double kFar = 1 << 30;
+    const double rowLo = std::clamp(std::floor(q.cx - ex), -kFar, kFar);
+    const double rowHi = std::clamp(std::ceil(q.cx + ex), -kFar, kFar);
     int first = y0 + ((rowPhase - y0) % rowStep + rowStep) % rowStep;
     for (int y = first; y < y1; y += rowStep) {
         const double py = y + 0.5;
         const double ru = u0 + uy * py, rv = v0 + vy * py;  // at x = 0 (pixel centre 0.5 added below)
         // Where the bilinear footprint touches the source: coordinates in (-0.5, size + 0.5).
-        double lo = xb0, hi = xb1;
+        double lo = rowLo, hi = rowHi;
         Narrow(ru + ux * 0.5, ux, -0.5, s.w + 0.5, lo, hi);
         Narrow(rv + vx * 0.5, vx, -0.5, s.h + 0.5, lo, hi);
-        const int xa = std::max(xb0, static_cast<int>(std::floor(lo)));
-        const int xz = std::min(xb1, static_cast<int>(std::ceil(hi)));
+        if (!(lo < hi)) continue;
+        const int xs = static_cast<int>(std::floor(lo));
+        int xa = std::max(xb0, xs);
+        int xz = std::min(xb1, static_cast<int>(std::ceil(hi)));
+        if (disc > 0 && qa > 1e-12) {
+            // The sample at x is (ru + ux t, rv + vx t) with t = x + 0.5: inside the disc where
+            // qa t^2 + qb t + qc <= 0.
+            const double du = ru - cu, dv = rv - cv;
+            const double qb = 2 * (ux * du + vx * dv), qc = du * du + dv * dv - disc * disc;
+            const double d = qb * qb - 4 * qa * qc;
+            if (d < 0) continue;
+            const double root = std::sqrt(d);
+            const double tlo = (-qb - root) / (2 * qa), thi = (-qb + root) / (2 * qa);
+            if (tlo > xz || thi < xa) continue;
+            xa = static_cast<int>(std::max(static_cast<double>(xa), std::floor(tlo - 0.5) - 1));
+            xz = static_cast<int>(std::min(static_cast<double>(xz), std::ceil(thi - 0.5) + 2));
+        }
         if (xa >= xz) continue;
         // Sample positions are shifted half a texel so that texel centres sit on whole numbers.
-        const int64_t fu = std::llround((ru + ux * (xa + 0.5) - 0.5) * kOne);
-        const int64_t fv = std::llround((rv + vx * (xa + 0.5) - 0.5) * kOne);
+        const int64_t fu = std::llround((ru + ux * (xs + 0.5) - 0.5) * kOne) + dux * (xa - xs);
+        const int64_t fv = std::llround((rv + vx * (xs + 0.5) - 0.5) * kOne) + dvx * (xa - xs);
         auto* row = reinterpret_cast<uint32_t*>(dbase + static_cast<std::ptrdiff_t>(y) * dst.pitch);
         blendRow(row, xa, xz, fu, fv, dux, dvx, s, tint);
     }

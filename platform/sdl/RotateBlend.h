@@ -20,6 +20,10 @@ struct TurnedQuad {
     float w = 0, h = 0;    // the size before turning, in target pixels
     float angle = 0;       // degrees, clockwise on screen (y grows downwards), around the centre
     bool flipV = false;    // mirrored top to bottom before turning
+    // How far from the picture's centre its pixels that are not clear lie, in its own pixels (see
+    // ClearBeyond); 0 when not known. Rows are visited only where they cross that disc: a round glow
+    // costs its disc, not its turned square.
+    float reach = 0;
 };
 
 struct Tint8 {
@@ -31,6 +35,16 @@ struct Tint8 {
 // picture. False when a surface's format is not one this draws.
 bool BlendTurned(SDL_Surface& dst, const SDL_Rect& clip, const SDL_Surface& src, const TurnedQuad& q,
                  Tint8 tint, int rowPhase = 0, int rowStep = 1);
+
+// The distance from the centre of an ARGB8888 picture (w / 2, h / 2, in its pixels) beyond which every
+// pixel is clear: the farthest centre of a pixel that is not. 0 for a clear picture or another format.
+float ClearBeyond(const SDL_Surface& src);
+
+// Copies `src` (ARGB8888, straight alpha) with its top-left corner at (x, y) into `dst` (as for
+// BlendTurned), inside `clip`, multiplied by `tint` and blended: SDL's modulated blended copy, pixel
+// for pixel, for a picture whose tint changes every frame (a fade), which SDL's own blit draws slowly.
+// False for a format it does not draw.
+bool BlendTinted(SDL_Surface& dst, const SDL_Rect& clip, const SDL_Surface& src, int x, int y, Tint8 tint);
 
 // True when the surface is one BlendTurned can draw into.
 bool CanBlendInto(const SDL_Surface& dst);

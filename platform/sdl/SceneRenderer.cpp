@@ -5,6 +5,7 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "platform/sdl/RotateBlend.h"
@@ -139,14 +140,19 @@ bool SceneRenderer::Render(const GameObject& root) {
         outH_ = oh;
         canvasPx_ = canvas;
     }
+    ++frame_;
+    std::erase_if(fading_, [this](const FadingPixels& f) { return f.used + kFadingKept < frame_; });
+    nextHeldQuads_.clear();
     if (!viewport_.empty() && canvas.w > 0 && canvas.h > 0) {
         State st;
         st.clip = canvas;
         Visit(root, st);
     }
-    stats_.items = static_cast<int>(items_.size());
+    heldQuads_.swap(nextHeldQuads_);
 
     const SDL_Rect output{0, 0, std::max(0, ow), std::max(0, oh)};
+    FreezeUnderCover(output);
+    stats_.items = static_cast<int>(items_.size());
     // A GPU renderer's output is not kept between frames (its back buffer is undefined after a
     // present), and the GPU draws a whole frame for little: it is drawn whole every frame rather than
     // through a retained target texture, which would add a full-screen copy to every frame.
@@ -180,12 +186,18 @@ bool SceneRenderer::Render(const GameObject& root) {
 
     SDL_RenderSetClipRect(r, nullptr);
     appliedClip_ = {0, 0, -1, -1};
+    // The picture under a cover is kept only where the output keeps its pixels (and is drawn whole
+    // when the frame is).
+    if (!retained) under_ = {};
+    const std::vector<uint64_t> underIds = retained ? UnderIds() : std::vector<uint64_t>{};
+    const bool underKept = retained && cover_ >= 0 && under_.pixels &&
+                           SameRect(under_.rect, items_[cover_].bounds) && under_.ids == underIds;
     if (whole) {
         SDL_SetRenderDrawColor(r, (kLetterboxRgb >> 16) & 0xFF, (kLetterboxRgb >> 8) & 0xFF,
                                kLetterboxRgb & 0xFF, 255);
         SDL_RenderClear(r);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-        DrawItems(output, true);
+        DrawArea(output, true, underKept, underIds);
         stats_.full = true;
         stats_.rects = 1;
         stats_.pixels = static_cast<int64_t>(output.w) * output.h;
@@ -197,7 +209,7 @@ bool SceneRenderer::Render(const GameObject& root) {
                                    kLetterboxRgb & 0xFF, 255);
             SDL_RenderFillRect(r, &area);
             SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-            DrawItems(area, false);
+            DrawArea(area, false, underKept, underIds);
             stats_.pixels += static_cast<int64_t>(area.w) * area.h;
         }
         stats_.rects = static_cast<int>(damage.size());
@@ -229,16 +241,8 @@ void SceneRenderer::CoverWholeItems(std::vector<SDL_Rect>& damage) const {
         for (SDL_Rect& area : damage)
             for (const Item& it : items_) {
                 if (it.exact || !DamageTracker::Overlap(it.bounds, area)) continue;
-                const SDL_Rect& b = it.bounds;
-                if (it.rowsOnly) {  // every row it shares with the damage, whole
-                    if (b.x >= area.x && b.x + b.w <= area.x + area.w) continue;
-                    const int x0 = std::min(area.x, b.x), x1 = std::max(area.x + area.w, b.x + b.w);
-                    area.x = x0;
-                    area.w = x1 - x0;
-                } else {
-                    if (Contains(area, b)) continue;
-                    area = DamageTracker::Union(area, b);
-                }
+                if (Contains(area, it.bounds)) continue;
+                area = DamageTracker::Union(area, it.bounds);
                 grown = true;
             }
         if (grown) DamageTracker::Merge(damage);
@@ -263,14 +267,160 @@ void SceneRenderer::Outline(const std::vector<SDL_Rect>& rects) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
 
-void SceneRenderer::DrawItems(const SDL_Rect& area, bool whole) {
-    for (const Item& it : items_) {
+void SceneRenderer::DrawItems(const SDL_Rect& area, bool whole, std::size_t from, std::size_t to) {
+    to = std::min(to, items_.size());
+    for (std::size_t i = from; i < to; ++i) {
+        const Item& it = items_[i];
         if (whole) {
             DrawItem(it, it.clip);
         } else if (DamageTracker::Overlap(it.bounds, area)) {
             DrawItem(it, Intersect(it.clip, area));
         }
     }
+}
+
+void SceneRenderer::DrawArea(const SDL_Rect& area, bool whole, bool underKept,
+                             const std::vector<uint64_t>& underIds) {
+    SDL_Surface* target = ctx_.SoftwareTarget();
+    if (cover_ < 0 || !target || !tracking_ || !ctx_.KeepsPixels()) {
+        DrawItems(area, whole);
+        return;
+    }
+    const auto cover = static_cast<std::size_t>(cover_);
+    const SDL_Rect s = items_[cover].bounds;
+    if (underKept && DamageTracker::Overlap(area, s)) {
+        // What lies under the cover, and the cover, come back as they were kept. What lies wholly
+        // inside it is not drawn at all, and what reaches out of it is drawn only out of it where
+        // it can be clipped.
+        const SDL_Rect in = Intersect(area, s);
+        SDL_Rect beside[4];
+        int pieces = 0;
+        if (in.y > area.y) beside[pieces++] = {area.x, area.y, area.w, in.y - area.y};
+        if (in.y + in.h < area.y + area.h)
+            beside[pieces++] = {area.x, in.y + in.h, area.w, area.y + area.h - in.y - in.h};
+        if (in.x > area.x) beside[pieces++] = {area.x, in.y, in.x - area.x, in.h};
+        if (in.x + in.w < area.x + area.w)
+            beside[pieces++] = {in.x + in.w, in.y, area.x + area.w - in.x - in.w, in.h};
+        for (std::size_t i = 0; i <= cover; ++i) {
+            const Item& it = items_[i];
+            if (Contains(s, it.bounds) || !DamageTracker::Overlap(it.bounds, area)) continue;
+            if (!it.exact) {
+                DrawItem(it, whole ? it.clip : Intersect(it.clip, area));
+                continue;
+            }
+            for (int p = 0; p < pieces; ++p)
+                if (DamageTracker::Overlap(it.bounds, beside[p])) DrawItem(it, Intersect(it.clip, beside[p]));
+        }
+        CopyUnder(*target, in, false);
+        ++stats_.draws;
+    } else {
+        DrawItems(area, whole, 0, cover + 1);
+        if (Contains(area, s)) {  // the whole of it drawn: kept for the frames to come
+            CopyUnder(*target, s, true);
+            under_.rect = s;
+            under_.ids = underIds;
+        }
+    }
+    DrawItems(area, whole, cover + 1);
+}
+
+void SceneRenderer::CopyUnder(SDL_Surface& target, const SDL_Rect& rect, bool keep) {
+    const SDL_Rect r = Intersect(rect, SDL_Rect{0, 0, target.w, target.h});
+    if (r.w <= 0 || r.h <= 0) return;
+    SDL_RenderFlush(ctx_.renderer());  // what SDL has queued lands first
+    if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0) return;
+    if (keep) {
+        if (!under_.pixels || under_.pixels->w != r.w || under_.pixels->h != r.h)
+            under_.pixels.reset(SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, target.format->format));
+        under_.ids.clear();
+    }
+    SDL_Surface* kept = under_.pixels.get();
+    const SDL_Rect& from = keep ? r : under_.rect;  // the kept picture's place on the output
+    if (kept && (keep || Contains(from, r))) {
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            auto* out = static_cast<uint8_t*>(target.pixels) + static_cast<std::ptrdiff_t>(y) * target.pitch +
+                        static_cast<std::ptrdiff_t>(r.x) * 4;
+            auto* in = static_cast<uint8_t*>(kept->pixels) +
+                       static_cast<std::ptrdiff_t>(y - from.y) * kept->pitch +
+                       static_cast<std::ptrdiff_t>(r.x - from.x) * 4;
+            if (keep)
+                std::memcpy(in, out, static_cast<std::size_t>(r.w) * 4);
+            else
+                std::memcpy(out, in, static_cast<std::size_t>(r.w) * 4);
+        }
+    }
+    if (SDL_MUSTLOCK(&target)) SDL_UnlockSurface(&target);
+}
+
+std::vector<uint64_t> SceneRenderer::UnderIds() const {
+    std::vector<uint64_t> ids;
+    if (cover_ < 0) return ids;
+    const SDL_Rect& s = items_[static_cast<std::size_t>(cover_)].bounds;
+    for (std::size_t i = 0; i <= static_cast<std::size_t>(cover_); ++i)
+        if (DamageTracker::Overlap(items_[i].bounds, s)) ids.push_back(items_[i].id);
+    return ids;
+}
+
+int SceneRenderer::FindCover(const SDL_Rect& output) const {
+    const int64_t half = static_cast<int64_t>(output.w) * output.h / 2;
+    for (std::size_t i = items_.size(); i-- > 0;) {
+        const Item& it = items_[i];
+        if (it.kind == Item::Kind::Fill && ToByte(it.tint.a) >= kCoverAlpha &&
+            static_cast<int64_t>(it.bounds.w) * it.bounds.h >= half)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void SceneRenderer::FreezeUnderCover(const SDL_Rect& output) {
+    const int found = FindCover(output);
+    if (found < 0) {
+        Thaw();
+        return;
+    }
+    const SDL_Rect s = items_[static_cast<std::size_t>(found)].bounds;
+    // Reaching under the cover: frozen (with what of it shows beside the cover, so the picture kept
+    // under the cover stays true). What lies wholly beside it (a bar above a shade) goes on.
+    auto under = [&s](const Item& it) { return DamageTracker::Overlap(it.bounds, s); };
+    const uint64_t coverId = items_[static_cast<std::size_t>(found)].id;
+    if (cover_ >= 0 && coverId == coverId_) {
+        std::vector<Item> items;
+        items.reserve(items_.size() + frozen_.size());
+        bool placed = false;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(found); ++i) {
+            if (!under(items_[i])) {
+                items.push_back(items_[i]);
+                continue;
+            }
+            if (!placed) items.insert(items.end(), frozen_.begin(), frozen_.end());
+            placed = true;
+        }
+        if (!placed) items.insert(items.end(), frozen_.begin(), frozen_.end());
+        cover_ = static_cast<int>(items.size());
+        items.insert(items.end(), items_.begin() + found, items_.end());
+        items_.swap(items);
+        return;
+    }
+    // A new cover (or one that moved or changed): what lies under it now is what stays.
+    Thaw();
+    cover_ = found;
+    coverId_ = coverId;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(found); ++i) {
+        if (!under(items_[i])) continue;
+        Item it = items_[i];
+        if (it.sprite) it.sprite = &frozenNames_.emplace_back(*it.sprite);
+        it.baked = nullptr;  // a baked tint lasts a frame or two; the modulated copy gives its pixels
+        frozen_.push_back(it);
+    }
+    frozenLayouts_ = layouts_;
+}
+
+void SceneRenderer::Thaw() {
+    cover_ = -1;
+    frozen_.clear();
+    frozenNames_.clear();
+    frozenLayouts_.clear();
+    under_ = {};
 }
 
 void SceneRenderer::DrawItem(const Item& it, const SDL_Rect& clip) {
@@ -282,13 +432,14 @@ void SceneRenderer::DrawItem(const Item& it, const SDL_Rect& clip) {
             Copy(ctx_.white(), it.q, it.tint, clip);
             break;
         case Item::Kind::Sprite:
+            if (it.fading && DrawFading(it, clip)) break;
             if (!it.baked || !DrawBaked(it, clip))
                 Copy(ctx_.sprites().Get(*it.sprite, it.pw, it.ph, it.desaturate), it.q, it.tint, clip);
             break;
         case Item::Kind::Turned:
             if (ctx_.SoftwareTarget() &&
                 DrawTurned(ctx_.sprites().Pixels(*it.sprite, it.pw, it.ph, it.desaturate), it.q, it.tint,
-                           clip))
+                           clip, it.reach, it.bounds))
                 break;
             Copy(ctx_.sprites().Get(*it.sprite, it.pw, it.ph, it.desaturate), it.q, it.tint, clip);
             break;
@@ -317,6 +468,14 @@ void SceneRenderer::Add(Item item, const void* source, int sourceW, int sourceH,
     const int x0 = static_cast<int>(std::floor(q.x0)) - pad, y0 = static_cast<int>(std::floor(q.y0)) - pad;
     const int x1 = static_cast<int>(std::ceil(q.x1)) + pad, y1 = static_cast<int>(std::ceil(q.y1)) + pad;
     item.bounds = Intersect(SDL_Rect{x0, y0, x1 - x0, y1 - y0}, item.clip);
+    if (item.kind == Item::Kind::Turned && item.reach > 0 && sourceW > 0 && sourceH > 0) {
+        // Only the disc of its pixels that are not clear (and the filter's reach past it).
+        const float scale = std::max(q.w / static_cast<float>(sourceW), q.h / static_cast<float>(sourceH));
+        const float r = (item.reach + 1.5f) * scale + static_cast<float>(pad);
+        const int dx0 = static_cast<int>(std::floor(q.cx - r)), dy0 = static_cast<int>(std::floor(q.cy - r));
+        const int dx1 = static_cast<int>(std::ceil(q.cx + r)), dy1 = static_cast<int>(std::ceil(q.cy + r));
+        item.bounds = Intersect(item.bounds, SDL_Rect{dx0, dy0, dx1 - dx0, dy1 - dy0});
+    }
     if (item.bounds.w <= 0 || item.bounds.h <= 0) return;
 
     // SDL copies a straight picture pixel for pixel when it lands at its own size (its rectangle cut
@@ -327,8 +486,8 @@ void SceneRenderer::Add(Item item, const void* source, int sourceW, int sourceH,
             item.exact = true;
             break;
         case Item::Kind::Turned:
-            item.exact = false;
-            item.rowsOnly = ctx_.SoftwareTarget() != nullptr;  // else SDL turns it
+            // Our own blend gives each pixel the same inside any clip; SDL's turned copy does not.
+            item.exact = ctx_.SoftwareTarget() != nullptr;
             break;
         case Item::Kind::White:
             item.exact = false;
@@ -360,8 +519,14 @@ void SceneRenderer::Add(Item item, const void* source, int sourceW, int sourceH,
             item.by = snapped ? static_cast<int>(std::lround(top)) : static_cast<int>(top);
             item.baked = baked;
             source = baked;
+        } else if (item.kind == Item::Kind::Sprite && tint.a < 255 &&
+                   static_cast<int64_t>(sourceW) * sourceH >= kBandPixels) {
+            item.fading = true;
+            item.bx = static_cast<int>(q.cx - q.w * 0.5f);
+            item.by = static_cast<int>(q.cy - q.h * 0.5f);
         }
     }
+    item.content = content;
 
     IdHash h;
     h.Add(static_cast<uint64_t>(item.kind));
@@ -383,6 +548,7 @@ void SceneRenderer::Add(Item item, const void* source, int sourceW, int sourceH,
     h.Add(item.pw);
     h.Add(item.ph);
     h.Add(static_cast<uint64_t>(item.desaturate));
+    h.Add(item.reach);
     h.Add(item.outline);
     h.Add(item.snapW);
     h.Add(item.snapH);
@@ -564,7 +730,68 @@ bool SceneRenderer::DrawBaked(const Item& it, const SDL_Rect& clip) {
     return ok;
 }
 
-bool SceneRenderer::DrawTurned(const SDL_Surface* pixels, const Quad& q, Color rgba, const SDL_Rect& clip) {
+bool SceneRenderer::DrawFading(const Item& it, const SDL_Rect& clip) {
+    SDL_Surface* target = ctx_.SoftwareTarget();
+    SDL_Texture* tex = target ? ctx_.sprites().Get(*it.sprite, it.pw, it.ph, it.desaturate) : nullptr;
+    if (!tex) return false;
+    int w = 0, h = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+    FadingPixels* kept = nullptr;
+    for (FadingPixels& f : fading_)
+        if (f.texture == tex && f.w == w && f.h == h && f.content == it.content) kept = &f;
+    if (!kept) {
+        // The texture's own pixels: copied unblended into a target of our own and read back.
+        SDL_Renderer* r = ctx_.renderer();
+        TexturePtr copy(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        SurfacePtr px(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!copy || !px) return false;
+        SDL_Texture* before = SDL_GetRenderTarget(r);
+        if (SDL_SetRenderTarget(r, copy.get()) != 0) return false;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(tex, &mode);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+        const bool ok =
+            SDL_RenderCopy(r, tex, nullptr, nullptr) == 0 &&
+            SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px->pixels, px->pitch) == 0;
+        SDL_SetTextureBlendMode(tex, mode);
+        SDL_SetRenderTarget(r, before);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        appliedClip_ = {0, 0, -1, -1};  // a new target forgets its clip
+        if (!ok) return false;
+        kept = &fading_.emplace_back(FadingPixels{tex, w, h, it.content, std::move(px), frame_});
+    }
+    kept->used = frame_;
+    const Tint8 tint{ToByte(it.tint.r), ToByte(it.tint.g), ToByte(it.tint.b), ToByte(it.tint.a)};
+    const SDL_Rect area =
+        Intersect(Intersect(clip, SDL_Rect{it.bx, it.by, w, h}), SDL_Rect{0, 0, target->w, target->h});
+    if (area.w <= 0 || area.h <= 0 || tint.a == 0) return true;
+    SDL_RenderFlush(ctx_.renderer());  // what SDL has queued lands first
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    const SDL_Surface& src = *kept->pixels;
+    std::atomic<bool> ok{true};
+    if (static_cast<int64_t>(area.w) * area.h >= kBandPixels) {
+        if (!bands_) bands_ = std::make_unique<BandWorkers>(BandWorkers::ThreadsFor(kBandThreads));
+        const int bands = std::clamp(area.h / 32, 1, 4 * (bands_->threads() + 1));
+        bands_->Run(bands, [&](int i) {
+            const int y0 = area.y + area.h * i / bands, y1 = area.y + area.h * (i + 1) / bands;
+            if (!BlendTinted(*target, SDL_Rect{area.x, y0, area.w, y1 - y0}, src, it.bx, it.by, tint))
+                ok = false;
+        });
+    } else {
+        ok = BlendTinted(*target, area, src, it.bx, it.by, tint);
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (ok) ++stats_.draws;
+    return ok;
+}
+
+bool SceneRenderer::DrawTurned(const SDL_Surface* pixels, const Quad& q, Color rgba, const SDL_Rect& clip,
+                               float reach, const SDL_Rect& bounds) {
     SDL_Surface* target = ctx_.SoftwareTarget();
     if (!pixels || !target) return false;
     const Tint8 tint{ToByte(rgba.r), ToByte(rgba.g), ToByte(rgba.b), ToByte(rgba.a)};
@@ -579,11 +806,9 @@ bool SceneRenderer::DrawTurned(const SDL_Surface* pixels, const Quad& q, Color r
     const float mx = x + fw * 0.5f - px, my = y + fh * 0.5f - py;
     const float rad = q.angle * 0.017453292519943295f;
     const float c = std::cos(rad), sn = std::sin(rad);
-    const TurnedQuad turned{px + c * mx - sn * my, py + sn * mx + c * my, fw, fh, q.angle, q.flip};
+    const TurnedQuad turned{px + c * mx - sn * my, py + sn * mx + c * my, fw, fh, q.angle, q.flip, reach};
     // A large picture is shared out in bands of rows (each row is drawn the same whoever draws it).
-    const int bx0 = static_cast<int>(std::floor(q.x0)) - 3, by0 = static_cast<int>(std::floor(q.y0)) - 3;
-    const SDL_Rect area = Intersect(clip, SDL_Rect{bx0, by0, static_cast<int>(std::ceil(q.x1)) + 3 - bx0,
-                                                   static_cast<int>(std::ceil(q.y1)) + 3 - by0});
+    const SDL_Rect area = Intersect(clip, bounds);
     int bands = 1;
     if (static_cast<int64_t>(area.w) * area.h >= kBandPixels) {
         if (!bands_) bands_ = std::make_unique<BandWorkers>(BandWorkers::ThreadsFor(kBandThreads));
@@ -638,6 +863,10 @@ void SceneRenderer::GatherImage(const Image& image, const RectTransform& rt, con
         it.kind = Item::Kind::Turned;
         const SDL_Surface* px = ctx_.sprites().Pixels(image.sprite, it.pw, it.ph, st.desaturate);
         if (px) {
+            if (static_cast<int64_t>(px->w) * px->h >= kBandPixels) {
+                it.reach = ReachOf(*px, name);
+                HoldAngle(it, name);
+            }
             Add(it, px, px->w, px->h, name);
             return;
         }
@@ -648,6 +877,44 @@ void SceneRenderer::GatherImage(const Image& image, const RectTransform& rt, con
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     Add(it, tex, tw, th, name);
+}
+
+float SceneRenderer::ReachOf(const SDL_Surface& pixels, uint64_t content) {
+    IdHash key;
+    key.Add(content);
+    key.Add(pixels.w);
+    key.Add(pixels.h);
+    const auto found = reaches_.find(key.value());
+    if (found != reaches_.end()) return found->second;
+    if (reaches_.size() >= kMaxReaches) reaches_.clear();
+    const float reach = ClearBeyond(pixels);
+    reaches_.emplace(key.value(), reach);
+    return reach;
+}
+
+void SceneRenderer::HoldAngle(Item& it, uint64_t content) {
+    IdHash key;  // everything that places and colours it but its angle (its centre and size found
+                 // from its turned corners, so to within a small part of a pixel)
+    key.Add(content);
+    key.Add(it.pw);
+    key.Add(it.ph);
+    for (const float v : {it.q.cx, it.q.cy, it.q.w, it.q.h})
+        key.Add(static_cast<uint64_t>(std::llround(static_cast<double>(v) * 64)));
+    key.Add(static_cast<uint64_t>(it.q.flip));
+    key.Add(it.tint.r);
+    key.Add(it.tint.g);
+    key.Add(it.tint.b);
+    key.Add(it.tint.a);
+    key.Add(it.clip);
+    const auto held = heldQuads_.find(key.value());
+    if (held != heldQuads_.end() && it.reach > 0) {
+        // How far the rim moves from the angle last drawn (the shorter way round).
+        const float rim = (it.reach + 1.5f) *
+                          std::max(it.q.w / static_cast<float>(it.pw), it.q.h / static_cast<float>(it.ph));
+        const float turn = std::fabs(std::remainder(it.q.angle - held->second.angle, 360.0f));
+        if (turn * 0.017453292519943295f * rim < kTurnPixels) it.q = held->second;
+    }
+    nextHeldQuads_[key.value()] = it.q;
 }
 
 void SceneRenderer::GatherText(const Text& text, const RectTransform& rt, const Affine& m, const State& st) {

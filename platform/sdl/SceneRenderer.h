@@ -14,8 +14,10 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/GameObject.h"
@@ -25,6 +27,7 @@
 #include "platform/sdl/DamageTracker.h"
 #include "platform/sdl/DrawLooks.h"
 #include "platform/sdl/OutputQuad.h"
+#include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/TextRenderer.h"
 #include "platform/sdl/TintCache.h"
 #include "platform/ui/ParticleSystem.h"
@@ -117,18 +120,28 @@ private:
         const TintCache::Baked* baked = nullptr;
         int bx = 0, by = 0;
         // Drawn inside a smaller clip it gives the same pixels as drawn whole (SDL's scaled and turned
-        // copies sample differently once clipped: those are drawn whole or not at all). Our own turned
-        // blending may be cut into bands of rows but not of columns: each row steps along it from its
-        // first pixel.
+        // copies sample differently once clipped: those are drawn whole or not at all; our own turned
+        // blending gives each pixel the same inside any clip).
         bool exact = true;
-        bool rowsOnly = false;
-        uint64_t id = 0;  // everything that decides its pixels
+        // A large turned picture blended by our own code: how far from its centre its pixels that are
+        // not clear reach, in its own pixels (0: not known), which bounds what it covers.
+        float reach = 0;
+        // A large picture drawn pixel for pixel whose tint has not held (a fade): blended by our own
+        // code from a copy of its texture's pixels (at bx, by) rather than by SDL's slow modulated blit.
+        bool fading = false;
+        uint64_t content = 0;  // what its pixels are (SpriteContent)
+        uint64_t id = 0;       // everything that decides its pixels
     };
 
     void Visit(const GameObject& obj, const State& parent);
     void GatherImage(const Image& image, const RectTransform& rt, const Affine& m, const State& st);
     void GatherText(const Text& text, const RectTransform& rt, const Affine& m, const State& st);
     void GatherParticles(const ParticleSystem& ps, const RectTransform& rt, const Affine& m, const State& st);
+    // A large turned picture blended by our own code: its reach (see Item), worked out once a picture.
+    float ReachOf(const SDL_Surface& pixels, uint64_t content);
+    // A large turned picture is turned again only once its rim would move by kTurnPixels: until then it
+    // keeps the angle it was last drawn at, so a slowly turning glow costs a frame only every few.
+    void HoldAngle(Item& item, uint64_t content);
     static bool MakeQuad(const Rect& local, const Affine& m, Quad& q);
     bool Visible(const Quad& q, const State& st);
     static bool Turned(const Quad& q);
@@ -137,13 +150,28 @@ private:
     void Add(Item item, const void* source, int sourceW, int sourceH, uint64_t content);
     void AddFill(const Quad& q, Color rgba, const State& st);
 
-    void DrawItems(const SDL_Rect& area, bool whole);
+    // Items from..to-1 that touch `area` (all of them, each in its own clip, when `whole`).
+    void DrawItems(const SDL_Rect& area, bool whole, std::size_t from = 0, std::size_t to = SIZE_MAX);
+    // One damaged area (or the whole output), through the picture kept under a cover when it holds.
+    void DrawArea(const SDL_Rect& area, bool whole, bool underKept, const std::vector<uint64_t>& underIds);
+    // Copies `rect` of the software target into the kept picture under the cover (keep), or back.
+    void CopyUnder(SDL_Surface& target, const SDL_Rect& rect, bool keep);
+    // The identities of the items under the cover, and the cover, that reach into it.
+    std::vector<uint64_t> UnderIds() const;
+    // A cover: the topmost shade, at least half as opaque as can be, over at least half the output.
+    int FindCover(const SDL_Rect& output) const;
+    // While the same cover stays, what lies under it keeps the items it had when the cover came.
+    void FreezeUnderCover(const SDL_Rect& output);
+    void Thaw();
     void DrawItem(const Item& item, const SDL_Rect& clip);
     void Copy(SDL_Texture* tex, const Quad& q, Color rgba, const SDL_Rect& clip, int snapW = 0,
               int snapH = 0);
     // A picture with its tint baked in, blended straight into the software target; false when that
     // cannot be done (and the caller draws it modulated).
     bool DrawBaked(const Item& item, const SDL_Rect& clip);
+    // A fading picture (see Item) blended by our own code, in bands when large; false when that cannot
+    // be done (and the caller lets SDL draw it).
+    bool DrawFading(const Item& item, const SDL_Rect& clip);
     void ApplyClip(const SDL_Rect& clip);
     // A solid shade: a filled rectangle (not a stretched, tinted texture).
     void Fill(const Quad& q, Color rgba, const SDL_Rect& clip);
@@ -152,7 +180,8 @@ private:
     bool FillInBands(const Quad& q, Color rgba, const SDL_Rect& clip);
     // A turned picture blended by our own code straight into the software target; false when that
     // cannot be done here (a GPU renderer, no pixels), and the caller lets SDL draw it.
-    bool DrawTurned(const SDL_Surface* pixels, const Quad& q, Color rgba, const SDL_Rect& clip);
+    bool DrawTurned(const SDL_Surface* pixels, const Quad& q, Color rgba, const SDL_Rect& clip, float reach,
+                    const SDL_Rect& bounds);
     // Grows the damage until every item that must be drawn whole and touches it lies inside it.
     void CoverWholeItems(std::vector<SDL_Rect>& damage) const;
     void Outline(const std::vector<SDL_Rect>& rects);
@@ -170,6 +199,43 @@ private:
     static constexpr int kBandThreads = 5;
     std::unique_ptr<BandWorkers> bands_;
     TintCache tints_;
+
+    // What lies under a window's shade is frozen while it is open: the items under it are kept as they
+    // were when it opened (the turning rays and rising sparkles stop), and the pixels under the shade,
+    // shade included, are kept as one picture, so what moves over it (a sliding panel, a window's pop)
+    // is drawn over a copy of it instead of over everything under it drawn again.
+    static constexpr int kCoverAlpha = 128;
+    int cover_ = -1;  // the cover's place in items_, or -1
+    uint64_t coverId_ = 0;
+    std::vector<Item> frozen_;
+    std::deque<std::string> frozenNames_;  // the frozen items' sprite names (their objects may go)
+    std::vector<std::shared_ptr<const TextRenderer::Layout>> frozenLayouts_;
+    struct Under {
+        SurfacePtr pixels;
+        SDL_Rect rect{0, 0, 0, 0};  // where on the output (the cover's bounds)
+        std::vector<uint64_t> ids;  // what was drawn there (UnderIds)
+    };
+    Under under_;
+
+    // The pixels of the textures of fading pictures, read back once a fade starts and let go once
+    // nothing has faded them for a few frames.
+    struct FadingPixels {
+        const void* texture = nullptr;
+        int w = 0, h = 0;
+        uint64_t content = 0;
+        SurfacePtr pixels;
+        uint64_t used = 0;
+    };
+    static constexpr uint64_t kFadingKept = 3;  // frames
+    std::vector<FadingPixels> fading_;
+    uint64_t frame_ = 0;
+
+    static constexpr float kTurnPixels = 9;
+    static constexpr std::size_t kMaxReaches = 256;
+    std::unordered_map<uint64_t, float> reaches_;  // by picture and size
+    // Where large turned pictures were drawn, by everything that places them but their angle: the last
+    // frame's, and this one's being gathered.
+    std::unordered_map<uint64_t, Quad> heldQuads_, nextHeldQuads_;
 
     std::vector<Item> items_;
     std::vector<std::shared_ptr<const TextRenderer::Layout>> layouts_;  // this frame's, for its items

@@ -189,3 +189,98 @@ TEST(RotateBlendTest, RefusesFormatsItCannotDrawAndIgnoresDegenerateQuads) {
         EXPECT_TRUE(BlendTurned(*dst, {0, 0, 16, 16}, *src, q, {}));
     EXPECT_EQ(MaxDifference(*dst, *before), 0);
 }
+
+// A round glow (clear outside its disc, with a hard-edged wedge inside) drawn knowing how far its
+// pixels reach, and inside a clip, gives exactly the pixels of the whole turned square drawn unclipped,
+// stretched or not: a pixel does not depend on where its row starts being drawn.
+TEST(RotateBlendTest, VisitingOnlyTheDiscOfWhatIsNotClearChangesNoPixel) {
+    const int side = 61;
+    SurfacePtr src(SDL_CreateRGBSurfaceWithFormat(0, side + 4, side, 32, SDL_PIXELFORMAT_ARGB8888));
+    const double r = side * 0.5 - 3;
+    for (int y = 0; y < src->h; ++y)
+        for (int x = 0; x < src->w; ++x) {
+            const double dx = x + 0.5 - src->w * 0.5, dy = y + 0.5 - src->h * 0.5;
+            const bool in = dx * dx + dy * dy <= r * r;
+            const uint32_t a = in ? (dx > 0 && std::fabs(dy) < dx ? 255u : 40u + (x * 7 + y) % 150) : 0;
+            Px(*src, x, y) = (a << 24) | 0x00E0A040u;
+        }
+    const float reach = ClearBeyond(*src);
+    EXPECT_GT(reach, r - 1);
+    EXPECT_LE(reach, r + 0.01);
+    struct Case {
+        TurnedQuad q;
+        SDL_Rect clip;
+    };
+    const Case cases[] = {
+        {{50, 45, 65, 61, 33.0f, false}, {0, 0, 100, 90}},
+        {{50, 45, 130, 61, -71.5f, true}, {0, 0, 100, 90}},  // stretched one way, mirrored
+        {{47.3f, 44.6f, 160, 150, 12.25f, false}, {10, 20, 70, 30}},
+        {{50, 45, 65, 61, 179.0f, false}, {0, 40, 100, 7}},
+    };
+    for (const Case& c : cases) {
+        SurfacePtr whole = Target(100, 90), disc = Target(100, 90), before = Target(100, 90);
+        ASSERT_TRUE(BlendTurned(*whole, {0, 0, 100, 90}, *src, c.q, {255, 230, 200, 210}));
+        TurnedQuad q = c.q;
+        q.reach = reach;
+        ASSERT_TRUE(BlendTurned(*disc, c.clip, *src, q, {255, 230, 200, 210}));
+        int drawn = 0;
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const bool inside =
+                    x >= c.clip.x && x < c.clip.x + c.clip.w && y >= c.clip.y && y < c.clip.y + c.clip.h;
+                ASSERT_EQ(Px(*disc, x, y), inside ? Px(*whole, x, y) : Px(*before, x, y))
+                    << c.q.angle << " at " << x << "," << y;
+                drawn += inside && Px(*disc, x, y) != Px(*before, x, y);
+            }
+        EXPECT_GT(drawn, 0) << c.q.angle;
+    }
+    SurfacePtr clear(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(clear.get(), nullptr, 0);
+    EXPECT_EQ(ClearBeyond(*clear), 0);
+}
+
+// A picture copied with a tint (a fade) by our own code gives SDL's modulated blended blit, pixel for
+// pixel, onto targets with and without an alpha of their own, clipped and partly off the target.
+TEST(RotateBlendTest, TintedCopiesMatchSdlsModulatedBlit) {
+    SurfacePtr src = Picture(37, 29);
+    for (int y = 0; y < 29; ++y) Px(*src, 3, y) |= 0xFF000000u;  // opaque pixels too
+    struct Case {
+        Tint8 tint;
+        SDL_Rect clip;
+        int x, y;
+    };
+    const Case cases[] = {
+        {{255, 255, 255, 117}, {0, 0, 80, 72}, 20, 30},
+        {{200, 90, 255, 255}, {0, 0, 80, 72}, -5, 50},  // colour only, off the left and bottom
+        {{10, 250, 128, 1}, {25, 35, 20, 9}, 20, 30},
+        {{255, 255, 255, 254}, {0, 0, 80, 72}, 60, -10},
+    };
+    for (const uint32_t format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
+        for (const Case& c : cases) {
+            SurfacePtr ours(SDL_CreateRGBSurfaceWithFormat(0, 80, 72, 32, format));
+            SurfacePtr sdl(SDL_CreateRGBSurfaceWithFormat(0, 80, 72, 32, format));
+            for (int y = 0; y < 72; ++y)
+                for (int x = 0; x < 80; ++x)
+                    Px(*ours, x, y) = Px(*sdl, x, y) =
+                        static_cast<uint32_t>((x * 37 + y * 101) % 256) << 24 |
+                        static_cast<uint32_t>((x * 5 + y * 3) % 256) * 0x010203u;
+            ASSERT_TRUE(BlendTinted(*ours, c.clip, *src, c.x, c.y, c.tint));
+            SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceColorMod(src.get(), c.tint.r, c.tint.g, c.tint.b);
+            SDL_SetSurfaceAlphaMod(src.get(), c.tint.a);
+            SDL_SetClipRect(sdl.get(), &c.clip);
+            SDL_Rect at{c.x, c.y, 37, 29};
+            ASSERT_EQ(SDL_BlitSurface(src.get(), nullptr, sdl.get(), &at), 0);
+            // A target without alpha: its top byte means nothing.
+            const uint32_t mask = format == SDL_PIXELFORMAT_ARGB8888 ? 0xFFFFFFFFu : 0x00FFFFFFu;
+            int differ = 0, changed = 0;
+            for (int y = 0; y < 72; ++y)
+                for (int x = 0; x < 80; ++x) {
+                    differ += (Px(*ours, x, y) & mask) != (Px(*sdl, x, y) & mask);
+                    changed += (Px(*ours, x, y) & 0xFFFFFFu) !=
+                               ((static_cast<uint32_t>((x * 5 + y * 3) % 256) * 0x010203u) & 0xFFFFFFu);
+                }
+            EXPECT_EQ(differ, 0) << "tint " << int{c.tint.a} << " format " << SDL_GetPixelFormatName(format);
+            EXPECT_GT(changed, 0);
+        }
+}

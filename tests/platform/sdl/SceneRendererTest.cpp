@@ -663,5 +663,132 @@ TEST_F(SceneRendererTest, ShownRedrawsAreOutlinedAndTheOutlinesGoWithTheNextChan
     EXPECT_EQ(magenta, 0);
 }
 
+// A round glow with a red wedge, as the menu's rays: clear outside its disc.
+std::string GlowSvg() {
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="400" viewBox="0 0 400 400">)"
+           R"(<circle cx="200" cy="200" r="150" fill="#FFD23A" fill-opacity="0.8"/>)"
+           R"(<polygon points="200,200 345,170 345,230" fill="#E03C28"/></svg>)";
+}
+
+int CountDifferent(const Pixels& a, const Pixels& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.argb.size() && i < b.argb.size(); ++i) n += a.argb[i] != b.argb[i];
+    return n + static_cast<int>(a.argb.size() > b.argb.size() ? a.argb.size() - b.argb.size()
+                                                              : b.argb.size() - a.argb.size());
+}
+
+// A large turned glow is turned again only once its rim would move by a few pixels, and what it
+// redraws is its disc, not its turned square.
+TEST_F(SceneRendererTest, ALargeTurnedGlowRedrawsItsDiscOnlyOnceItsTurnShows) {
+    Open(540, 960);
+    content.AddSprite("glow", GlowSvg());
+    Background();
+    GameObject* glow = Picture("glow", nullptr, {90, 460, 900, 900}, "glow");
+    glow->rect().pivot = {0.5f, 0.5f};
+    glow->rect().localEuler.z = 10;
+    Draw();
+    glow->rect().localEuler.z = 10.3f;  // its rim (171 output pixels out) moves by less than a pixel
+    LayoutTree(*scene.root());
+    EXPECT_FALSE(renderer->Render(*scene.root()));
+    glow->rect().localEuler.z = 11.5f;  // four and a half pixels at the rim: still held
+    LayoutTree(*scene.root());
+    EXPECT_FALSE(renderer->Render(*scene.root()));
+    glow->rect().localEuler.z = 30;
+    LayoutTree(*scene.root());
+    ASSERT_TRUE(renderer->Render(*scene.root()));
+    // The glow's disc (r = 169 output pixels with the filter's reach) and no more: its turned square
+    // would reach 318 pixels out from its centre at this angle.
+    EXPECT_LE(renderer->stats().pixels, 2 * 175 * 2 * 175);
+    const Pixels held = ReadBack(*ctx);
+    renderer->Invalidate();
+    EXPECT_EQ(CountDifferent(Draw(), held), 0);  // drawn at 30 degrees, as a whole frame draws it
+}
+
+// Under a window's shade everything stops (the glow turning, a sparkle rising) and is kept as one
+// picture, so a panel sliding over it redraws only the panel; beside the shade things go on. Each frame
+// matches the same frame drawn whole, and once the shade goes the glow turns again.
+TEST_F(SceneRendererTest, WhatLiesUnderAShadeFreezesAndIsKeptAsOnePicture) {
+    Open(540, 960);
+    content.AddSprite("glow", GlowSvg());
+    Background();
+    GameObject* glow = Picture("glow", nullptr, {90, 460, 900, 900}, "glow");
+    glow->rect().pivot = {0.5f, 0.5f};
+    GameObject* sparkle = Picture("sparkle", nullptr, {100, 1500, 40, 40}, "green");
+    GameObject* beside = Picture("beside", nullptr, {20, 20, 60, 60}, "red");  // above the shade
+    GameObject* shade = Picture("shade", nullptr, {0, 220, 1080, 1700}, "", 0x050318);
+    shade->Get<Image>()->color.a = 0.55f;
+    GameObject* panel = Picture("panel", nullptr, {1080, 300, 500, 1400}, "wide_red");
+
+    SceneRenderer whole(*ctx);
+    whole.SetDamageTracking(false);
+    Pixels firstUnder;
+    for (int f = 0; f < 30; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        const bool open = f >= 5 && f < 25;
+        shade->SetActive(open);
+        panel->SetActive(open);
+        glow->rect().localEuler.z = 9.0f * static_cast<float>(f);
+        sparkle->rect().Place({0, 0}, {0, 0}, {100, 1500 - 20.0f * static_cast<float>(f)}, {40, 40});
+        beside->rect().Place({0, 0}, {0, 0}, {20 + 30.0f * static_cast<float>(f), 20}, {60, 60});
+        if (open)
+            panel->rect().Place({0, 0}, {0, 0}, {1080 - 30.0f * static_cast<float>(f - 5), 300}, {500, 1400});
+        LayoutTree(*scene.root());
+        renderer->Render(*scene.root());
+        const Pixels tracked = ReadBack(*ctx);
+        if (f > 5 && f < 25) {
+            EXPECT_LE(renderer->stats().draws, 4);  // the panel, the kept picture, and beside
+        }
+        whole.Render(*scene.root());
+        const Pixels all = ReadBack(*ctx);
+        EXPECT_EQ(CountDifferent(tracked, all), 0);
+        // Left of where the panel reaches, under the shade: the same pixels all the time it is open.
+        const Pixels& px = tracked;
+        Pixels under;
+        for (int y = 130; y < 960; ++y)
+            for (int x = 0; x < 200; ++x) under.argb.push_back(px.At(x, y));
+        if (f == 5) firstUnder = under;
+        if (f > 5 && f < 25) {
+            EXPECT_EQ(CountDifferent(under, firstUnder), 0);
+        }
+        if (f == 25) {
+            EXPECT_GT(CountDifferent(under, firstUnder), 0);  // the glow turns again
+        }
+        if (f > 5) {
+            EXPECT_FALSE(Near(px.AtCanvas(*ctx, {50 + 30.0f * static_cast<float>(f), 50}), kBg));
+        }
+    }
+}
+
+// A large picture fading in (a new alpha every frame) is blended by our own code: the same pixels as
+// SDL's modulated copy of its texture.
+TEST_F(SceneRendererTest, ALargeFadingPictureLooksAsSdlCopiesIt) {
+    Open(540, 960);
+    content.AddSprite("soft", GlowSvg());
+    Picture("under", nullptr, {0, 0, 1080, 1920}, "corner");
+    GameObject* sheet = Picture("sheet", nullptr, {100, 300, 800, 800}, "soft");
+    for (int f = 0; f < 3; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        const float alpha = 0.3f + 0.2f * static_cast<float>(f);
+        sheet->Get<Image>()->color.a = alpha;
+        sheet->SetActive(true);
+        renderer->Invalidate();
+        const Pixels ours = Draw();
+        // SDL's own copy over the same picture under it.
+        sheet->SetActive(false);
+        renderer->Invalidate();
+        Draw();
+        SDL_Texture* tex = ctx->sprites().Get("soft", 400, 400);
+        ASSERT_NE(tex, nullptr);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::lround(alpha * 255)));
+        const SDL_Rect at{50, 150, 400, 400};
+        SDL_RenderCopy(ctx->renderer(), tex, nullptr, &at);
+        const Pixels sdl = ReadBack(*ctx);
+        EXPECT_EQ(CountDifferent(ours, sdl), 0);
+        EXPECT_FALSE(Near(ours.AtCanvas(*ctx, {500, 700}), kGreen, 20));  // it shows
+    }
+}
+
 }  // namespace
 }  // namespace vx
