@@ -2,6 +2,7 @@
 
 #include "core/GameLog.h"
 #include "core/SaveGame.h"
+#include "core/StoreKeys.h"
 #include "core/Wiring.h"
 #include "platform/engine/Application.h"
 #include "platform/services/Services.h"
@@ -32,7 +33,7 @@ void GameManager::RefreshGameValue() {
 
 void GameManager::ResetGame() {
     if (vx::KeyValueStore* store = vx::Svc().store)
-        store->DeleteKey("Save");
+        for (const char* key : storekeys::kClearedByReset) store->DeleteKey(key);
     else
         GameLogError("GameManager: no store; the save record could not be deleted");
     vx::Application::LoadScene(0);
