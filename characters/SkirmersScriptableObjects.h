@@ -10,15 +10,7 @@
 class SkirmersScriptableObjects {
 public:
     // Stored as 32-bit integers; the value names are texts of the game (translation keys).
-    enum class rarity : int {
-        Common = 0,
-        Rare = 1,
-        SuperRare = 2,
-        Epic = 3,
-        Mythic = 4,
-        Legendary = 5,
-        Chromatic = 6
-    };
+    enum class rarity : int { Common = 0, Rare = 1, SuperRare = 2, Epic = 3, Mythic = 4, Legendary = 5, Chromatic = 6 };
     enum class fighterType : int { Support = 0, DamageDealer = 1, Hybrid = 2, Tank = 3, Assassin = 4 };
     static constexpr int kRarityCount = 7;
     static constexpr int kFighterTypeCount = 5;
@@ -30,7 +22,7 @@ public:
     rarity Rarity = rarity::Common;
     vx::Color color_rarity;
     fighterType FighterType = fighterType::Support;
-    std::string PortraitFace;  // sprite names
+    std::string PortraitFace;        // sprite names
     std::string Background;
     std::vector<std::string> Skins;  // at least one; element 0 is the body picture shown
     std::vector<std::string> voice;  // sound clip names; may be empty

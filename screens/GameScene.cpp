@@ -5,9 +5,9 @@
 #include "characters/InventoryManager.h"
 #include "characters/InventoryView.h"
 #include "characters/ProgressBadges.h"
+#include "characters/SkirmerInfoClosed.h"
 #include "characters/SkirmPanelManager.h"
 #include "characters/SkirmerCatalogue.h"
-#include "characters/SkirmerInfoClosed.h"
 #include "core/Amounts.h"
 #include "core/GameManager.h"
 #include "core/GameMultiLang.h"
@@ -61,8 +61,7 @@ void BuildGameScene(vx::Scene& scene) {
     // controller before the sound (its first frame hands over the stored switches).
     const SkirmerCatalogue& catalogue = SkirmerCatalogue::Shared();
     InventoryManager* inv = scene.Create("InventoryManager", game)->Add<InventoryManager>();
-    for (const SkirmersScriptableObjects& definition : catalogue.skirmers)
-        inv->SkirmersList.push_back({.skirmer = &definition});
+    for (const SkirmersScriptableObjects& definition : catalogue.skirmers) inv->SkirmersList.push_back({.skirmer = &definition});
     SaveGame* saver = scene.Create("SaveGame", game)->Add<SaveGame>();
     SkirmPanelManager* infoManager = scene.Create("SkirmPanelManager", game)->Add<SkirmPanelManager>();
     auto* badges = scene.Create("ProgressBadges", game)->Add<ProgressBadges>();
