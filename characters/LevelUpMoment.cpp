@@ -14,9 +14,9 @@ constexpr float kSparkSeconds = 0.15f;
 constexpr float kSparkRate = 120;  // a second: about 18 sparks
 constexpr float kRingFrom = 0.5f, kRingTo = 1.9f, kRingAlpha = 0.85f;
 
-bool PressedNow() {
+uint64_t Presses() {
     vx::Engine* engine = vx::Engine::Current();
-    return engine && engine->events().pointerHeld();
+    return engine ? engine->events().pressCount() : 0;
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ void LevelUpMoment::Play(float fromShare, float toShare) {
         sparks->Clear();
         sparks->emissionRate = kSparkRate;
     }
-    wasHeld_ = PressedNow();
+    presses_ = Presses();  // the tap that paid the upgrade is behind us
     Apply(0);
 }
 
@@ -84,11 +84,8 @@ void LevelUpMoment::Finish() {
 }
 
 void LevelUpMoment::FrameUpdate(float dt) {
-    const bool held = PressedNow();
-    const bool pressed = held && !wasHeld_;
-    wasHeld_ = held;
     if (!playing_) return;
-    if (pressed) {
+    if (Presses() != presses_) {
         Finish();
         return;
     }

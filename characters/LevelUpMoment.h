@@ -5,6 +5,8 @@
 // The upgrade itself is already paid and saved when it starts; the moment only shows it. The next press
 // anywhere, the next upgrade or the panel closing ends it at once on the final picture, so it never
 // holds a tap back.
+#include <cstdint>
+
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
@@ -50,5 +52,5 @@ private:
     float from_ = 0, to_ = 0;
     float finalValue_ = 0;
     bool finalInteractable_ = true;
-    bool wasHeld_ = false;
+    uint64_t presses_ = 0;  // the input's press count when the moment began
 };
