@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/GameLog.h"
+#include "core/SaveGame.h"
 #include "core/StoreKeys.h"
 #include "platform/services/Services.h"
 
@@ -37,8 +38,10 @@ std::string UnseenSkirmers::Format(const std::set<int>& indices) {
 std::set<int> UnseenSkirmers::Read(int catalogueSize) {
     vx::KeyValueStore* store = vx::Svc().store;
     if (!store) return {};
+    const std::string* pending = SaveGame::PendingBeside(storekeys::kUnseenSkirmers);
+    const std::string text = pending ? *pending : store->GetString(storekeys::kUnseenSkirmers);
     std::string problem;
-    std::set<int> out = Parse(store->GetString(storekeys::kUnseenSkirmers), catalogueSize, &problem);
+    std::set<int> out = Parse(text, catalogueSize, &problem);
     if (!problem.empty())
         GameLogError(std::string("UnseenSkirmers: the stored ") + storekeys::kUnseenSkirmers +
                      " is damaged; " + problem + " (not skirmers of the catalogue)");
@@ -53,10 +56,21 @@ void UnseenSkirmers::Add(int index, int catalogueSize) {
     }
     std::set<int> indices = Read(catalogueSize);
     if (index >= 0 && index < catalogueSize) indices.insert(index);
-    store->SetString(storekeys::kUnseenSkirmers, Format(indices));
+    Write(Format(indices));
 }
 
 void UnseenSkirmers::Clear() {
     vx::KeyValueStore* store = vx::Svc().store;
-    if (store && store->HasKey(storekeys::kUnseenSkirmers)) store->DeleteKey(storekeys::kUnseenSkirmers);
+    const std::string* pending = SaveGame::PendingBeside(storekeys::kUnseenSkirmers);
+    const bool stored = store && !store->GetString(storekeys::kUnseenSkirmers).empty();
+    if (stored || (pending && !pending->empty())) Write("");
+}
+
+// With the save controller, beside the record (won with it, in one transaction); without one, at once.
+void UnseenSkirmers::Write(const std::string& text) {
+    if (SaveGame::SSaveGame) {
+        SaveGame::WriteBeside(storekeys::kUnseenSkirmers, text);
+        return;
+    }
+    if (vx::KeyValueStore* store = vx::Svc().store) store->SetString(storekeys::kUnseenSkirmers, text);
 }

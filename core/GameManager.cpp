@@ -32,8 +32,11 @@ void GameManager::RefreshGameValue() {
 }
 
 void GameManager::ResetGame() {
+    SaveGame::ForgetBeside();
     if (vx::KeyValueStore* store = vx::Svc().store)
-        for (const char* key : storekeys::kClearedByReset) store->DeleteKey(key);
+        for (const char* key : storekeys::kClearedByReset) {
+            if (key == std::string_view(storekeys::kSave) || store->HasKey(key)) store->DeleteKey(key);
+        }
     else
         GameLogError("GameManager: no store; the save record could not be deleted");
     vx::Application::LoadScene(0);

@@ -174,7 +174,8 @@ TEST(Progress, ANewMarkIsSetByAWinLastsAcrossARestartAndGoesOnceTheCollectionIsO
     game.OpenCollection();
     EXPECT_TRUE(game.TileBadge(won, "new_badge"));
     EXPECT_FALSE(game.TileBadge(0, "new_badge")) << "the starter was never won";
-    EXPECT_FALSE(vx::Svc().store->HasKey(storekeys::kUnseenSkirmers)) << "seen now: forgotten in the store";
+    EXPECT_EQ(vx::Svc().store->GetString(storekeys::kUnseenSkirmers), "")
+        << "seen now: forgotten in the store";
 
     // A look at a skirmer's panel and back is the same visit: the mark stays.
     game.Tap(game.Tile(won)->name());
@@ -241,6 +242,7 @@ TEST(Progress, ADamagedSetOfNewMarksKeepsWhatItCanRead) {
     Game game;
     vx::Svc().store->SetString(storekeys::kUnseenSkirmers, "4,junk");
     game.inv().Skirmer_Unlock(4);
+    game.Frames(1);
     EXPECT_EQ(vx::Svc().store->GetString(storekeys::kUnseenSkirmers), "4");
     EXPECT_TRUE(game.services.log.Contains("junk"));
 }
