@@ -5,6 +5,8 @@
 #include "characters/SkirmPanelManager.h"
 #include "characters/SkirmerSlot.h"
 #include "characters/SkirmersScriptableObjects.h"
+#include "characters/UnseenSkirmers.h"
+#include "characters/UpgradeRule.h"
 #include "core/Amounts.h"
 #include "core/GameLog.h"
 #include "core/SaveGame.h"
@@ -111,6 +113,25 @@ Skirmer* InventoryManager::At(int index) {
     return &SkirmersList[static_cast<size_t>(index)];
 }
 
+bool InventoryManager::CanLevelUp(const Skirmer& s, int coins) const {
+    return s.Unlocked && UpgradeRule::Check(s.Power_lvl, s.Points, coins, upgradeCost_List) ==
+                             UpgradeRule::Verdict::Upgraded;
+}
+
+int InventoryManager::LevelUpReadyCount(int coins) const {
+    int count = 0;
+    for (const Skirmer& s : SkirmersList)
+        if (CanLevelUp(s, coins)) ++count;
+    return count;
+}
+
+int InventoryManager::OwnedCount() const {
+    int count = 0;
+    for (const Skirmer& s : SkirmersList)
+        if (s.Unlocked) ++count;
+    return count;
+}
+
 void InventoryManager::GenerationUnlockedSkirmers(vx::GameObject* parent, bool inventory) {
     Generate(parent, inventory, true);
 }
@@ -191,6 +212,7 @@ void InventoryManager::Skirmer_Unlock(int num) {
             GameLogError("InventoryManager.Skirmer_Unlock: the unlocked template has no SkirmerSlot");
         }
     }
+    UnseenSkirmers::Add(num, static_cast<int>(std::min<size_t>(SkirmersList.size(), INT32_MAX)));
     SaveGame::MarkDirty();
 }
 

@@ -52,7 +52,8 @@ public:
 
     void GenerationUnlockedSkirmers(vx::GameObject* parent, bool inventory);
     void GenerationLockedSkirmers(vx::GameObject* parent, bool inventory);
-    // num: catalogue index of a locked skirmer (anything else is logged and ignored).
+    // num: catalogue index of a locked skirmer (anything else is logged and ignored). The skirmer joins
+    // the set that the collection marks "new" when it is next opened (UnseenSkirmers).
     void Skirmer_Unlock(int num);
     void ContentPos0(vx::GameObject* content);
     void KnopkaChit();
@@ -69,6 +70,13 @@ public:
 
     // The record at a catalogue index, or null when the index is outside the catalogue.
     Skirmer* At(int index);
+
+    // Whether an owned skirmer's upgrade can be paid now with `coins` (UpgradeRule::Check).
+    bool CanLevelUp(const Skirmer& s, int coins) const;
+    // How many skirmers can level up now with `coins`.
+    int LevelUpReadyCount(int coins) const;
+    // How many skirmers are owned.
+    int OwnedCount() const;
 
     // The save record's SkirmersList_Data: entries the record lacks (the catalogue grew) start from
     // their first-run values.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "characters/LevelUpMoment.h"
 #include "characters/Skirmer.h"
 #include "characters/SkirmerSlot.h"
 #include "characters/SkirmersScriptableObjects.h"
@@ -29,6 +30,12 @@ void Refuse(const char* key) {
         gm->toast->Pop(key);
     else
         GameLogError(std::string("SkirmPanelManager: no toast to say ") + key);
+}
+
+// A bar's share of its length: points of need, 0..1 (a need of 0 or less reads as full).
+float Share(int points, int need) {
+    if (need <= 0) return 1;
+    return std::clamp(static_cast<float>(points) / static_cast<float>(need), 0.f, 1.f);
 }
 
 // Lights the first `count` blocks of a row (a rating outside 0..5 lights what the row has).
@@ -94,6 +101,23 @@ void SkirmPanelManager::standart_skirmerInfo() {
     GetColor();
     UnlockedOrLOckedSkirmer();
     BlocksGenerator();
+    RefreshUpgradeLook();
+}
+
+bool SkirmPanelManager::UpgradeReady() const {
+    if (!get_Skirmer || !get_Skirmer->Unlocked) return false;
+    GameManager* gm = GameManager::SGameManager;
+    const ::Player* wallet = gm ? gm->player : nullptr;
+    if (!wallet) return false;
+    return UpgradeRule::Check(get_Skirmer->Power_lvl, get_Skirmer->Points, wallet->coins, upgradeCost_List) ==
+           UpgradeRule::Verdict::Upgraded;
+}
+
+void SkirmPanelManager::RefreshUpgradeLook() {
+    vx::Image* picture = w_.Upgrade_button ? w_.Upgrade_button->Get<vx::Image>() : nullptr;
+    if (!picture) return;
+    const std::string& sprite = UpgradeReady() ? w_.Sprite_upgradeReady : w_.Sprite_upgradeNotReady;
+    if (!sprite.empty() && picture->sprite != sprite) picture->sprite = sprite;
 }
 
 void SkirmPanelManager::refresh_ProgressBar() {
@@ -163,6 +187,7 @@ void SkirmPanelManager::UpgradeSkirmer() {
         GameLogError("SkirmPanelManager.UpgradeSkirmer: no skirmer is shown");
         return;
     }
+    if (w_.LevelUp) w_.LevelUp->Finish();
     Skirmer& s = *get_Skirmer;
     const int level = s.Power_lvl;
     const UpgradeCost* row = Row(level);
@@ -191,6 +216,8 @@ void SkirmPanelManager::UpgradeSkirmer() {
             break;
     }
     SfxManager::PlaySlot(&SfxManager::UpgradeSkirmerSound, "UpgradeSkirmerSound");
+    SfxManager::PlaySlot(&SfxManager::LevelUpFlourish, "LevelUpFlourish");
+    const float before = Share(s.Points, s.Need_points);
     UpgradeRule::Progress progress{.level = s.Power_lvl, .points = s.Points, .needPoints = s.Need_points};
     UpgradeRule::Apply(progress, wallet->coins, upgradeCost_List);
     gm->RefreshGameValue();
@@ -201,6 +228,8 @@ void SkirmPanelManager::UpgradeSkirmer() {
     if (SkirmerSlot* slot = s.skirmerSlot.get()) slot->Initialize();
     refresh_ProgressBar();
     lvlChecker();
+    RefreshUpgradeLook();
+    if (w_.LevelUp) w_.LevelUp->Play(before, Share(s.Points, s.Need_points));
     SaveGame::MarkDirty();
 }
 

@@ -20,6 +20,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 
+class LevelUpMoment;
 class TextTranslator;
 struct Skirmer;
 
@@ -45,6 +46,11 @@ public:
         vx::GameObject* Select_button = nullptr;  // nothing uses it
         vx::Slider* Slider_powerpoint = nullptr;
         vx::Text* text_pwNeeds = nullptr;
+        // The Upgrade button's picture while the upgrade can be paid, and while it cannot (a tap on it
+        // then still says what is missing).
+        std::string Sprite_upgradeReady;
+        std::string Sprite_upgradeNotReady;
+        LevelUpMoment* LevelUp = nullptr;  // the moment played by an upgrade
     };
 
     vx::GameObject* Skirmer_panel = nullptr;  // the panel's root, switched on when a skirmer is shown
@@ -70,8 +76,13 @@ public:
     void Refresh_RarePanel();
     // At level 9: hides the upgrade and the slider, and shows the max-level overlay on the tile.
     void lvlChecker();
-    // The Upgrade button.
+    // The Upgrade button: a paid upgrade plays the level-up moment and its sounds (the upgrade sound
+    // and the flourish); a moment still running ends first, so a quick second tap upgrades again.
     void UpgradeSkirmer();
+    // Whether the skirmer shown can level up now (owned, below level 9, points and coins enough).
+    bool UpgradeReady() const;
+    // The Upgrade button's ready or not-ready picture (ProgressBadges calls it every frame).
+    void RefreshUpgradeLook();
     // Lights the first offence_num, defence_num and utility_num blocks of the three rows.
     void BlocksGenerator();
     // Switches all fifteen blocks off.

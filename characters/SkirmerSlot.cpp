@@ -1,6 +1,7 @@
 #include "characters/SkirmerSlot.h"
 
 #include "characters/InventoryManager.h"
+#include "characters/ProgressBadges.h"
 #include "characters/SkirmPanelManager.h"
 #include "characters/Skirmer.h"
 #include "characters/SkirmersScriptableObjects.h"
@@ -52,6 +53,14 @@ void SkirmerSlot::progressBarResfresh() {
 void SkirmerSlot::OnPanelMaxLVL() {
     if (panelMax_lvl) panelMax_lvl->SetActive(true);
     if (panel_Bottom) panel_Bottom->SetActive(false);
+}
+
+void SkirmerSlot::ShowUpgradeBadge(bool on) {
+    ProgressBadges::Show(upgrade_badge, on);
+}
+
+void SkirmerSlot::ShowNewBadge(bool on) {
+    ProgressBadges::Show(new_badge, on);
 }
 
 void SkirmerSlot::openSkirmerPanelWithInformation() {

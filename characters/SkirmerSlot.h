@@ -35,6 +35,10 @@ public:
     vx::Slider* Slider_powerpoint = nullptr;
     vx::Text* Text_powerpoint = nullptr;
     TextTranslator* Power_lvl = nullptr;
+    // On an unlocked tile: the badge shown while the skirmer can level up now, and the "new" mark shown
+    // when it was won since the collection was last opened (both hidden as authored).
+    vx::GameObject* upgrade_badge = nullptr;
+    vx::GameObject* new_badge = nullptr;
     int id = 0;  // authored; nothing reads it
 
     // Fills the whole tile from `skirmer` and names the tile after the skirmer's definition.
@@ -47,6 +51,9 @@ public:
     void progressBarResfresh();
     // Shows the max-level overlay instead of the bottom bar.
     void OnPanelMaxLVL();
+    // Shows or hides a badge; one that appears pops in.
+    void ShowUpgradeBadge(bool on);
+    void ShowNewBadge(bool on);
     // A chooser tile was picked: the power-point presenter of the box opening credits
     // powerPointCount points to the skirmer at catalogue index numSkirmerInList, and the chooser is
     // cleared and closed.

@@ -2,6 +2,7 @@
 
 #include "core/GameLog.h"
 #include "core/SaveGame.h"
+#include "core/StoreKeys.h"
 #include "core/Wiring.h"
 #include "platform/engine/Application.h"
 #include "platform/services/Services.h"
@@ -31,8 +32,11 @@ void GameManager::RefreshGameValue() {
 }
 
 void GameManager::ResetGame() {
+    SaveGame::ForgetBeside();
     if (vx::KeyValueStore* store = vx::Svc().store)
-        store->DeleteKey("Save");
+        for (const char* key : storekeys::kClearedByReset) {
+            if (key == std::string_view(storekeys::kSave) || store->HasKey(key)) store->DeleteKey(key);
+        }
     else
         GameLogError("GameManager: no store; the save record could not be deleted");
     vx::Application::LoadScene(0);

@@ -51,7 +51,8 @@ public:
     static std::string FormatNumber(int num);
     // Writes the wallet into the top-bar texts.
     void RefreshGameValue();
-    // The reset-progress button: forgets the save record and loads the game afresh.
+    // The reset-progress button: forgets the save record and the other keys of progress
+    // (storekeys::kClearedByReset) and loads the game afresh.
     void ResetGame();
     // The quit button.
     void QuitGame();

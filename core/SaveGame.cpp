@@ -12,6 +12,7 @@
 #include "platform/services/Services.h"
 
 SaveGame* SaveGame::SSaveGame = nullptr;
+std::vector<vx::KeyValueStore::Entry> SaveGame::beside_;
 bool SaveGame::dirty_ = false;
 SavedProgress* SaveGame::collection = nullptr;
 SavedProgress* SaveGame::soundSwitches = nullptr;
@@ -148,7 +149,32 @@ void SaveGame::Write(const std::string& text) {
         GameLogError("SaveGame: no store; the progress is not saved");
         return;
     }
-    if (store->SetMany({{kKey, text}})) lastWritten_ = text;
+    std::vector<vx::KeyValueStore::Entry> entries = beside_;
+    entries.push_back({kKey, text});
+    if (!store->SetMany(entries)) return;
+    lastWritten_ = text;
+    beside_.clear();
+}
+
+void SaveGame::WriteBeside(const std::string& key, std::string value) {
+    for (vx::KeyValueStore::Entry& e : beside_)
+        if (e.key == key) {
+            e.value = std::move(value);
+            MarkDirty();
+            return;
+        }
+    beside_.push_back({key, std::move(value)});
+    MarkDirty();
+}
+
+const std::string* SaveGame::PendingBeside(const std::string& key) {
+    for (const vx::KeyValueStore::Entry& e : beside_)
+        if (e.key == key) return std::get_if<std::string>(&e.value);
+    return nullptr;
+}
+
+void SaveGame::ForgetBeside() {
+    beside_.clear();
 }
 
 bool SaveGame::WriteWith(std::vector<vx::KeyValueStore::Entry> others) {
@@ -160,8 +186,10 @@ bool SaveGame::WriteWith(std::vector<vx::KeyValueStore::Entry> others) {
     std::string text = RecordText();
     const bool changed = text != lastWritten_;
     if (changed) others.push_back({kKey, text});
+    others.insert(others.begin(), beside_.begin(), beside_.end());
     if (!store->SetMany(others)) return false;
     if (changed) lastWritten_ = std::move(text);
+    beside_.clear();
     return true;
 }
 
@@ -193,7 +221,10 @@ void SaveGame::FrameUpdate(float) {
     // scene reloads at the end of this frame and must find the store as they left it.
     if (vx::Application::reloadRequested()) return;
     std::string text = RecordText();
-    if (text != lastWritten_) Write(text);
+    if (text != lastWritten_)
+        Write(text);
+    else if (!beside_.empty())
+        WriteWith({});
 }
 
 void SaveGame::OnDestroy() {

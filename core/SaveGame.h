@@ -97,6 +97,14 @@ public:
     // last written (it is then remembered as written, so the end of the frame writes nothing more).
     // False when the store refused the write.
     bool WriteWith(std::vector<vx::KeyValueStore::Entry> others);
+    // Progress kept under a key of its own beside the record: its new value goes in the same store
+    // transaction as the next write of the record (the end of this frame, a WriteWith, a pause or a
+    // quit), so the two land together or not at all. A later value for the same key replaces it.
+    static void WriteBeside(const std::string& key, std::string value);
+    // The value waiting to be written beside the record under `key`, or null.
+    static const std::string* PendingBeside(const std::string& key);
+    // Drops what waits to be written beside the record (a reset deletes those keys).
+    static void ForgetBeside();
 
 protected:
     void Awake() override;
@@ -117,4 +125,5 @@ private:
     std::string lastWritten_;  // the record as last written, or as it stood when the game started
     std::string keptUnder_;    // where the stored record was kept aside at this start, if it was
     static bool dirty_;
+    static std::vector<vx::KeyValueStore::Entry> beside_;
 };

@@ -4,6 +4,7 @@
 #include "boxes/BoxOpen.h"
 #include "characters/InventoryManager.h"
 #include "characters/InventoryView.h"
+#include "characters/ProgressBadges.h"
 #include "characters/SkirmPanelManager.h"
 #include "characters/SkirmerCatalogue.h"
 #include "characters/SkirmerInfoClosed.h"
@@ -64,6 +65,7 @@ void BuildGameScene(vx::Scene& scene) {
         inv->SkirmersList.push_back({.skirmer = &definition});
     SaveGame* saver = scene.Create("SaveGame", game)->Add<SaveGame>();
     SkirmPanelManager* infoManager = scene.Create("SkirmPanelManager", game)->Add<SkirmPanelManager>();
+    auto* badges = scene.Create("ProgressBadges", game)->Add<ProgressBadges>();
     r.sfx = BuildSound(r).manager;
     AdsManager* ads = scene.Create("AdsManager", game)->Add<AdsManager>();
 
@@ -114,6 +116,12 @@ void BuildGameScene(vx::Scene& scene) {
     infoManager->upgradeCost_List = catalogue.upgradeCosts;
     infoManager->SetWidgets(skirmerInfo.widgets);
     OnClick(skirmerInfo.upgrade, [infoManager] { infoManager->UpgradeSkirmer(); });
+    // What points the player forward: the Inventory button's badge and count, the tiles' badges.
+    badges->inventory = inv;
+    badges->wallet = r.player;
+    badges->upgrade_badge = mainMenu.upgradeBadge;
+    badges->upgradeCount = mainMenu.upgradeCount;
+    badges->collection_count = mainMenu.collectionCount;
 
     // The save controller and its authored record: the first run's sound switches (both on) and one
     // entry for every skirmer, toggle and bonus button, the starter owned.

@@ -66,6 +66,20 @@ void UnlockedTile(vx::GameObject& root) {
 
     // 6: the frame, over everything.
     Picture(Fill(&root, "frame"), "tile_frame");
+
+    // 7: the badge shown while the skirmer can level up now, at the top right corner.
+    vx::GameObject* badge = slot->upgrade_badge =
+        Place(&root, "upgrade_badge", TopRight, {14, -14}, {64, 64});
+    Picture(badge, "btn_round_red");
+    Caption(Fill(badge, "mark", 0, 0, 0, 4), "\u25B2", kSmall, true);
+    badge->SetActive(false);
+
+    // 8: the "new" mark of a skirmer won since the collection was last opened, on the left edge below
+    // the level.
+    vx::GameObject* ribbon = slot->new_badge = Place(&root, "new_badge", TopLeft, {-10, 54}, {120, 48});
+    Picture(ribbon, "badge_new");
+    Translated(Fill(ribbon, "text", 6, 2, 22, 6), "badge_new", 24, true, kInk);
+    ribbon->SetActive(false);
 }
 
 void LockedTile(vx::GameObject& root) {

@@ -124,6 +124,18 @@ MainMenuScreen BuildMainMenu(const Refs& r) {
                                                .captionKey = "menu_inventory",
                                                .icon = "icon_inventory"});
     OpenPanelOnClick(r, inventory, "Inventory");
+    vx::GameObject* inventoryObj = inventory->gameObject();
+    // The collection's count in a capsule on the button's lower edge.
+    vx::GameObject* count = Place(inventoryObj, "collection", Bottom, {0, 30}, {190, 60});
+    Picture(count, "counter_bg");
+    Picture(Place(count, "icon", Left, {-2, 0}, {60, 60}), "icon_user");
+    made.collectionCount = Caption(Fill(count, "collection_count", 56, 2, 8, 4), "", kSmall, true, kSky);
+    // The badge: a red dot with the number at the top right corner, shown while it is not 0.
+    vx::GameObject* badge = made.upgradeBadge =
+        Place(inventoryObj, "upgrade_badge", TopRight, {22, -22}, {84, 84});
+    Picture(badge, "btn_round_red");
+    made.upgradeCount = Caption(Fill(badge, "count", 0, 0, 0, 6), "0", kBody, true);
+    badge->SetActive(false);
     return made;
 }
 

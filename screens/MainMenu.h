@@ -2,10 +2,12 @@
 // The main menu (the navigator's MainMenu entry, "Main_menu", showing at start): the logo, the featured
 // VexaBox turning in its rays, a row of the boxes bought with coins or gems, each with its price and an
 // info button for its odds, and the way to the shop and the collection. The boxes and their order come
-// from the box definitions (content/Boxes/boxes.json).
+// from the box definitions (content/Boxes/boxes.json). The collection's button carries its count and a
+// badge with the number of skirmers that can level up now.
 #include <vector>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "screens/Refs.h"
 
 class Box;
@@ -21,6 +23,11 @@ struct MainMenuScreen {
         const BoxScriptableObjects* definition = nullptr;
     };
     std::vector<BoxButton> boxes;  // the featured VexaBox first, then the others in the file's order
+    // On the Inventory button: the badge with the number of skirmers that can level up now, and the
+    // collection's count ("3/26"); ProgressBadges fills them.
+    vx::GameObject* upgradeBadge = nullptr;  // "upgrade_badge"
+    vx::Text* upgradeCount = nullptr;
+    vx::Text* collectionCount = nullptr;  // "collection_count"
 };
 
 MainMenuScreen BuildMainMenu(const Refs& r);

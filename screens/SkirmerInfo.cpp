@@ -1,8 +1,10 @@
 #include "screens/SkirmerInfo.h"
 
+#include "characters/LevelUpMoment.h"
 #include "characters/SkirmerInfoClosed.h"
 #include "characters/Skirmer_infoPanRefresher.h"
 #include "core/TextTranslator.h"
+#include "platform/ui/ParticleSystem.h"
 #include "screens/Kit.h"
 #include "screens/Screen.h"
 
@@ -65,6 +67,10 @@ SkirmerInfoScreen BuildSkirmerInfo(const Refs& r) {
                                ->gameObject()
                                ->Get<vx::Text>();
     w.Text_skirmerType = Field(body, "Text_skirmerType", TopLeft, {484, 236}, {440, 56}, kBody, false, kSoft);
+    // The ring of light a level-up spreads from the level, under it.
+    vx::GameObject* ring =
+        Place(body, "levelup_ring", TopLeft, {484 + 220 - 210, 320 + 55 - 210}, {420, 420});
+    vx::Image* ringPicture = Picture(ring, "ring_light", {1, 1, 1, 0});
     vx::GameObject* level = Place(body, "level", TopLeft, {484, 320}, {440, 110});
     Picture(level, "dropdown_item");
     // Its rich-text sizes (20 and 25) are drawn twice as large.
@@ -72,6 +78,23 @@ SkirmerInfoScreen BuildSkirmerInfo(const Refs& r) {
     levelText->rect().localScale = {2, 2, 1};
     Caption(levelText, "", 22, true);
     w.Text_powerLvl = levelText->Add<TextTranslator>();
+    // The sparks a level-up sends off the level.
+    vx::GameObject* sparkArea = Place(body, "levelup_sparks", TopLeft, {484 + 70, 320 + 25}, {300, 60});
+    auto* sparks = sparkArea->Add<vx::ParticleSystem>();
+    sparks->textureSheetSprites = {"particle_sparkle", "particle_star"};
+    sparks->emissionRate = 0;
+    sparks->maxParticles = 32;
+    sparks->lifetimeMin = 0.3f;
+    sparks->lifetimeMax = 0.45f;
+    sparks->sizeMin = 22;
+    sparks->sizeMax = 48;
+    sparks->velocityMin = {-460, -420};
+    sparks->velocityMax = {460, 240};
+    sparks->spinMin = -240;
+    sparks->spinMax = 240;
+    sparks->startColor = {1, 0.9f, 0.45f, 1};
+    sparks->fadeIn = 0.02f;
+    sparks->prewarm = false;
 
     // The power points towards the next level: the bar, its "Points/Need" and its caption are hidden
     // together (a skirmer still to win, or one at the highest level, has no progress to show).
@@ -119,6 +142,8 @@ SkirmerInfoScreen BuildSkirmerInfo(const Refs& r) {
     Picture(price, "counter_bg");
     Picture(Place(price, "icon", Left, {-4, 0}, {96, 96}), "icon_coin");
     w.Text_upgradePrice = Caption(Fill(price, "Text_upgradePrice", 88, 10, 16, 12), "", kButton, true);
+    w.Sprite_upgradeReady = "btn_green";
+    w.Sprite_upgradeNotReady = "btn_grey";
 
     // For a skirmer still to win: where it comes from.
     vx::GameObject* hint = w.PaPanel_unlockSkirmerFromBoxes =
@@ -128,6 +153,14 @@ SkirmerInfoScreen BuildSkirmerInfo(const Refs& r) {
     vx::GameObject* hintText = Fill(hint, "text", 148, 16, 28, 16);
     Translated(hintText, "info_locked_hint", kBody, true, kWhite, vx::HAlign::Left);
     hint->SetActive(false);
+
+    // The level-up moment plays over the level, the bar, the ring and the sparks.
+    auto* moment = panel->Add<LevelUpMoment>();
+    moment->level = level;
+    moment->bar = slider;
+    moment->ring = ringPicture;
+    moment->sparks = sparks;
+    w.LevelUp = moment;
     return made;
 }
 

@@ -32,6 +32,8 @@ SoundBank BuildSound(const Refs& r) {
     // The first start's switches: music and effects on.
     sfx->musicOff = false;
     sfx->soundsEffectOff = false;
+    // The level-up's flourish, over the upgrade sound.
+    sfx->LevelUpFlourish = source("LevelUpFlourish", "levelup_flourish.ogg");
     return {.manager = sfx};
 }
 

@@ -81,10 +81,12 @@ void SfxManager::CheckSFX() {
 
 void SfxManager::pauseSoundsEffects() {
     for (vx::AudioSource* source : effects()) SetVolumeOf(source, 0);
+    SetVolumeOf(LevelUpFlourish, 0);
 }
 
 void SfxManager::playSoundsEffects() {
     for (vx::AudioSource* source : effects()) SetVolumeOf(source, 1);
+    SetVolumeOf(LevelUpFlourish, 1);
 }
 
 void SfxManager::boxSFX() {

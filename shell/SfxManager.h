@@ -36,6 +36,10 @@ public:
     bool musicOff = false;
     bool soundsEffectOff = false;
 
+    // The level-up's own flourish, played over the upgrade sound. An effect like those above: the
+    // effects switch silences it with them.
+    vx::AudioSource* LevelUpFlourish = nullptr;
+
     void CheckSFX();
     void pauseSoundsEffects();
     void playSoundsEffects();

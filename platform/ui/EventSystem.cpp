@@ -129,6 +129,7 @@ GameObject* EventSystem::TapTargetAt(Vec2 at) const {
 
 void EventSystem::PointerDown(Vec2 at) {
     pointerHeld_ = true;
+    ++pressCount_;
     if (GameObject* old = pressed_.get()) SetPressedLook(old, false);
     if (ScrollRect* s = dragging_.get() ? Enabled<ScrollRect>(*dragging_.get()) : nullptr; s && s->dragging())
         s->EndDrag();

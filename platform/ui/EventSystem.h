@@ -9,6 +9,7 @@
 // A button that is not interactable (or sits in a group that is not) swallows the tap without a click.
 // A press that moves more than 20 units inside a ScrollRect becomes a drag of it, and clicks nothing.
 // A press anywhere but on the focused InputField ends its edit.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@ public:
     // only a front end that sees key releases sends (a script's key press is never held); a pause
     // releases everything.
     bool pointerHeld() const { return pointerHeld_; }
+    // How many presses have begun so far, so that one pressed and released within a frame is seen too.
+    uint64_t pressCount() const { return pressCount_; }
     void KeyHoldStart(const std::string& name);
     void KeyHoldEnd(const std::string& name);
     bool keyHeld(const std::string& name) const;
@@ -64,6 +67,7 @@ private:
     Vec2 pressAt_{};
     bool moved_ = false;
     bool pointerHeld_ = false;
+    uint64_t pressCount_ = 0;
     std::vector<std::string> heldKeys_;
 };
 

@@ -151,9 +151,9 @@ TEST(AuthoredScene, StartUpOrderIsTheBuildersOrder) {
     for (vx::GameObject* o : managers->children()) order.push_back(o->name());
     // The language table is loaded before anything is shown; the wallet exists before the game manager.
     // The inventory manager before the save controller, which reads its catalogue when it loads.
-    EXPECT_EQ(order,
-              (std::vector<std::string>{"GameMultiLang", "Player", "GameManager", "ViewManager",
-                                        "InventoryManager", "SaveGame", "SkirmPanelManager", "AdsManager"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"GameMultiLang", "Player", "GameManager", "ViewManager",
+                                               "InventoryManager", "SaveGame", "SkirmPanelManager",
+                                               "ProgressBadges", "AdsManager"}));
     auto top = game.engine.scene().root()->children();
     ASSERT_GE(top.size(), 3u);
     EXPECT_EQ(top[0]->name(), "Game");

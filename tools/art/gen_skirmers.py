@@ -1805,6 +1805,26 @@ def letter_strokes():
     ]
 
 
+def sprite_ring_light():
+    """The ring of light that spreads from a skirmer's level as it rises: a soft glowing band, white at its
+    middle and warm gold at its edges, clear in the centre."""
+    s = Svg(256, 256)
+    glow = s.rad(128, 128, 124, [(0, "#FFFFFF", 0), (0.58, "#FFE680", 0), (0.74, "#FFE680", 0.55),
+                                 (0.84, "#FFFFFF", 0.95), (0.93, GOLD, 0.45), (1, GOLD, 0)])
+    s.circle(128, 128, 124, fill=glow)
+    return s
+
+
+def sprite_badge_new():
+    """The "new" ribbon on a tile's corner: a yellow band with a notched tail; its word is a caption."""
+    s = Svg(240, 96)
+    band = [(10, 10), (226, 10), (206, 48), (226, 86), (10, 86)]
+    s.poly(band, fill=INK, stroke=INK, stroke_width=14, stroke_linejoin="round")
+    s.poly(band, fill=s.vgrad(10, 86, [(0, "#FFF27A"), (0.5, "#FFD21F"), (1, "#E89A00")]))
+    gloss_band(s, 18, 14, 180, 22, 10, strong=0.45, weak=0.05)
+    return s
+
+
 def sprite_badge_maxlevel():
     s = Svg(320, 160)
     # ribbon tails
@@ -2021,6 +2041,8 @@ def extra_sprites():
         "icon_powerpoint": sprite_icon_powerpoint,
         "icon_lock": sprite_icon_lock,
         "badge_maxlevel": sprite_badge_maxlevel,
+        "ring_light": sprite_ring_light,
+        "badge_new": sprite_badge_new,
         "tile_frame": sprite_tile_frame,
         "summary_tile": sprite_summary_tile,
     }

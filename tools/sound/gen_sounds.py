@@ -660,6 +660,26 @@ def fx_voice_placeholder():
     return fade(level_effect(out), 0.002, 0.03)
 
 
+def fx_levelup_flourish():
+    """The level-up's own flourish, over the level-up chord: an airy swish
+    rising into the chord's landing, then a twinkle of glassy bells climbing
+    D7 F#7 A7 D8 that rings out as the ring of light fades."""
+    n = ns(0.82)
+    rng = random.Random(1717)
+    noise = [rng.uniform(-1, 1) for _ in range(n)]
+    sweep_end = 0.3
+    swish = swept_filter(noise, "bandpass", lambda t: 1200.0 + 5200.0 * min(1.0, t / sweep_end) ** 1.6, 3.0)
+    env = [math.sin(math.pi * min(1.0, (i / SR) / (sweep_end + 0.06))) ** 2 if i < ns(sweep_end + 0.06) else 0.0
+           for i in range(n)]
+    x = [0.55 * a * e for a, e in zip(swish, env)]
+    for k, m in enumerate([86, 90, 93, 98]):
+        s = ns(0.28 + 0.055 * k)
+        bell = partials(midi_hz(m), n - s, [(1.0, 1.0, 0.16), (2.4, 0.35, 0.06), (5.1, 0.12, 0.03)], rng)
+        mix_into(x, bell, s, 0.42 - 0.05 * k)
+    x = one_pole_lp(x, 11000.0)
+    return fade(level_effect(x), 0.002, 0.08)
+
+
 EFFECTS = [
     ("click", fx_click),
     ("back", fx_back),
@@ -671,6 +691,7 @@ EFFECTS = [
     ("toast", fx_toast),
     ("result", fx_result),
     ("levelup", fx_levelup),
+    ("levelup_flourish", fx_levelup_flourish),
     ("voice_placeholder", fx_voice_placeholder),
     ("burst", fx_burst),
     ("tick", fx_tick),
