@@ -14,10 +14,10 @@ void SetVolumeOf(vx::AudioSource* source, float volume) {
 
 }  // namespace
 
-std::array<vx::AudioSource*, 14> SfxManager::effects() const {
+std::array<vx::AudioSource*, 15> SfxManager::effects() const {
     return {ButtonSound,      ButtonGoBack,    BoxSound,   CoinsSound,     GemsSound,
             PowerPointsSound, NewSkirmerSound, ToastSound, resulItemSound, UpgradeSkirmerSound,
-            SkirmerVoice,     BurstSound,      TickSound,  FlyInSound};
+            SkirmerVoice,     BurstSound,      TickSound,  FlyInSound,     LevelUpFlourish};
 }
 
 void SfxManager::PlaySlot(vx::AudioSource* SfxManager::*slot, const char* slotName) {
@@ -81,12 +81,10 @@ void SfxManager::CheckSFX() {
 
 void SfxManager::pauseSoundsEffects() {
     for (vx::AudioSource* source : effects()) SetVolumeOf(source, 0);
-    SetVolumeOf(LevelUpFlourish, 0);
 }
 
 void SfxManager::playSoundsEffects() {
     for (vx::AudioSource* source : effects()) SetVolumeOf(source, 1);
-    SetVolumeOf(LevelUpFlourish, 1);
 }
 
 void SfxManager::boxSFX() {

@@ -1,5 +1,5 @@
 #pragma once
-// The one sound manager: the background music, the fourteen effect sources, and the two switches.
+// The one sound manager: the background music, the fifteen effect sources, and the two switches.
 // Effects are silenced by volume 0 (they still play, unheard) and restored by volume 1; the music is
 // switched off by pausing it. While an advert covers the game the music holds where it is, and it carries
 // on after the advert unless it is switched off. The first live manager keeps the singleton; while it
@@ -32,13 +32,11 @@ public:
     vx::AudioSource* BurstSound = nullptr;
     vx::AudioSource* TickSound = nullptr;
     vx::AudioSource* FlyInSound = nullptr;
+    // The level-up's own flourish, played over the upgrade sound.
+    vx::AudioSource* LevelUpFlourish = nullptr;
 
     bool musicOff = false;
     bool soundsEffectOff = false;
-
-    // The level-up's own flourish, played over the upgrade sound. An effect like those above: the
-    // effects switch silences it with them.
-    vx::AudioSource* LevelUpFlourish = nullptr;
 
     void CheckSFX();
     void pauseSoundsEffects();
@@ -60,7 +58,7 @@ public:
     static void PlaySlot(vx::AudioSource* SfxManager::*slot, const char* slotName);
 
     // The effects group, ButtonSound to FlyInSound, in declaration order (unwired slots are null).
-    std::array<vx::AudioSource*, 14> effects() const;
+    std::array<vx::AudioSource*, 15> effects() const;
 
     // The record's musicOff and soundsEffectOff (given to the live manager on the save controller's
     // first frame).

@@ -143,7 +143,7 @@ TEST_F(SettingsTest, AToggleClickedTwiceComesBackToWhereItWas) {
     EXPECT_EQ(scene.sprite(1), "btn_on");
     EXPECT_EQ(scene.captions[1]->text, "On!");
     EXPECT_EQ(env.audio.PlayVolumes("ButtonSound"), (std::vector<float>{1, 0, 0}));
-    EXPECT_EQ(EffectVolumes(), std::vector<float>(14, 1.f));
+    EXPECT_EQ(EffectVolumes(), std::vector<float>(15, 1.f));
 }
 
 TEST_F(SettingsTest, ToggleNumbersOutsideTheListOrWithoutAToggleChangeNothing) {

@@ -45,10 +45,11 @@ inline void RunSeconds(vx::Engine& engine, double seconds) {
     RunFrames(engine, static_cast<int>(std::lround(seconds * 60.0)));
 }
 
-inline const char* const kSlotNames[15] = {
-    "BackgroundMusic",     "ButtonSound",      "ButtonGoBack",    "BoxSound",   "CoinsSound",
-    "GemsSound",           "PowerPointsSound", "NewSkirmerSound", "ToastSound", "resulItemSound",
-    "UpgradeSkirmerSound", "SkirmerVoice",     "BurstSound",      "TickSound",  "FlyInSound"};
+inline const char* const kSlotNames[16] = {
+    "BackgroundMusic", "ButtonSound",    "ButtonGoBack",        "BoxSound",
+    "CoinsSound",      "GemsSound",      "PowerPointsSound",    "NewSkirmerSound",
+    "ToastSound",      "resulItemSound", "UpgradeSkirmerSound", "SkirmerVoice",
+    "BurstSound",      "TickSound",      "FlyInSound",          "LevelUpFlourish"};
 
 // A sound manager on `parent` with every slot wired to a source of the slot's name.
 inline SfxManager* BuildSound(vx::Scene& s, vx::GameObject* parent, const std::string& name = "SfxManager") {
@@ -76,6 +77,7 @@ inline SfxManager* BuildSound(vx::Scene& s, vx::GameObject* parent, const std::s
     sfx->BurstSound = src["BurstSound"];
     sfx->TickSound = src["TickSound"];
     sfx->FlyInSound = src["FlyInSound"];
+    sfx->LevelUpFlourish = src["LevelUpFlourish"];
     return sfx;
 }
 
