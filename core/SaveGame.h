@@ -97,6 +97,9 @@ public:
     // last written (it is then remembered as written, so the end of the frame writes nothing more).
     // False when the store refused the write.
     bool WriteWith(std::vector<vx::KeyValueStore::Entry> others);
+    // A message for the toast of the next start (after the scene is built again): a translation key
+    // and its {0}. A record kept aside at that start is told instead.
+    static void TellAtNextStart(std::string key, std::string arg);
 
 protected:
     void Awake() override;
@@ -117,4 +120,5 @@ private:
     std::string lastWritten_;  // the record as last written, or as it stood when the game started
     std::string keptUnder_;    // where the stored record was kept aside at this start, if it was
     static bool dirty_;
+    static std::string nextStartKey_, nextStartArg_;
 };

@@ -1,6 +1,7 @@
 #include "screens/SettingsScreen.h"
 
 #include "core/LangDropDown.h"
+#include "core/ProgressTransfer.h"
 #include "core/TextTranslator.h"
 #include "platform/ui/InputField.h"
 #include "screens/Bonuses.h"
@@ -128,6 +129,26 @@ SettingsScreen BuildSettings(const Refs& r) {
                                      .icon = "icon_quit",
                                      .captionSize = kBody});
     // The windows these two open lie over everything, so they are built later and wired by the game scene.
+
+    // The progress to and from one file (see ProgressTransfer.h for the folders).
+    vx::Button* exportButton = MakeButton(content, {.name = "btn_export",
+                                                   .sprite = "btn_purple",
+                                                   .anchor = Top,
+                                                   .pos = {-225, 1060},
+                                                   .size = {420, 140},
+                                                   .captionKey = "settings_export",
+                                                   .icon = "icon_export",
+                                                   .captionSize = kBody});
+    OnClick(exportButton, [] { ProgressTransfer::ExportFromSettings(); });
+    vx::Button* importButton = MakeButton(content, {.name = "btn_import",
+                                                   .sprite = "btn_purple",
+                                                   .anchor = Top,
+                                                   .pos = {225, 1060},
+                                                   .size = {420, 140},
+                                                   .captionKey = "settings_import",
+                                                   .icon = "icon_import",
+                                                   .captionSize = kBody});
+    OnClick(importButton, [] { ProgressTransfer::ImportFromSettings(); });
 
     // The bonuses tab: the navigator's Bonuses entry.
     vx::GameObject* bonuses = Page(body, "Bonuses", "title_bonuses");
