@@ -52,7 +52,8 @@ std::string Stamp(std::time_t when) {
 fs::path FreeName(const std::string& base) {
     fs::path name = base;
     std::error_code ec;
-    for (int n = 2; fs::exists(fs::symlink_status(name, ec)) && n < 1000; ++n) name = base + "-" + std::to_string(n);
+    for (int n = 2; fs::exists(fs::symlink_status(name, ec)) && n < 1000; ++n)
+        name = base + "-" + std::to_string(n);
     return name;
 }
 
@@ -83,7 +84,8 @@ Checked Check(const fs::path& file) {
     for (auto& [key, stored] : read.rows) {
         if (key == SaveGame::kKey) {
             const std::string* text = std::get_if<std::string>(&stored.value);
-            if (!text || std::string_view(stored.kind) != "text" || !SaveRecordJson::Read(*text, save{}).readable) {
+            if (!text || std::string_view(stored.kind) != "text" ||
+                !SaveRecordJson::Read(*text, save{}).readable) {
                 out.message = file.string() + ": its progress record cannot be read";
                 out.toastKey = "import_no_record";
                 return out;
@@ -159,8 +161,7 @@ Result Import(vx::KeyValueStore& store, const fs::path& storeFile, const fs::pat
         return out;
     }
     if (!store.Keys().empty()) {
-        const fs::path aside =
-            FreeName(storeFile.string() + ".before-import-" + Stamp(std::time(nullptr)));
+        const fs::path aside = FreeName(storeFile.string() + ".before-import-" + Stamp(std::time(nullptr)));
         if (!vx::StoreFile::Export(storeFile, aside, why)) {
             out.message = "nothing imported: the progress there could not be kept aside (" + why + ")";
             out.toastKey = "import_failed";
@@ -169,7 +170,8 @@ Result Import(vx::KeyValueStore& store, const fs::path& storeFile, const fs::pat
         out.file = aside;
     }
     if (!store.ReplaceAll(checked.entries)) {
-        out.message = "the progress from " + source.string() + " could not be written (the store refused it)" +
+        out.message = "the progress from " + source.string() +
+                      " could not be written (the store refused it)" +
                       (out.file.empty() ? "" : "; the progress before it is kept in " + out.file.string());
         out.toastKey = "import_failed";
         return out;

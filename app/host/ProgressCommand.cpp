@@ -22,8 +22,9 @@ constexpr int kExitFolderHeld = 4;
 constexpr int kCloseWaitMs = 10'000;
 
 int Usage(std::string_view tool, std::FILE* err, const std::string& why) {
-    std::fprintf(err, "vexabox %.*s: %s\nusage: vexabox %.*s FILE [--data-dir DIR]\n", static_cast<int>(tool.size()),
-                 tool.data(), why.c_str(), static_cast<int>(tool.size()), tool.data());
+    std::fprintf(err, "vexabox %.*s: %s\nusage: vexabox %.*s FILE [--data-dir DIR]\n",
+                 static_cast<int>(tool.size()), tool.data(), why.c_str(), static_cast<int>(tool.size()),
+                 tool.data());
     return kExitRefused;
 }
 
@@ -34,8 +35,14 @@ int RunProgressCommand(std::string_view tool, const std::vector<std::string>& ar
     fs::path file;
     fs::path data;
     for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help") {
+            std::fprintf(out, "usage: vexabox %.*s FILE [--data-dir DIR]\n", static_cast<int>(tool.size()),
+                         tool.data());
+            return 0;
+        }
         if (args[i] == "--data-dir") {
-            if (i + 1 >= args.size() || args[i + 1].empty()) return Usage(tool, err, "--data-dir needs a folder");
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                return Usage(tool, err, "--data-dir needs a folder");
             data = args[++i];
         } else if (args[i].starts_with("--")) {
             return Usage(tool, err, "unknown option " + args[i]);
@@ -85,7 +92,8 @@ int RunProgressCommand(std::string_view tool, const std::vector<std::string>& ar
     const std::size_t lost = store->Close(kCloseWaitMs);
     if (!result.ok || lost > 0) {
         std::fprintf(err, "vexabox import: %s\n",
-                     result.ok ? "the imported progress could not be saved (see vexabox.log)" : result.message.c_str());
+                     result.ok ? "the imported progress could not be saved (see vexabox.log)"
+                               : result.message.c_str());
         return kExitRefused;
     }
     std::fprintf(out, "%s\n", result.message.c_str());

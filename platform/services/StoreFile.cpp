@@ -91,9 +91,9 @@ KeyValueStore::StoredValue ColumnValue(sqlite3_stmt* row, int column) {
         if (value >= INT_MIN && value <= INT_MAX) return {"integer", static_cast<int>(value)};
         return {"integer", std::to_string(value)};
     }
-    const auto* bytes =
-        static_cast<const char*>(type == SQLITE_FLOAT ? static_cast<const void*>(sqlite3_column_text(row, column))
-                                                      : sqlite3_column_blob(row, column));
+    const auto* bytes = static_cast<const char*>(
+        type == SQLITE_FLOAT ? static_cast<const void*>(sqlite3_column_text(row, column))
+                             : sqlite3_column_blob(row, column));
     const int size = sqlite3_column_bytes(row, column);
     std::string value =
         bytes != nullptr && size > 0 ? std::string(bytes, static_cast<std::size_t>(size)) : std::string();
@@ -135,7 +135,8 @@ bool Export(const fs::path& store, const fs::path& target, std::string& error) {
             rc = sqlite3_step(vacuum.st);
         }
         if (rc != SQLITE_DONE) {
-            error = store.string() + " could not be exported to " + part.string() + " (" + source.Message() + ")";
+            error =
+                store.string() + " could not be exported to " + part.string() + " (" + source.Message() + ")";
             fs::remove(part, ec);
             return false;
         }
@@ -184,12 +185,15 @@ ReadResult Read(const fs::path& file) {
     const std::uintmax_t size = fs::file_size(file, ec);
     if (ec) return fail(Problem::Unreadable, "cannot be read (" + ec.message() + ")");
     if (size == 0) return fail(Problem::Empty, "the file is empty");
-    if (size > kMaxFileBytes) return fail(Problem::TooLarge, "the file is too large to be the game's progress");
+    if (size > kMaxFileBytes)
+        return fail(Problem::TooLarge, "the file is too large to be the game's progress");
     if (::access(file.c_str(), R_OK) != 0) return fail(Problem::Unreadable, "cannot be read (no permission)");
-    if (!StartsAsDatabase(file)) return fail(Problem::NotSqlite, "not a progress file (not an SQLite database)");
+    if (!StartsAsDatabase(file))
+        return fail(Problem::NotSqlite, "not a progress file (not an SQLite database)");
 
     Db db;
-    int rc = sqlite3_open_v2(UnchangingUri(file).c_str(), &db.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    int rc =
+        sqlite3_open_v2(UnchangingUri(file).c_str(), &db.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) return fail(Problem::Unreadable, "cannot be opened (" + db.Message() + ")");
     sqlite3_extended_result_codes(db.db, 1);
     sqlite3_limit(db.db, SQLITE_LIMIT_LENGTH, SqliteStore::kMaxValueBytes);
@@ -213,14 +217,16 @@ ReadResult Read(const fs::path& file) {
                                                "; this one reads up to " + std::to_string(kFormat) + ")");
     }
     Statement rows;
-    if (sqlite3_prepare_v2(db.db, "SELECT key, value FROM kv ORDER BY key", -1, &rows.st, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db.db, "SELECT key, value FROM kv ORDER BY key", -1, &rows.st, nullptr) !=
+        SQLITE_OK) {
         return fail(Problem::Foreign, "a database of another program (it has no kv table)");
     }
     while ((rc = sqlite3_step(rows.st)) == SQLITE_ROW) {
         const auto* key = static_cast<const char*>(sqlite3_column_blob(rows.st, 0));
         const int keyBytes = sqlite3_column_bytes(rows.st, 0);
-        out.rows.emplace_back(key != nullptr && keyBytes > 0 ? std::string(key, static_cast<std::size_t>(keyBytes))
-                                                             : std::string(),
+        out.rows.emplace_back(key != nullptr && keyBytes > 0
+                                  ? std::string(key, static_cast<std::size_t>(keyBytes))
+                                  : std::string(),
                               ColumnValue(rows.st, 1));
     }
     if (rc != SQLITE_DONE) {

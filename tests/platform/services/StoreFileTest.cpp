@@ -91,7 +91,8 @@ TEST_F(StoreFileTest, ReadRefusesWhatIsNotTheGamesProgress) {
                  RawDb db(dir / "whole.db");
                  db.Exec("CREATE TABLE kv (key TEXT PRIMARY KEY, value) WITHOUT ROWID");
                  for (int i = 0; i < 200; ++i)
-                     db.Exec("INSERT INTO kv VALUES ('k" + std::to_string(i) + "', '" + std::string(500, 'x') + "')");
+                     db.Exec("INSERT INTO kv VALUES ('k" + std::to_string(i) + "', '" +
+                             std::string(500, 'x') + "')");
              }
              const std::string bytes = test::ReadFile(dir / "whole.db");
              test::WriteFile(file, bytes.substr(0, bytes.size() / 2));
@@ -141,7 +142,8 @@ TEST_F(StoreFileTest, ReplaceAllMakesTheEntriesTheWholeStoreInOneWrite) {
     EXPECT_FALSE(store->HasKey("kept.in.memory"));
     store.reset();
     RawDb raw(storeFile);
-    EXPECT_EQ(raw.Text("SELECT group_concat(key, ',') FROM (SELECT key FROM kv ORDER BY key)"), "Save,_language");
+    EXPECT_EQ(raw.Text("SELECT group_concat(key, ',') FROM (SELECT key FROM kv ORDER BY key)"),
+              "Save,_language");
 }
 
 }  // namespace
