@@ -14,12 +14,19 @@
 SaveGame* SaveGame::SSaveGame = nullptr;
 std::vector<vx::KeyValueStore::Entry> SaveGame::beside_;
 bool SaveGame::dirty_ = false;
+std::string SaveGame::nextStartKey_;
+std::string SaveGame::nextStartArg_;
 SavedProgress* SaveGame::collection = nullptr;
 SavedProgress* SaveGame::soundSwitches = nullptr;
 PanelNavigator* SaveGame::navigator = nullptr;
 
 void SaveGame::MarkDirty() {
     dirty_ = true;
+}
+
+void SaveGame::TellAtNextStart(std::string key, std::string arg) {
+    nextStartKey_ = std::move(key);
+    nextStartArg_ = std::move(arg);
 }
 
 void SaveGame::Awake() {
@@ -114,7 +121,12 @@ void SaveGame::Start() {
             gm->toast->Pop(unreadable ? "save_unreadable" : "save_repaired", {keptUnder_});
         else
             GameLogError("SaveGame: no toast to tell the player where the stored record is kept");
+    } else if (!nextStartKey_.empty()) {
+        if (GameManager* gm = GameManager::SGameManager; gm && gm->toast)
+            gm->toast->Pop(nextStartKey_, {nextStartArg_});
     }
+    nextStartKey_.clear();
+    nextStartArg_.clear();
     // What is in the store now (or, on a first run, what the game starts from): a later frame writes
     // only when the record differs from it.
     lastWritten_ = RecordText();

@@ -105,6 +105,9 @@ public:
     static const std::string* PendingBeside(const std::string& key);
     // Drops what waits to be written beside the record (a reset deletes those keys).
     static void ForgetBeside();
+    // A message for the toast of the next start (after the scene is built again): a translation key
+    // and its {0}. A record kept aside at that start is told instead.
+    static void TellAtNextStart(std::string key, std::string arg);
 
 protected:
     void Awake() override;
@@ -126,4 +129,5 @@ private:
     std::string keptUnder_;    // where the stored record was kept aside at this start, if it was
     static bool dirty_;
     static std::vector<vx::KeyValueStore::Entry> beside_;
+    static std::string nextStartKey_, nextStartArg_;
 };

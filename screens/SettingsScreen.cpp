@@ -1,6 +1,7 @@
 #include "screens/SettingsScreen.h"
 
 #include "core/LangDropDown.h"
+#include "core/ProgressTransfer.h"
 #include "core/TextTranslator.h"
 #include "platform/ui/InputField.h"
 #include "screens/Bonuses.h"
@@ -87,10 +88,10 @@ SettingsScreen BuildSettings(const Refs& r) {
     SetBackground(page, "bg_settings", "particle_bubble", 1.0f);
     vx::GameObject* content = Fill(page, "SettingsContent", 0, 200, 0, 0);
     ToggleRow(settings, content, 0, "Btn_music", "icon_music_on", "settings_music", 0);
-    ToggleRow(settings, content, 1, "Btn_soundEffects", "icon_sound_on", "settings_effects", 170);
-    ToggleRow(settings, content, 2, "Btn_language", "icon_language", "settings_language", 340);
+    ToggleRow(settings, content, 1, "Btn_soundEffects", "icon_sound_on", "settings_effects", 160);
+    ToggleRow(settings, content, 2, "Btn_language", "icon_language", "settings_language", 320);
 
-    vx::GameObject* langRow = Place(content, "row_language_pick", Top, {0, 520}, {880, 130});
+    vx::GameObject* langRow = Place(content, "row_language_pick", Top, {0, 490}, {880, 130});
     Translated(Place(langRow, "label", Left, {24, 0}, {360, 100}), "settings_language_pick", kBody, true,
                kSoft, vx::HAlign::Left);
     vx::GameObject* dropObj = Place(langRow, "LangDropDown", Right, {-24, 0}, {440, 110});
@@ -105,8 +106,8 @@ SettingsScreen BuildSettings(const Refs& r) {
     vx::Button* name = MakeButton(content, {.name = "btn_Login",
                                             .sprite = "btn_blue",
                                             .anchor = Top,
-                                            .pos = {0, 700},
-                                            .size = {640, 140},
+                                            .pos = {0, 640},
+                                            .size = {640, 130},
                                             .captionKey = "settings_name",
                                             .icon = "icon_user",
                                             .captionSize = kBody * 1.1f});
@@ -114,20 +115,40 @@ SettingsScreen BuildSettings(const Refs& r) {
     made.reset = MakeButton(content, {.name = "btn_reset",
                                       .sprite = "btn_red",
                                       .anchor = Top,
-                                      .pos = {-225, 880},
-                                      .size = {420, 140},
+                                      .pos = {-225, 790},
+                                      .size = {420, 130},
                                       .captionKey = "settings_reset",
                                       .icon = "icon_reset",
                                       .captionSize = kBody});
     made.quit = MakeButton(content, {.name = "btn_quit",
                                      .sprite = "btn_grey",
                                      .anchor = Top,
-                                     .pos = {225, 880},
-                                     .size = {420, 140},
+                                     .pos = {225, 790},
+                                     .size = {420, 130},
                                      .captionKey = "settings_quit",
                                      .icon = "icon_quit",
                                      .captionSize = kBody});
     // The windows these two open lie over everything, so they are built later and wired by the game scene.
+
+    // The progress to and from one file (see ProgressTransfer.h for the folders).
+    vx::Button* exportButton = MakeButton(content, {.name = "btn_export",
+                                                    .sprite = "btn_purple",
+                                                    .anchor = Top,
+                                                    .pos = {-225, 940},
+                                                    .size = {420, 130},
+                                                    .captionKey = "settings_export",
+                                                    .icon = "icon_export",
+                                                    .captionSize = kBody});
+    OnClick(exportButton, [] { ProgressTransfer::ExportFromSettings(); });
+    vx::Button* importButton = MakeButton(content, {.name = "btn_import",
+                                                    .sprite = "btn_purple",
+                                                    .anchor = Top,
+                                                    .pos = {225, 940},
+                                                    .size = {420, 130},
+                                                    .captionKey = "settings_import",
+                                                    .icon = "icon_import",
+                                                    .captionSize = kBody});
+    OnClick(importButton, [] { ProgressTransfer::ImportFromSettings(); });
 
     // The bonuses tab: the navigator's Bonuses entry.
     vx::GameObject* bonuses = Page(body, "Bonuses", "title_bonuses");

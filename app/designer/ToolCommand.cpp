@@ -8,6 +8,7 @@
 
 #include "app/designer/Simulate.h"
 #include "app/designer/Validate.h"
+#include "app/host/ProgressCommand.h"
 
 namespace vxapp {
 
@@ -26,9 +27,13 @@ std::filesystem::path ProgramContent(const char* argv0) {
 bool RunToolCommand(int argc, const char* const* argv, int& exitCode) {
     if (argc < 2 || !argv[1]) return false;
     const std::string_view tool = argv[1];
-    if (tool != "validate" && tool != "simulate") return false;
+    if (tool != "validate" && tool != "simulate" && tool != "export" && tool != "import") return false;
     std::vector<std::string> args;
     for (int i = 2; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+    if (tool == "export" || tool == "import") {
+        exitCode = RunProgressCommand(tool, args, stdout, stderr);
+        return true;
+    }
     const std::filesystem::path content = ProgramContent(argv[0]);
     exitCode = tool == "validate" ? Validate::Run(args, content, stdout, stderr)
                                   : Simulate::Run(args, content, stdout, stderr);

@@ -182,6 +182,7 @@ int RunApp(int argc, const char* const* argv) {
         }
     }
     vx::Services services{&log, store.get(), &random, &resources, &device, &analytics, &urls, options.debug};
+    services.dataFolder = data;
     vx::ScopedServices installed(services);
 
     vx::Engine engine(BuildGameScene);

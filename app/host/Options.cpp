@@ -171,7 +171,10 @@ std::string BuildUsage() {
     out +=
         "The designer tools (docs/balancing.md):\n"
         "  vexabox validate [--content-dir DIR]   check the content as the game does before it starts\n"
-        "  vexabox simulate BOX [options]         simulate openings of a box (simulate --help)\n";
+        "  vexabox simulate BOX [options]         simulate openings of a box (simulate --help)\n"
+        "The progress in one file (README, \"Moving progress to another device\"):\n"
+        "  vexabox export FILE [--data-dir DIR]   write the progress to FILE\n"
+        "  vexabox import FILE [--data-dir DIR]   make FILE the progress, the one there kept aside\n";
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/services/KeyValueStore.h"
 
+#include <set>
+
 namespace vx {
 
 KeyValueStore::~KeyValueStore() = default;
@@ -18,6 +20,15 @@ std::optional<KeyValueStore::StoredValue> KeyValueStore::GetStored(const std::st
         return StoredValue{"integer", number};
     }
     return StoredValue{"null", std::string()};
+}
+
+bool KeyValueStore::ReplaceAll(const std::vector<Entry>& entries) {
+    std::set<std::string> kept;
+    for (const Entry& e : entries) kept.insert(e.key);
+    for (const std::string& key : Keys()) {
+        if (kept.count(key) == 0) DeleteKey(key);
+    }
+    return SetMany(entries);
 }
 
 }  // namespace vx

@@ -68,6 +68,13 @@ public:
     // a store that holds only strings and ints.
     virtual std::optional<StoredValue> GetStored(const std::string& key) const;
 
+    // Every key the store holds, in no particular order (a store that cannot list them gives none).
+    virtual std::vector<std::string> Keys() const { return {}; }
+    // Makes `entries` the store's whole contents: every key they do not name is deleted, as one write
+    // where the store can (the file store and the memory store do); returns what SetMany returns. The
+    // default deletes what Keys() lists, then writes the batch.
+    virtual bool ReplaceAll(const std::vector<Entry>& entries);
+
     // True when the store has a file that may hold values it cannot read right now (another program
     // holds it, a disk fault): a key that reads as absent may be there after all, so nothing may be
     // started afresh over it. What is written meanwhile never reaches that file.

@@ -59,6 +59,26 @@ bool MemoryStore::SetMany(const std::vector<Entry>& entries) {
     return true;
 }
 
+std::vector<std::string> MemoryStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& [key, value] : values_) {
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+bool MemoryStore::ReplaceAll(const std::vector<Entry>& entries) {
+    if (RefuseWrite("replace", entries.empty() ? std::string() : entries.front().key)) {
+        return false;
+    }
+    values_.clear();
+    for (const Entry& e : entries) {
+        values_.insert_or_assign(e.key, e.value);
+    }
+    return true;
+}
+
 bool MemoryStore::RefuseWrite(const char* action, const std::string& key) const {
     if (!failWrites) {
         return false;

@@ -25,6 +25,8 @@ public:
     void SetInt(const std::string& key, int value) override;
     void DeleteKey(const std::string& key) override;
     bool SetMany(const std::vector<Entry>& entries) override;
+    std::vector<std::string> Keys() const override;
+    bool ReplaceAll(const std::vector<Entry>& entries) override;
 
     // The number of keys held.
     std::size_t size() const { return values_.size(); }

@@ -1,5 +1,6 @@
 #pragma once
 // In this header: Services, ScopedServices, TestServices.
+#include <filesystem>
 
 #include "platform/services/AdvertService.h"
 #include "platform/services/Analytics.h"
@@ -27,6 +28,8 @@ struct Services {
     bool debug = false;
     AdvertService* adverts = nullptr;
     Reachability* reachability = nullptr;
+    // The player's data folder (the store file "store.sqlite" is in it); empty when there is none.
+    std::filesystem::path dataFolder;
 };
 
 // The services of this process; every pointer is null until something installs them.

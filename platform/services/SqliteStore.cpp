@@ -15,6 +15,7 @@
 #include <ctime>
 #include <functional>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -878,6 +879,61 @@ bool SqliteStore::SetMany(const std::vector<Entry>& entries) {
         changes.push_back({e.key, e.value});
     }
     return Commit(changes);
+}
+
+std::vector<std::string> SqliteStore::Keys() const {
+    std::set<std::string> keys = Reading([&](Connection* c) {
+        std::set<std::string> found;
+        if (c == nullptr) {
+            return found;
+        }
+        sqlite3_stmt* list = nullptr;
+        if (sqlite3_prepare_v2(c->db, "SELECT key FROM kv", -1, &list, nullptr) != SQLITE_OK) {
+            log_.Error("store: cannot list the keys: " + c->Message());
+            sqlite3_finalize(list);
+            return found;
+        }
+        int rc = SQLITE_OK;
+        while ((rc = sqlite3_step(list)) == SQLITE_ROW) {
+            const auto* key = static_cast<const char*>(sqlite3_column_blob(list, 0));
+            const int bytes = sqlite3_column_bytes(list, 0);
+            found.insert(key != nullptr && bytes > 0 ? std::string(key, static_cast<std::size_t>(bytes))
+                                                     : std::string());
+        }
+        if (rc != SQLITE_DONE) {
+            log_.Error("store: cannot list every key: " + c->Message());
+        }
+        sqlite3_finalize(list);
+        return found;
+    });
+    {
+        std::lock_guard<std::mutex> state(stateMutex_);
+        for (const Stamped& s : pending_.Snapshot()) {
+            if (s.change.value) {
+                keys.insert(s.change.key);
+            } else {
+                keys.erase(s.change.key);
+            }
+        }
+    }
+    return {keys.begin(), keys.end()};
+}
+
+bool SqliteStore::ReplaceAll(const std::vector<Entry>& entries) {
+    std::set<std::string> named;
+    for (const Entry& e : entries) {
+        named.insert(e.key);
+    }
+    std::vector<Change> changes;
+    for (const std::string& key : Keys()) {
+        if (named.count(key) == 0) {
+            changes.push_back({key, std::nullopt});
+        }
+    }
+    for (const Entry& e : entries) {
+        changes.push_back({e.key, e.value});
+    }
+    return changes.empty() || Commit(changes);
 }
 
 bool SqliteStore::Commit(const std::vector<Change>& changes) {

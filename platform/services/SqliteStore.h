@@ -82,6 +82,10 @@ public:
     // The whole batch in one transaction, by the writer. True when it was taken (always, until Close
     // ran; afterwards it is saved at once, and true when it reached the file).
     bool SetMany(const std::vector<Entry>& entries) override;
+    // The file's keys and the kept changes' together.
+    std::vector<std::string> Keys() const override;
+    // One transaction, by the writer, as SetMany.
+    bool ReplaceAll(const std::vector<Entry>& entries) override;
     bool Unreadable() const override;
     StoreTrouble Trouble() const override;
     std::uint64_t LastWrite() const override;
