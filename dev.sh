@@ -2,11 +2,15 @@
 # Set-up and build in one step on a Debian machine:
 #   ./dev.sh play   install what is missing, build, and start the game (extra arguments go to the game)
 #   ./dev.sh test   install what is missing, build with warnings as errors, and run every test twice:
-#                   in build/ci and under AddressSanitizer + UndefinedBehaviorSanitizer in build/sanitize
+#                   in build/ci and under AddressSanitizer + UndefinedBehaviorSanitizer in build/sanitize,
+#                   then once more built for 32-bit ARM and run under emulation (as ./dev.sh cross armhf)
 #   ./dev.sh build  install what is missing and build the game only
 #   ./dev.sh bench  build and run the benchmarks: each figure beside its floor (docs/performance.md)
 #   ./dev.sh fuzz [SECONDS]   build the fuzz targets with clang (build/fuzz) and run each for SECONDS
 #                   (default 60) on four cores; exits 1 if any input crashed (see fuzz/run.sh)
+#   ./dev.sh cross armhf|arm64   build the game and its tests for 32- or 64-bit ARM with Debian's cross
+#                   compiler and ARM libraries (unpacked into build/sysroot-ARCH, not installed), warnings
+#                   as errors, in build/cross-ARCH, and run every test there under qemu-user
 #   ./dev.sh crashtest [N]    kill the real game N times (default 200) at random moments and check that
 #                   no committed progress is lost or damaged (see tools/crashtest)
 # play and build use build/release; test never touches it, so switching between them rebuilds nothing.
@@ -29,6 +33,32 @@ install_missing() {
         "${sudo[@]}" apt-get update -qq
         DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
     fi
+}
+
+# The ARM builds: Debian's cross compiler, the ARM libraries unpacked into build/sysroot-ARCH (this
+# machine's own packages are left as they are), and the kernel told to hand ARM programs to qemu-user,
+# so the tests that start the game as a child process run it emulated too.
+cross() {  # armhf|arm64
+    local arch=$1 triplet qemu
+    case "$arch" in
+        armhf) triplet=arm-linux-gnueabihf qemu=qemu-arm ;;
+        arm64) triplet=aarch64-linux-gnu qemu=qemu-aarch64 ;;
+        *) echo "usage: ./dev.sh cross armhf|arm64" >&2; exit 2 ;;
+    esac
+    local saved=("${PACKAGES[@]}")
+    PACKAGES=("g++-$triplet" mmdebstrap qemu-user qemu-user-binfmt)
+    install_missing
+    PACKAGES=("${saved[@]}")
+    tools/cross/sysroot.sh "$arch" "$PWD/build/sysroot-$arch"
+    local binfmt=/proc/sys/fs/binfmt_misc
+    if [ ! -e "$binfmt/$qemu" ]; then
+        local sudo=()
+        [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+        [ -e "$binfmt/register" ] || "${sudo[@]}" mount -t binfmt_misc binfmt_misc "$binfmt"
+        "${sudo[@]}" sh -c "cat /usr/lib/binfmt.d/$qemu.conf > $binfmt/register"
+    fi
+    build "cross-$arch"
+    ctest --preset "cross-$arch" -j "$JOBS"
 }
 
 build() {  # preset (each preset has its own folder and settings; see CMakePresets.json)
@@ -55,6 +85,11 @@ case "$cmd" in
         ctest --preset ci -j "$JOBS"
         build sanitize
         ctest --preset sanitize -j "$JOBS"
+        cross armhf
+        ;;
+    cross)
+        install_missing
+        cross "${1:-}"
         ;;
     fuzz)
         install_missing
@@ -75,7 +110,7 @@ case "$cmd" in
         JOBS=$JOBS exec tools/bench/bench.sh
         ;;
     *)
-        echo "usage: ./dev.sh play|test|build|fuzz [SECONDS]|crashtest [N]|bench" >&2
+        echo "usage: ./dev.sh play|test|build|cross armhf|arm64|fuzz [SECONDS]|crashtest [N]|bench" >&2
         exit 2
         ;;
 esac
