@@ -2,6 +2,37 @@
 
 #include <cmath>
 
+void SimHistogram::Wide::AddProduct(int64_t value, uint64_t times) {
+    // The magnitude's product in 32-bit pieces, then negated for a negative value.
+    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    const uint64_t a0 = magnitude & 0xffffffffu, a1 = magnitude >> 32;
+    const uint64_t b0 = times & 0xffffffffu, b1 = times >> 32;
+    const uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    const uint64_t middle = (p00 >> 32) + (p01 & 0xffffffffu) + (p10 & 0xffffffffu);
+    Wide product;
+    product.low = (middle << 32) | (p00 & 0xffffffffu);
+    product.high = p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
+    if (value < 0) {
+        product.low = ~product.low + 1;
+        product.high = ~product.high + (product.low == 0 ? 1 : 0);
+    }
+    *this += product;
+}
+
+SimHistogram::Wide& SimHistogram::Wide::operator+=(const Wide& other) {
+    const uint64_t sum = low + other.low;
+    high += other.high + (sum < low ? 1 : 0);
+    low = sum;
+    return *this;
+}
+
+double SimHistogram::Wide::ToDouble() const {
+    const auto lowSigned = static_cast<int64_t>(low);
+    // Within 64 bits (the high half only repeats the sign): one exact conversion.
+    if (high == (lowSigned < 0 ? ~uint64_t{0} : 0)) return static_cast<double>(lowSigned);
+    return static_cast<double>(static_cast<int64_t>(high)) * 0x1p64 + static_cast<double>(low);
+}
+
 void SimHistogram::Add(int64_t value, uint64_t times) {
     if (times == 0) return;
     if (value >= 0 && value < kDense) {
@@ -11,7 +42,7 @@ void SimHistogram::Add(int64_t value, uint64_t times) {
         sparse_[value] += times;
     }
     samples_ += times;
-    sum_ += static_cast<Wide>(value) * static_cast<Wide>(times);
+    sum_.AddProduct(value, times);
 }
 
 void SimHistogram::Merge(const SimHistogram& other) {
@@ -24,7 +55,7 @@ void SimHistogram::Merge(const SimHistogram& other) {
 
 double SimHistogram::Mean() const {
     if (samples_ == 0) return 0.0;
-    return static_cast<double>(sum_) / static_cast<double>(samples_);
+    return sum_.ToDouble() / static_cast<double>(samples_);
 }
 
 std::vector<std::pair<int64_t, uint64_t>> SimHistogram::Counts() const {

@@ -34,11 +34,21 @@ public:
     bool operator==(const SimHistogram& other) const;
 
 private:
-    __extension__ typedef __int128 Wide;
+    // A signed 128-bit integer in two's complement as two 64-bit halves: the compilers of 32-bit
+    // targets have no 128-bit type, and the sum must be exact on every one alike.
+    struct Wide {
+        uint64_t low = 0;
+        uint64_t high = 0;
+
+        void AddProduct(int64_t value, uint64_t times);
+        Wide& operator+=(const Wide& other);
+        double ToDouble() const;
+        bool operator==(const Wide&) const = default;
+    };
 
     std::vector<uint64_t> dense_;
     std::map<int64_t, uint64_t> sparse_;
     uint64_t samples_ = 0;
     // The exact sum, wide enough for any number of 32-bit values a run can make.
-    Wide sum_ = 0;
+    Wide sum_;
 };

@@ -7,7 +7,10 @@
 //
 // In this header: WaitSeconds, WaitUntil, NextFrame, Routine.
 #include <coroutine>
+#include <cstddef>
 #include <functional>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 namespace vx {
@@ -17,8 +20,26 @@ enum class WaitKind { None, Seconds, Until, NextFrame };
 struct WaitSeconds {
     float seconds = 0;
 };
-struct WaitUntil {
-    std::function<bool()> condition;
+// GCC 12 destroys the operand of a co_await twice, so the wait keeps its test in place, in an object
+// with nothing to destroy: the test must be a small lambda that captures pointers and numbers (the
+// constructor refuses any other at compile time), and is copied into the routine's promise as it waits.
+class WaitUntil {
+public:
+    template <class Test>
+    WaitUntil(Test test)
+        : call_([](const void* t) { return static_cast<bool>((*static_cast<const Test*>(t))()); }) {
+        static_assert(std::is_trivially_copyable_v<Test> && std::is_trivially_destructible_v<Test>,
+                      "capture pointers and numbers only: a wait's test must be safe to copy as bytes");
+        static_assert(sizeof(Test) <= kSize && alignof(Test) <= alignof(std::max_align_t),
+                      "a wait's test captures at most six pointers or numbers");
+        ::new (static_cast<void*>(storage_)) Test(test);
+    }
+    bool operator()() const { return call_(storage_); }
+
+private:
+    static constexpr std::size_t kSize = 48;
+    alignas(std::max_align_t) unsigned char storage_[kSize];
+    bool (*call_)(const void*);
 };
 struct NextFrame {};
 
@@ -47,9 +68,9 @@ public:
             seconds = w.seconds;
             return {};
         }
-        Awaiter await_transform(WaitUntil w) {
+        Awaiter await_transform(const WaitUntil& w) {
             wait = WaitKind::Until;
-            condition = std::move(w.condition);
+            condition = w;
             return {};
         }
         Awaiter await_transform(NextFrame) {

@@ -1,11 +1,14 @@
 #include "platform/services/UrlOpener.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -33,6 +36,28 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
         }
     }
     return true;
+}
+
+// Whether `program` names an executable file: as given when it holds a slash, else in a folder of
+// PATH (an empty entry is the current folder), as posix_spawnp searches.
+bool FindsProgram(const std::string& program) {
+    if (program.empty()) return false;
+    const auto runnable = [](const std::string& file) {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(file.c_str(), X_OK) == 0;
+    };
+    if (program.find('/') != std::string::npos) return runnable(program);
+    const char* path = std::getenv("PATH");
+    const std::string_view dirs = path != nullptr && *path != '\0' ? path : "/bin:/usr/bin";
+    std::size_t from = 0;
+    while (from <= dirs.size()) {
+        std::size_t to = dirs.find(':', from);
+        if (to == std::string_view::npos) to = dirs.size();
+        const std::string_view dir = dirs.substr(from, to - from);
+        if (runnable((dir.empty() ? std::string(".") : std::string(dir)) + "/" + program)) return true;
+        from = to + 1;
+    }
+    return false;
 }
 
 }  // namespace
@@ -70,6 +95,13 @@ bool SystemUrlOpener::Open(const std::string& url) {
     if (!IsOpenableUrl(url)) {
         log_.Error("url: refused to open " + QuoteForLog(url) +
                    " (only http and https links without spaces)");
+        return false;
+    }
+
+    // Looked up first: where starting the child is only a fork (as under an emulator), a program that
+    // is not there shows only later, as the child's exit status 127.
+    if (!FindsProgram(program_)) {
+        log_.Error("url: cannot start " + program_ + ": no such program");
         return false;
     }
 

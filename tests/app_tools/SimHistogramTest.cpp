@@ -2,6 +2,8 @@
 // exactly the same figures (what keeps a run's result independent of its number of threads).
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/designer/SimHistogram.h"
 
 TEST(SimHistogram, MeanAndNearestRankPercentilesAcrossTheFlatAndTheSideTable) {
@@ -59,4 +61,24 @@ TEST(SimHistogram, PiecesMergeToTheSameFiguresInAnyOrder) {
     EXPECT_EQ(cba, all);
     EXPECT_EQ(abc.Counts(), (std::vector<std::pair<int64_t, uint64_t>>{
                                 {-2, 1}, {0, 1}, {1, 1}, {3, 2}, {12, 5}, {4095, 1}, {9000, 1}}));
+}
+
+// The sum is exact past 64 bits on every target, 32-bit ones included, and a total that comes back
+// within range gives the mean exactly.
+TEST(SimHistogram, SumsPastSixtyFourBitsStayExact) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    SimHistogram h;
+    h.Add(kMax, 6);  // about 2^65.6
+    h.Add(kMin, 6);  // back down to -6
+    h.Add(6, 2);     // to +6
+    EXPECT_DOUBLE_EQ(h.Mean(), 6.0 / 14.0);
+
+    // Far past 64 bits the mean is still the value: (2^63 - 1) * 2^64 / 2^64 within a double's precision.
+    SimHistogram big;
+    big.Add(kMax, std::numeric_limits<uint64_t>::max());
+    EXPECT_DOUBLE_EQ(big.Mean(), static_cast<double>(kMax));
+    SimHistogram low;
+    low.Add(kMin, std::numeric_limits<uint64_t>::max());
+    EXPECT_DOUBLE_EQ(low.Mean(), static_cast<double>(kMin));
 }

@@ -146,6 +146,17 @@ struct StoreView {
     std::optional<std::string> record;  // the text under "Save"
 };
 
+bool HasTable(sqlite3* db, const char* name) {
+    sqlite3_stmt* stmt = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &stmt,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(stmt, 1, name, -1, SQLITE_STATIC) == SQLITE_OK)
+        found = sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+    return found;
+}
+
 // The store file as the next start would open it (SQLite replays its log first).
 StoreView OpenStore(const fs::path& file) {
     StoreView view;
@@ -179,6 +190,9 @@ StoreView OpenStore(const fs::path& file) {
                 if (key == "Save") view.record = text;
             }
         }
+    } else if (!HasTable(db, "kv")) {
+        // Killed after SQLite made the file but before the game made its table (a slow start): the
+        // next start makes it. Nothing is held; anything committed before shows up as lost keys.
     } else {
         view.integrity += std::string("; cannot read kv: ") + sqlite3_errmsg(db);
     }

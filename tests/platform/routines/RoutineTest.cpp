@@ -16,6 +16,7 @@ struct Timer : Component {
     Timer() {
         RegisterRoutine("IEWait", &Timer::IEWait);
         RegisterRoutine("IEUntil", &Timer::IEUntil);
+        RegisterRoutine("IEUntilAbove", &Timer::IEUntilAbove);
     }
     Routine IEWait(int seconds) {
         steps.push_back("begin");
@@ -28,6 +29,14 @@ struct Timer : Component {
         steps.push_back("waiting");
         co_await WaitUntil{[this] { return flag; }};
         steps.push_back("done");
+    }
+    // A test that carries more than a pointer or two (too much for a function object to hold in place).
+    double level = 0;
+    Routine IEUntilAbove(int from) {
+        const double low = from, high = from + 20.0, middle = (low + high) / 2;
+        co_await WaitUntil{
+            [this, low, middle, high] { return level > middle && level > low && level < high; }};
+        steps.push_back("above " + std::to_string(static_cast<int>(middle)));
     }
 };
 
@@ -64,6 +73,19 @@ TEST_F(RoutineTest, WaitUntilIsTestedOncePerFrame) {
     EXPECT_EQ(timer->steps.size(), 1u);
     timer->flag = true;
     EXPECT_EQ(FramesUntil(2), 1);
+}
+
+// The test and its captures live exactly as long as the wait: made once, never destroyed twice (some
+// compilers destroy the operand of co_await twice).
+TEST_F(RoutineTest, AWaitOnATestWithManyCapturesEndsWhenItHolds) {
+    ASSERT_TRUE(timer->StartCoroutine("IEUntilAbove", 10));
+    engine.Frame(1 / 60.f);
+    timer->level = 15;
+    engine.Frame(1 / 60.f);
+    EXPECT_EQ(timer->steps.size(), 0u);
+    timer->level = 25;
+    EXPECT_EQ(FramesUntil(1), 1);
+    EXPECT_EQ(timer->steps, std::vector<std::string>{"above 20"});
 }
 
 TEST_F(RoutineTest, UnknownNameAndInactiveObjectAreRefusedWithALogLine) {

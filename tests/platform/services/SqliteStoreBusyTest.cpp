@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "RawDb.h"
 #include "TempDir.h"
@@ -59,11 +60,14 @@ public:
         posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
         posix_spawn_file_actions_addclose(&actions, toChild[1]);
         posix_spawn_file_actions_addclose(&actions, fromChild[0]);
+        // The test's own environment is kept (an emulator that runs the test finds its libraries there).
         const std::string env = "VX_HOLD_STORE=" + file.string();
-        char* envp[] = {const_cast<char*>(env.c_str()), nullptr};
+        std::vector<char*> envp{const_cast<char*>(env.c_str())};
+        for (char** e = environ; *e != nullptr; ++e) envp.push_back(*e);
+        envp.push_back(nullptr);
         char self[] = "/proc/self/exe";
         char* argv[] = {self, nullptr};
-        EXPECT_EQ(posix_spawn(&pid_, self, &actions, nullptr, argv, envp), 0);
+        EXPECT_EQ(posix_spawn(&pid_, self, &actions, nullptr, argv, envp.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
         ::close(toChild[0]);
         ::close(fromChild[1]);

@@ -95,12 +95,19 @@ TEST(SystemUrlOpenerTest, FinishedChildrenAreReapedOnLaterCalls) {
     EXPECT_TRUE(ReapsWithin(opener, std::chrono::seconds(10)));
 }
 
+// Refused before any child starts, so it holds even where a failed start would show only later.
 TEST(SystemUrlOpenerTest, MissingProgramFailsAndIsLogged) {
-    CaptureLog log;
-    SystemUrlOpener opener(log, "vexabox-no-such-program-here");
-    EXPECT_FALSE(opener.Open("https://example.org"));
-    EXPECT_EQ(opener.Running(), 0u);
-    EXPECT_TRUE(log.Contains("cannot start vexabox-no-such-program-here"));
+    test::TempDir dir;
+    test::WriteFile(dir / "plain.txt", "not a program\n");
+    for (const std::string& program :
+         {std::string("vexabox-no-such-program-here"), (dir / "missing").string(),
+          (dir / "plain.txt").string(), dir.path().string()}) {
+        CaptureLog log;
+        SystemUrlOpener opener(log, program);
+        EXPECT_FALSE(opener.Open("https://example.org")) << program;
+        EXPECT_EQ(opener.Running(), 0u) << program;
+        EXPECT_TRUE(log.Contains("cannot start " + program)) << program;
+    }
 }
 
 TEST(SystemUrlOpenerTest, AProgramThatEndsWithAnErrorCountsAsALinkNotOpenedOnce) {
