@@ -13,6 +13,7 @@
 #include "core/Player.h"
 #include "core/SaveGame.h"
 #include "economy/AdsManager.h"
+#include "economy/TradeConfirm.h"
 #include "economy/shop.h"
 #include "screens/Adverts.h"
 #include "screens/Backdrop.h"
@@ -86,6 +87,7 @@ void BuildGameScene(vx::Scene& scene) {
     const BoxOpenView boxOpen = BuildBoxOpen(r);
     const SideMenuView sideMenu = BuildSideMenu(r);
     const ConfirmWindows windows = BuildWindows(r);
+    TradeConfirm* tradeConfirm = BuildTradeConfirm(r, shop.shop);
     const AdvertWaiting advertWaiting = BuildAdvertWaiting(r);
     const ToastView toast = BuildToast(r);
     const DebugView debug = BuildDebug(r);
@@ -217,6 +219,11 @@ void BuildGameScene(vx::Scene& scene) {
         mb->CloseIfOpen();
         quitWindow->SetActive(true);
     });
+
+    // The switch that makes the shop ask before a trade.
+    tradeConfirm->toggleImage = settings.confirmTradesImage;
+    tradeConfirm->toggleState = settings.confirmTradesState;
+    OnClick(settings.confirmTrades, [tradeConfirm] { tradeConfirm->Toggle(); });
 
     // Reset and quit on the settings page ask first.
     ShowOnClick(settings.reset, windows.reset);
