@@ -20,6 +20,8 @@
 // collection has built its lists: the closed box again, with the entries already revealed in the
 // summary and the rest still to come.
 //
+// An opening that reaches its summary goes into the history of openings (OpeningHistory).
+//
 // The music plays at 0.3 while a box is open. Every fifteenth close (VexaBoxes included, counted since
 // the last interstitial) asks the advert manager for an interstitial when the device is online.
 #include <cstdint>
@@ -178,4 +180,5 @@ private:
     // Taps and a skip that came before PaidOnDisk(); the hold routine takes them once it is.
     int heldSteps_ = 0;
     bool heldSkip_ = false;
+    bool historyDue_ = false;  // the summary was reached: the next write adds the opening to the history
 };

@@ -31,9 +31,10 @@ void GameManager::RefreshGameValue() {
 }
 
 void GameManager::ResetGame() {
-    if (vx::KeyValueStore* store = vx::Svc().store)
+    if (vx::KeyValueStore* store = vx::Svc().store) {
         store->DeleteKey("Save");
-    else
+        for (const std::string& key : resetKeys) store->DeleteKey(key);
+    } else
         GameLogError("GameManager: no store; the save record could not be deleted");
     vx::Application::LoadScene(0);
 }
