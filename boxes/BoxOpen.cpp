@@ -458,9 +458,9 @@ void BoxOpen::PersistOpening() {
     if (historyDue_) {
         historyDue_ = false;
         if (OpeningHistory* history = OpeningHistory::SOpeningHistory; history && box && box->scbox)
-            entries.push_back({OpeningHistory::kKey,
-                               history->Record({box->scbox->name, static_cast<long long>(std::time(nullptr)),
-                                                reveals_})});
+            entries.push_back(
+                {OpeningHistory::kKey,
+                 history->Record({box->scbox->name, static_cast<long long>(std::time(nullptr)), reveals_})});
     }
     vx::KeyValueStore* store = vx::Svc().store;
     if (!store) return;

@@ -64,7 +64,8 @@ std::string OpeningHistory::ToJson(const std::vector<Entry>& entries) {
     for (const Entry& e : entries) {
         Json drops = Json::array();
         for (const BoxReveal::Reveal& r : e.drops)
-            drops.push_back({{"kind", BoxRoll::DropName(r.shown)}, {"amount", r.amount}, {"skirmer", r.skirmer}});
+            drops.push_back(
+                {{"kind", BoxRoll::DropName(r.shown)}, {"amount", r.amount}, {"skirmer", r.skirmer}});
         list.push_back({{"box", e.box}, {"when", e.when}, {"drops", drops}});
     }
     return list.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -206,7 +207,8 @@ void OpeningHistory::Awake() {
 
 void OpeningHistory::Start() {
     if (keptUnder_.empty()) return;
-    if (GameManager* gm = GameManager::SGameManager; gm && gm->toast) gm->toast->Pop("history_unreadable", {keptUnder_});
+    if (GameManager* gm = GameManager::SGameManager; gm && gm->toast)
+        gm->toast->Pop("history_unreadable", {keptUnder_});
 }
 
 void OpeningHistory::OnDestroy() {

@@ -26,11 +26,11 @@ public:
     static constexpr const char* kKey = "ConfirmTrades";
 
     ::shop* exchange = nullptr;
-    vx::GameObject* window = nullptr;    // the dimmed holder, switched on to ask
-    WindowAnimation* frame = nullptr;    // its zooming frame; Exit() closes it
-    vx::Text* giveAmount = nullptr;      // what the trade takes
+    vx::GameObject* window = nullptr;  // the dimmed holder, switched on to ask
+    WindowAnimation* frame = nullptr;  // its zooming frame; Exit() closes it
+    vx::Text* giveAmount = nullptr;    // what the trade takes
     vx::Image* giveIcon = nullptr;
-    vx::Text* getAmount = nullptr;       // what it pays
+    vx::Text* getAmount = nullptr;  // what it pays
     vx::Image* getIcon = nullptr;
     // The settings toggle: its picture (btn_on / btn_off) and its state caption ("on" / "off").
     vx::Image* toggleImage = nullptr;

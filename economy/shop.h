@@ -29,7 +29,7 @@ class TradeConfirm;
 class shop : public vx::Component, public SavedProgress {
 public:
     std::vector<vx::GameObject*> btnBonus;  // each carries a btn_bonusShop
-    TradeConfirm* confirm = nullptr;         // asks before a trade; none: every trade goes at one tap
+    TradeConfirm* confirm = nullptr;        // asks before a trade; none: every trade goes at one tap
     // The save record's btnBonusShop_Data: entry i is the claimed flag of btnBonus[i] (the save controller
     // is wired to this exchange as SaveGame::shop).
     void FromRecord(save& record) override;

@@ -36,8 +36,8 @@ void Row(vx::GameObject& root, float height, const vx::Color& plate, const char*
     vx::Text* title = Caption(Place(&root, "title", TopLeft, {28, 14}, {kRowW - 56, 56}), "", kBody, true,
                               kWhite, vx::HAlign::Left);
     title->shrinkToFit = true;
-    vx::Text* line = Caption(Place(&root, second, TopLeft, {28, 72}, {kRowW - 56, height - 86}), "", secondSize,
-                             false, kSoft, vx::HAlign::Left);
+    vx::Text* line = Caption(Place(&root, second, TopLeft, {28, 72}, {kRowW - 56, height - 86}), "",
+                             secondSize, false, kSoft, vx::HAlign::Left);
     line->shrinkToFit = true;
     line->vAlign = vx::VAlign::Top;
 }
@@ -81,8 +81,8 @@ OpeningHistory* BuildHistory(const Refs& r) {
 
     vx::GameObject* empty = Place(window, "history_empty", Center, {0, 0}, {800, 400});
     Picture(Place(empty, "glyph", Top, {0, 0}, {180, 180}), "icon_history", {1, 1, 1, 0.6f});
-    auto* emptyText = Translated(Place(empty, "text", Bottom, {0, 0}, {800, 200}), "history_empty", kBody, false,
-                                 kSoft);
+    auto* emptyText =
+        Translated(Place(empty, "text", Bottom, {0, 0}, {800, 200}), "history_empty", kBody, false, kSoft);
     emptyText->gameObject()->Get<vx::Text>()->shrinkToFit = false;
     history->empty = empty;
 

@@ -1,8 +1,8 @@
 #pragma once
 // The main menu (the navigator's MainMenu entry, "Main_menu", showing at start): the logo, the featured
 // VexaBox turning in its rays, a row of the boxes bought with coins or gems, each with its price and an
-// info button for its odds, the way to the shop and the collection, and the history of openings. The boxes and their order come
-// from the box definitions (content/Boxes/boxes.json).
+// info button for its odds, the way to the shop and the collection, and the history of openings. The boxes
+// and their order come from the box definitions (content/Boxes/boxes.json).
 #include <vector>
 
 #include "platform/ui/Button.h"
@@ -20,7 +20,7 @@ struct MainMenuScreen {
         vx::Button* odds = nullptr;  // "odds_<name>": opens the box's odds card
         const BoxScriptableObjects* definition = nullptr;
     };
-    std::vector<BoxButton> boxes;  // the featured VexaBox first, then the others in the file's order
+    std::vector<BoxButton> boxes;   // the featured VexaBox first, then the others in the file's order
     vx::Button* history = nullptr;  // "btn_history": opens the history of openings
 };
 

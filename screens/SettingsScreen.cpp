@@ -102,7 +102,8 @@ SettingsScreen BuildSettings(const Refs& r) {
     ToggleRow(settings, content, 1, "Btn_soundEffects", "icon_sound_on", "settings_effects", 150);
     ToggleRow(settings, content, 2, "Btn_language", "icon_language", "settings_language", 300);
     // Asking before a shop trade is a switch of its own, outside the save record's toggles.
-    const RowParts confirm = SwitchRow(content, "Btn_confirmTrades", "icon_shop", "settings_confirm_trades", 450);
+    const RowParts confirm =
+        SwitchRow(content, "Btn_confirmTrades", "icon_shop", "settings_confirm_trades", 450);
     made.confirmTrades = confirm.toggle->Add<vx::Button>();
     made.confirmTradesImage = confirm.toggle->Get<vx::Image>();
     made.confirmTradesState = confirm.state;

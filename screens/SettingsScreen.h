@@ -1,7 +1,7 @@
 #pragma once
 // The settings screen (the navigator's SettingsPanel entry, "Settings") with its two tabs: the settings
-// page (music, effects and language toggles, the switch that asks before a shop trade, the language selector, the player's name, reset and quit)
-// and the bonuses page (the navigator's Bonuses entry).
+// page (music, effects and language toggles, the switch that asks before a shop trade, the language selector,
+// the player's name, reset and quit) and the bonuses page (the navigator's Bonuses entry).
 #include <vector>
 
 #include "platform/ui/Button.h"

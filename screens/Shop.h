@@ -1,7 +1,8 @@
 #pragma once
 // The shop (the navigator's Shop entry, "Shop"): the exchange offers of content/Shop/offers.json, coins
 // first, then gems, each a card button "offer_<name>" showing what it gives and what it costs (a trade
-// button runs shop::Offer, which may ask first, a video offer shop::ADSExchanger), and a line on how the shop works.
+// button runs shop::Offer, which may ask first, a video offer shop::ADSExchanger), and a line on how the shop
+// works.
 #include "screens/Refs.h"
 
 class shop;
