@@ -1,6 +1,7 @@
 #include "boxes/BoxOpen.h"
 
 #include <algorithm>
+#include <ctime>
 #include <utility>
 
 #include "boxes/Box.h"
@@ -12,6 +13,7 @@
 #include "boxes/DropKinds.h"
 #include "boxes/OpeningFeel.h"
 #include "boxes/RevealPopIn.h"
+#include "boxes/OpeningHistory.h"
 #include "boxes/coinDropOBJ.h"
 #include "boxes/gemDropObj.h"
 #include "boxes/newSkirmerDropObj.h"
@@ -228,6 +230,7 @@ void BoxOpen::DropInBox() {
         if (num >= 0 && static_cast<size_t>(num) < list.size()) RevealEntry(list[static_cast<size_t>(num)]);
     } else if (num == S) {
         ShowSummary();
+        historyDue_ = true;  // every entry is credited: the opening goes into the history once
     } else if (num == S + 1) {
         CloseBox();
     }
@@ -565,16 +568,27 @@ std::string BoxOpen::OpeningRecordText() const {
 // step that gave it can never leave one of them behind the other. An empty value means no opening.
 void BoxOpen::PersistOpening() {
     if (persistHeld_) return;
+    std::vector<vx::KeyValueStore::Entry> entries;
+    // The history takes the opening in the write that keeps its summary step, so a resumed opening
+    // that had reached its summary is never recorded twice.
+    if (historyDue_) {
+        historyDue_ = false;
+        if (OpeningHistory* history = OpeningHistory::SOpeningHistory; history && box && box->scbox)
+            entries.push_back(
+                {OpeningHistory::kKey,
+                 history->Record({box->scbox->name, static_cast<long long>(std::time(nullptr)), reveals_})});
+    }
     vx::KeyValueStore* store = vx::Svc().store;
     if (!store) return;
     const std::string text = OpeningRecordText();
     if (text.empty() && store->GetString(BoxOpeningRecord::kKey).empty()) return;
+    entries.insert(entries.begin(), {BoxOpeningRecord::kKey, text});
     // The save controller adds its record when it changed and remembers it as written, so the end of
     // the frame does not write the same text again.
     if (SaveGame* save = SaveGame::SSaveGame)
-        save->WriteWith({{BoxOpeningRecord::kKey, text}});
+        save->WriteWith(std::move(entries));
     else
-        store->SetMany({{BoxOpeningRecord::kKey, text}});
+        store->SetMany(entries);
 }
 
 bool BoxOpen::ResumeFromStore() {

@@ -24,6 +24,8 @@
 // gems flying to a rolling wallet, a new skirmer's build) follows what each step has already credited
 // and stored; every step, Skip and the close end it first, so it never holds a tap back.
 //
+// An opening that reaches its summary goes into the history of openings (OpeningHistory).
+//
 // The music plays at 0.3 while a box is open. Every fifteenth close (VexaBoxes included, counted since
 // the last interstitial) asks the advert manager for an interstitial when the device is online.
 #include <cstdint>
@@ -195,4 +197,5 @@ private:
     int heldSteps_ = 0;
     bool heldSkip_ = false;
     bool special_ = false;
+    bool historyDue_ = false;  // the summary was reached: the next write adds the opening to the history
 };

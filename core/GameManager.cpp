@@ -33,11 +33,12 @@ void GameManager::RefreshGameValue() {
 
 void GameManager::ResetGame() {
     SaveGame::ForgetBeside();
-    if (vx::KeyValueStore* store = vx::Svc().store)
-        for (const char* key : storekeys::kClearedByReset) {
+    if (vx::KeyValueStore* store = vx::Svc().store) {
+        for (const char* key : storekeys::kClearedByReset)
             if (key == std::string_view(storekeys::kSave) || store->HasKey(key)) store->DeleteKey(key);
-        }
-    else
+        for (const std::string& key : resetKeys)
+            if (store->HasKey(key)) store->DeleteKey(key);
+    } else
         GameLogError("GameManager: no store; the save record could not be deleted");
     vx::Application::LoadScene(0);
 }

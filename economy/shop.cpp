@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "core/SaveGame.h"
 #include "economy/AdsManager.h"
+#include "economy/TradeConfirm.h"
 #include "economy/btn_bonusShop.h"
 #include "shell/SfxManager.h"
 
@@ -36,6 +37,19 @@ bool Fits(int balance, int amount) {
 void shop::Start() {
     if (GameManager* gm = GameManager::SGameManager) player = gm->player;
     if (!player) GameLogError("shop: no wallet (the game manager has no player); trades do nothing");
+}
+
+void shop::Offer(const shopElement_Scriptableobj& item) {
+    if (confirm)
+        confirm->Ask(item);
+    else
+        Exchanger(item);
+}
+
+bool shop::CanTrade(const shopElement_Scriptableobj& item) const {
+    if (!player) return false;
+    if (item.costType == cost_Type::coin) return player->gems >= item.give && Fits(player->coins, item.get);
+    return player->coins >= item.give && Fits(player->gems, item.get);
 }
 
 void shop::Exchanger(const shopElement_Scriptableobj& item) {

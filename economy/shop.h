@@ -10,6 +10,9 @@
 // whose payment would not fit in the wallet (beyond 2147483647) is refused with "wallet_full", so
 // nothing is ever taken without being paid in full. The top bar is redrawn in every case.
 //
+// Offer(item), a trade offer's tap: asks first through the trade confirmation when one is wired and
+// its switch is on (TradeConfirm), else trades at once with Exchanger.
+//
 // ADSExchanger(item), a video offer: starts a connection check, plays ButtonSound, and when the last
 // completed check said the internet works, asks the advert manager for a rewarded video paying `get`
 // coins ("CoinADS") or gems ("GemADS"); otherwise pops "internet_not_working". Nothing is charged.
@@ -21,16 +24,21 @@
 #include "platform/scene/GameObject.h"
 
 class Player;
+class TradeConfirm;
 
 class shop : public vx::Component, public SavedProgress {
 public:
     std::vector<vx::GameObject*> btnBonus;  // each carries a btn_bonusShop
+    TradeConfirm* confirm = nullptr;        // asks before a trade; none: every trade goes at one tap
     // The save record's btnBonusShop_Data: entry i is the claimed flag of btnBonus[i] (the save controller
     // is wired to this exchange as SaveGame::shop).
     void FromRecord(save& record) override;
     void ToRecord(save& record) const override;
 
+    void Offer(const shopElement_Scriptableobj& item);
     void Exchanger(const shopElement_Scriptableobj& item);
+    // True when the wallet holds the price of `item` and its payment fits.
+    bool CanTrade(const shopElement_Scriptableobj& item) const;
     void ADSExchanger(const shopElement_Scriptableobj& item);
 
     // The price and the amount of the offer last tapped.

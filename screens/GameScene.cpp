@@ -2,6 +2,7 @@
 
 #include "boxes/BoxOddsCard.h"
 #include "boxes/BoxOpen.h"
+#include "boxes/OpeningHistory.h"
 #include "characters/InventoryManager.h"
 #include "characters/InventoryView.h"
 #include "characters/ProgressBadges.h"
@@ -14,11 +15,13 @@
 #include "core/Player.h"
 #include "core/SaveGame.h"
 #include "economy/AdsManager.h"
+#include "economy/TradeConfirm.h"
 #include "economy/shop.h"
 #include "screens/Adverts.h"
 #include "screens/Backdrop.h"
 #include "screens/BoxOpenScreen.h"
 #include "screens/Debug.h"
+#include "screens/History.h"
 #include "screens/Inventory.h"
 #include "screens/Kit.h"
 #include "screens/LoginScreen.h"
@@ -88,6 +91,8 @@ void BuildGameScene(vx::Scene& scene) {
     const BoxOpenView boxOpen = BuildBoxOpen(r);
     const SideMenuView sideMenu = BuildSideMenu(r);
     const ConfirmWindows windows = BuildWindows(r);
+    TradeConfirm* tradeConfirm = BuildTradeConfirm(r, shop.shop);
+    OpeningHistory* history = BuildHistory(r);
     const AdvertWaiting advertWaiting = BuildAdvertWaiting(r);
     const ToastView toast = BuildToast(r);
     const DebugView debug = BuildDebug(r);
@@ -225,6 +230,15 @@ void BuildGameScene(vx::Scene& scene) {
         mb->CloseIfOpen();
         quitWindow->SetActive(true);
     });
+
+    // The history of openings opens from the main menu; a reset forgets it with the save record.
+    OnClick(mainMenu.history, [history] { history->Show(); });
+    r.gameManager->resetKeys.push_back(OpeningHistory::kKey);
+
+    // The switch that makes the shop ask before a trade.
+    tradeConfirm->toggleImage = settings.confirmTradesImage;
+    tradeConfirm->toggleState = settings.confirmTradesState;
+    OnClick(settings.confirmTrades, [tradeConfirm] { tradeConfirm->Toggle(); });
 
     // Reset and quit on the settings page ask first.
     ShowOnClick(settings.reset, windows.reset);

@@ -58,6 +58,17 @@ MainMenuScreen::BoxButton PaidBox(vx::GameObject* row, const BoxScriptableObject
     return made;
 }
 
+// The round button beside the logo that opens the history of openings (wired by the game scene).
+vx::Button* HistoryButton(vx::GameObject* panel) {
+    vx::Button* b = MakeButton(panel, {.name = "btn_history",
+                                       .sprite = "btn_round_blue",
+                                       .anchor = TopLeft,
+                                       .pos = {40, 290},
+                                       .size = {130, 130},
+                                       .icon = "icon_history"});
+    return b;
+}
+
 }  // namespace
 
 MainMenuScreen BuildMainMenu(const Refs& r) {
@@ -136,6 +147,7 @@ MainMenuScreen BuildMainMenu(const Refs& r) {
     Picture(badge, "btn_round_red");
     made.upgradeCount = Caption(Fill(badge, "count", 0, 0, 0, 6), "0", kBody, true);
     badge->SetActive(false);
+    made.history = HistoryButton(panel);
     return made;
 }
 

@@ -25,9 +25,14 @@ vx::GameObject* Page(vx::GameObject* body, const std::string& name, const std::s
     return page;
 }
 
-void ToggleRow(Settings* settings, vx::GameObject* content, int index, const std::string& name,
-               const std::string& icon, const std::string& labelKey, float y) {
-    vx::GameObject* row = Place(content, std::string("row_") + name, Top, {0, y}, {880, 150});
+// A settings row: its icon in a disc, its label, and the toggle at the right with its state caption.
+struct RowParts {
+    vx::GameObject* toggle = nullptr;
+    TextTranslator* state = nullptr;
+};
+RowParts SwitchRow(vx::GameObject* content, const std::string& name, const std::string& icon,
+                   const std::string& labelKey, float y) {
+    vx::GameObject* row = Place(content, std::string("row_") + name, Top, {0, y}, {880, 140});
     Picture(row, "white_panel", {1, 1, 1, 0.06f});
     vx::GameObject* disc = Place(row, "icon_disc", Left, {24, 0}, {110, 110});
     Picture(disc, "btn_round_blue");
@@ -37,12 +42,19 @@ void ToggleRow(Settings* settings, vx::GameObject* content, int index, const std
 
     vx::GameObject* toggle = Place(row, name, Right, {-24, 0}, {220, 110});
     Picture(toggle, "btn_on", kWhite, true);
+    vx::GameObject* caption = Place(row, "state", Right, {-262, 0}, {120, 80});
+    return {toggle, Translated(caption, "", kBody, true, kSky, vx::HAlign::Right)};
+}
+
+void ToggleRow(Settings* settings, vx::GameObject* content, int index, const std::string& name,
+               const std::string& icon, const std::string& labelKey, float y) {
+    const RowParts parts = SwitchRow(content, name, icon, labelKey, y);
+    vx::GameObject* toggle = parts.toggle;
     auto* button = toggle->Add<vx::Button>();
     auto* state = toggle->Add<btnSettings>();
     state->on = true;
     state->btn_name = name;
-    vx::GameObject* caption = Place(row, "state", Right, {-262, 0}, {120, 80});
-    state->btn_text = Translated(caption, "", kBody, true, kSky, vx::HAlign::Right);  // btnSettings writes it
+    state->btn_text = parts.state;  // btnSettings writes it
     OnClick(button, [settings, index] { settings->get_btn(index); });
     settings->settingsBtn.push_back(toggle);
 }
@@ -88,10 +100,16 @@ SettingsScreen BuildSettings(const Refs& r) {
     SetBackground(page, "bg_settings", "particle_bubble", 1.0f);
     vx::GameObject* content = Fill(page, "SettingsContent", 0, 200, 0, 0);
     ToggleRow(settings, content, 0, "Btn_music", "icon_music_on", "settings_music", 0);
-    ToggleRow(settings, content, 1, "Btn_soundEffects", "icon_sound_on", "settings_effects", 160);
-    ToggleRow(settings, content, 2, "Btn_language", "icon_language", "settings_language", 320);
+    ToggleRow(settings, content, 1, "Btn_soundEffects", "icon_sound_on", "settings_effects", 150);
+    ToggleRow(settings, content, 2, "Btn_language", "icon_language", "settings_language", 300);
+    // Asking before a shop trade is a switch of its own, outside the save record's toggles.
+    const RowParts confirm =
+        SwitchRow(content, "Btn_confirmTrades", "icon_shop", "settings_confirm_trades", 450);
+    made.confirmTrades = confirm.toggle->Add<vx::Button>();
+    made.confirmTradesImage = confirm.toggle->Get<vx::Image>();
+    made.confirmTradesState = confirm.state;
 
-    vx::GameObject* langRow = Place(content, "row_language_pick", Top, {0, 490}, {880, 130});
+    vx::GameObject* langRow = Place(content, "row_language_pick", Top, {0, 600}, {880, 130});
     Translated(Place(langRow, "label", Left, {24, 0}, {360, 100}), "settings_language_pick", kBody, true,
                kSoft, vx::HAlign::Left);
     vx::GameObject* dropObj = Place(langRow, "LangDropDown", Right, {-24, 0}, {440, 110});
@@ -106,7 +124,7 @@ SettingsScreen BuildSettings(const Refs& r) {
     vx::Button* name = MakeButton(content, {.name = "btn_Login",
                                             .sprite = "btn_blue",
                                             .anchor = Top,
-                                            .pos = {0, 640},
+                                            .pos = {0, 745},
                                             .size = {640, 130},
                                             .captionKey = "settings_name",
                                             .icon = "icon_user",
@@ -115,7 +133,7 @@ SettingsScreen BuildSettings(const Refs& r) {
     made.reset = MakeButton(content, {.name = "btn_reset",
                                       .sprite = "btn_red",
                                       .anchor = Top,
-                                      .pos = {-225, 790},
+                                      .pos = {-225, 885},
                                       .size = {420, 130},
                                       .captionKey = "settings_reset",
                                       .icon = "icon_reset",
@@ -123,7 +141,7 @@ SettingsScreen BuildSettings(const Refs& r) {
     made.quit = MakeButton(content, {.name = "btn_quit",
                                      .sprite = "btn_grey",
                                      .anchor = Top,
-                                     .pos = {225, 790},
+                                     .pos = {225, 885},
                                      .size = {420, 130},
                                      .captionKey = "settings_quit",
                                      .icon = "icon_quit",
@@ -134,7 +152,7 @@ SettingsScreen BuildSettings(const Refs& r) {
     vx::Button* exportButton = MakeButton(content, {.name = "btn_export",
                                                     .sprite = "btn_purple",
                                                     .anchor = Top,
-                                                    .pos = {-225, 940},
+                                                    .pos = {-225, 1025},
                                                     .size = {420, 130},
                                                     .captionKey = "settings_export",
                                                     .icon = "icon_export",
@@ -143,7 +161,7 @@ SettingsScreen BuildSettings(const Refs& r) {
     vx::Button* importButton = MakeButton(content, {.name = "btn_import",
                                                     .sprite = "btn_purple",
                                                     .anchor = Top,
-                                                    .pos = {225, 940},
+                                                    .pos = {225, 1025},
                                                     .size = {420, 130},
                                                     .captionKey = "settings_import",
                                                     .icon = "icon_import",

@@ -1,7 +1,8 @@
 #pragma once
 // The settings screen (the navigator's SettingsPanel entry, "Settings") with its two tabs: the settings
-// page (music, effects and language toggles, the language selector, the player's name, reset and quit, export
-// and import of the progress) and the bonuses page (the navigator's Bonuses entry).
+// page (music, effects and language toggles, the switch that asks before a shop trade, the language selector,
+// the player's name, reset and quit, export and import of the progress) and the bonuses page (the
+// navigator's Bonuses entry).
 #include <vector>
 
 #include "platform/ui/Button.h"
@@ -10,6 +11,7 @@
 class LangDropDown;
 class Settings;
 class SettingsTabs;
+class TextTranslator;
 
 namespace screens {
 
@@ -25,6 +27,11 @@ struct SettingsScreen {
     std::vector<vx::GameObject*> startGroup;
     vx::Button* reset = nullptr;  // "btn_reset": opens the reset window
     vx::Button* quit = nullptr;   // "btn_quit": opens the quit window
+    // "Btn_confirmTrades": whether the shop asks before a trade, with its picture and state caption
+    // (wired to the trade confirmation by the game scene).
+    vx::Button* confirmTrades = nullptr;
+    vx::Image* confirmTradesImage = nullptr;
+    TextTranslator* confirmTradesState = nullptr;
 };
 
 SettingsScreen BuildSettings(const Refs& r);

@@ -7,10 +7,12 @@
 #include "core/GameLog.h"
 #include "core/TextTranslator.h"
 #include "economy/ShopCatalogue.h"
+#include "economy/TradeConfirm.h"
 #include "economy/shop.h"
 #include "platform/services/Services.h"
 #include "screens/Kit.h"
 #include "screens/Screen.h"
+#include "shell/WindowAnimation.h"
 
 using namespace kit;
 
@@ -44,7 +46,7 @@ void OfferCard(::shop* exchange, vx::GameObject* row, const shopElement_Scriptab
     if (offer.advert) {
         OnClick(button, [exchange, offer] { exchange->ADSExchanger(offer); });
     } else {
-        OnClick(button, [exchange, offer] { exchange->Exchanger(offer); });
+        OnClick(button, [exchange, offer] { exchange->Offer(offer); });
     }
 
     Caption(Place(card, "gives", Top, {0, 26}, {250, 74}), "+" + std::to_string(offer.get), kTitle * 0.8f,
@@ -137,6 +139,55 @@ ShopScreen BuildShop(const Refs& r) {
                          ->Get<vx::Text>();
     hint->shrinkToFit = true;
     return made;
+}
+
+TradeConfirm* BuildTradeConfirm(const Refs& r, ::shop* exchange) {
+    auto* confirm = r.overlayRoot->Add<TradeConfirm>();
+    confirm->exchange = exchange;
+    vx::GameObject* backdrop = Fill(r.overlayRoot, "confirm_window");
+    Picture(backdrop, "", {0.02f, 0.01f, 0.08f, 0.7f}, true);
+    vx::GameObject* window = Place(backdrop, "window", Center, {0, -40}, {860, 720});
+    window->Add<vx::CanvasGroup>();
+    confirm->frame = window->Add<WindowAnimation>();
+    Picture(window, "window_frame", kWhite, true);
+    Translated(Place(window, "title", Top, {0, 60}, {760, 100}), "trade_confirm_title", kTitle * 0.75f, true,
+               kGold);
+
+    // Two plates side by side: what goes out of the wallet, an arrow, what comes in.
+    auto plate = [window](const std::string& name, const std::string& captionKey, float x, vx::Color tint) {
+        vx::GameObject* p = Place(window, name, Top, {x, 190}, {330, 290});
+        Picture(p, "white_panel", {1, 1, 1, 0.08f});
+        Translated(Place(p, "caption", Top, {0, 14}, {310, 56}), captionKey, kSmall, true, kSoft);
+        vx::Image* icon = Picture(Place(p, "icon", Top, {0, 76}, {120, 120}), "icon_coin");
+        icon->preserveAspect = true;
+        vx::Text* amount = Caption(Place(p, "amount", Bottom, {0, -16}, {310, 74}), "", kButton, true, tint);
+        return std::pair{icon, amount};
+    };
+    auto [giveIcon, giveAmount] = plate("gives", "trade_confirm_give", -215, vx::Color{1, 0.45f, 0.5f, 1});
+    auto [getIcon, getAmount] = plate("gets", "trade_confirm_get", 215, kGold);
+    Caption(Place(window, "arrow", Top, {0, 290}, {100, 100}), "→", kTitle, true, kWhite);
+    confirm->giveIcon = giveIcon;
+    confirm->giveAmount = giveAmount;
+    confirm->getIcon = getIcon;
+    confirm->getAmount = getAmount;
+
+    vx::Button* yes = MakeButton(window, {.name = "btn_confirm",
+                                          .sprite = "btn_green",
+                                          .anchor = Bottom,
+                                          .pos = {-190, -60},
+                                          .size = {340, 130},
+                                          .captionKey = "confirm"});
+    OnClick(yes, [confirm] { confirm->Confirm(); });
+    vx::Button* no = MakeButton(window, {.name = "btn_cancel",
+                                         .sprite = "btn_grey",
+                                         .anchor = Bottom,
+                                         .pos = {190, -60},
+                                         .size = {340, 130},
+                                         .captionKey = "cancel"});
+    OnClick(no, [confirm] { confirm->Cancel(); });
+    backdrop->SetActive(false);
+    confirm->window = backdrop;
+    return confirm;
 }
 
 }  // namespace screens

@@ -163,6 +163,9 @@ TEST(EconomyRun, WithoutANetworkEveryAdvertSaysSoAndTradesStillWork) {
                     "expect /Canvas/Overlay/toast/content/message contains \"The internet is not working.\"\n"
                     "expect AdsInitializePanel inactive\n"
                     "tap offer_coins_small\n"
+                    "wait 0.3\n"
+                    "expect coinValue text \"12.5K\"\n"  // the shop asks first
+                    "tap btn_confirm\n"
                     "expect coinValue text \"12.8K\"\n"
                     "expect gemValue text \"310\"\n"
                     "quit\n",

@@ -488,6 +488,12 @@ def glyph_plus():
     return [[("stroke", line_d(64, 24, 64, 104), 24), ("stroke", line_d(24, 64, 104, 64), 24)]]
 
 
+def glyph_history():
+    # A clock face with its two hands.
+    cx, cy, r = 64, 66, 40
+    return [[("stroke", circle_d(cx, cy, r), 13), ("stroke", "M64 66L64 42", 12), ("stroke", "M64 66L82 76", 12)]]
+
+
 GLYPHS = {
     "icon_settings": glyph_settings,
     "icon_back": glyph_back,
@@ -507,6 +513,7 @@ GLYPHS = {
     "icon_reset": glyph_reset,
     "icon_user": glyph_user,
     "icon_plus": glyph_plus,
+    "icon_history": glyph_history,
 }
 
 

@@ -61,8 +61,8 @@ constexpr const char* kRound =
     "tap box_coin_chest\nwait 0.6\n"
     "%FINISH%"
     // Trades in the shop.
-    "tap btn_Shop\nwait 0.6\ntap offer_gems_small\nwait 0.3\ntap offer_coins_small\nwait 0.3\ntap "
-    "btn_back\nwait 0.6\n"
+    "tap btn_Shop\nwait 0.6\ntap offer_gems_small\nwait 0.3\ntap btn_confirm\nwait 0.3\ntap "
+    "offer_coins_small\nwait 0.3\ntap btn_confirm\nwait 0.3\ntap btn_back\nwait 0.6\n"
     // Both sound switches.
     "tap menu_btn\nwait 0.6\ntap btn_Settings\nwait 0.6\ntap Btn_music\ntap Btn_soundEffects\ntap "
     "btn_back\nwait 0.6\n"
