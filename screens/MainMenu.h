@@ -22,13 +22,13 @@ struct MainMenuScreen {
         vx::Button* odds = nullptr;  // "odds_<name>": opens the box's odds card
         const BoxScriptableObjects* definition = nullptr;
     };
-    std::vector<BoxButton> boxes;   // the featured VexaBox first, then the others in the file's order
+    std::vector<BoxButton> boxes;  // the featured VexaBox first, then the others in the file's order
     // On the Inventory button: the badge with the number of skirmers that can level up now, and the
     // collection's count ("3/26"); ProgressBadges fills them.
     vx::GameObject* upgradeBadge = nullptr;  // "upgrade_badge"
     vx::Text* upgradeCount = nullptr;
     vx::Text* collectionCount = nullptr;  // "collection_count"
-    vx::Button* history = nullptr;  // "btn_history": opens the history of openings
+    vx::Button* history = nullptr;        // "btn_history": opens the history of openings
 };
 
 MainMenuScreen BuildMainMenu(const Refs& r);
