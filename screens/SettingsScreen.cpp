@@ -6,6 +6,8 @@
 #include "screens/Bonuses.h"
 #include "screens/Kit.h"
 #include "screens/Screen.h"
+#include "shell/MotionSettings.h"
+#include "shell/MotionToggles.h"
 #include "shell/Settings.h"
 #include "shell/SettingsTabs.h"
 #include "shell/ViewSetter.h"
@@ -17,6 +19,9 @@ namespace screens {
 
 namespace {
 
+constexpr float kRowHeight = 130;
+constexpr float kRowStep = 145;
+
 vx::GameObject* Page(vx::GameObject* body, const std::string& name, const std::string& titleKey) {
     vx::GameObject* page = Fill(body, name);
     // The page's title sits in the ribbon above the framed body.
@@ -24,9 +29,11 @@ vx::GameObject* Page(vx::GameObject* body, const std::string& name, const std::s
     return page;
 }
 
-void ToggleRow(Settings* settings, vx::GameObject* content, int index, const std::string& name,
-               const std::string& icon, const std::string& labelKey, float y) {
-    vx::GameObject* row = Place(content, std::string("row_") + name, Top, {0, y}, {880, 150});
+// A row of the settings page: its icon, its label and, on the right, a toggle named `name` with its
+// "on"/"off" caption beside it.
+vx::GameObject* ToggleLook(vx::GameObject* content, const std::string& name, const std::string& icon,
+                           const std::string& labelKey, float y, bool on) {
+    vx::GameObject* row = Place(content, std::string("row_") + name, Top, {0, y}, {880, kRowHeight});
     Picture(row, "white_panel", {1, 1, 1, 0.06f});
     vx::GameObject* disc = Place(row, "icon_disc", Left, {24, 0}, {110, 110});
     Picture(disc, "btn_round_blue");
@@ -35,14 +42,21 @@ void ToggleRow(Settings* settings, vx::GameObject* content, int index, const std
                vx::HAlign::Left);
 
     vx::GameObject* toggle = Place(row, name, Right, {-24, 0}, {220, 110});
-    Picture(toggle, "btn_on", kWhite, true);
-    auto* button = toggle->Add<vx::Button>();
+    Picture(toggle, on ? "btn_on" : "btn_off", kWhite, true);
+    toggle->Add<vx::Button>();
     auto* state = toggle->Add<btnSettings>();
-    state->on = true;
+    state->on = on;
     state->btn_name = name;
     vx::GameObject* caption = Place(row, "state", Right, {-262, 0}, {120, 80});
     state->btn_text = Translated(caption, "", kBody, true, kSky, vx::HAlign::Right);  // btnSettings writes it
-    OnClick(button, [settings, index] { settings->get_btn(index); });
+    return toggle;
+}
+
+// One of the Settings panel's toggles, stored in the save record in the order they are made.
+void ToggleRow(Settings* settings, vx::GameObject* content, int index, const std::string& name,
+               const std::string& icon, const std::string& labelKey, float y) {
+    vx::GameObject* toggle = ToggleLook(content, name, icon, labelKey, y, true);
+    OnClick(toggle->Get<vx::Button>(), [settings, index] { settings->get_btn(index); });
     settings->settingsBtn.push_back(toggle);
 }
 
@@ -87,10 +101,20 @@ SettingsScreen BuildSettings(const Refs& r) {
     SetBackground(page, "bg_settings", "particle_bubble", 1.0f);
     vx::GameObject* content = Fill(page, "SettingsContent", 0, 200, 0, 0);
     ToggleRow(settings, content, 0, "Btn_music", "icon_music_on", "settings_music", 0);
-    ToggleRow(settings, content, 1, "Btn_soundEffects", "icon_sound_on", "settings_effects", 170);
-    ToggleRow(settings, content, 2, "Btn_language", "icon_language", "settings_language", 340);
+    ToggleRow(settings, content, 1, "Btn_soundEffects", "icon_sound_on", "settings_effects", kRowStep);
+    ToggleRow(settings, content, 2, "Btn_language", "icon_language", "settings_language", 2 * kRowStep);
 
-    vx::GameObject* langRow = Place(content, "row_language_pick", Top, {0, 520}, {880, 130});
+    // The comfort switches, stored apart from the save record; the stored ones apply from the start.
+    MotionSettings::Load();
+    auto* motion = made.motion = content->Add<MotionToggles>();
+    motion->reduceMotion = ToggleLook(content, "Btn_reduceMotion", "icon_reduce_motion",
+                                      "settings_reduce_motion", 3 * kRowStep, MotionSettings::reduceMotion());
+    motion->alwaysSkip = ToggleLook(content, "Btn_alwaysSkip", "icon_always_skip", "settings_always_skip",
+                                    4 * kRowStep, MotionSettings::alwaysSkip());
+    OnClick(motion->reduceMotion->Get<vx::Button>(), [motion] { motion->ClickReduceMotion(); });
+    OnClick(motion->alwaysSkip->Get<vx::Button>(), [motion] { motion->ClickAlwaysSkip(); });
+
+    vx::GameObject* langRow = Place(content, "row_language_pick", Top, {0, 5 * kRowStep + 20}, {880, 130});
     Translated(Place(langRow, "label", Left, {24, 0}, {360, 100}), "settings_language_pick", kBody, true,
                kSoft, vx::HAlign::Left);
     vx::GameObject* dropObj = Place(langRow, "LangDropDown", Right, {-24, 0}, {440, 110});
@@ -105,7 +129,7 @@ SettingsScreen BuildSettings(const Refs& r) {
     vx::Button* name = MakeButton(content, {.name = "btn_Login",
                                             .sprite = "btn_blue",
                                             .anchor = Top,
-                                            .pos = {0, 700},
+                                            .pos = {0, 5 * kRowStep + 170},
                                             .size = {640, 140},
                                             .captionKey = "settings_name",
                                             .icon = "icon_user",
@@ -114,7 +138,7 @@ SettingsScreen BuildSettings(const Refs& r) {
     made.reset = MakeButton(content, {.name = "btn_reset",
                                       .sprite = "btn_red",
                                       .anchor = Top,
-                                      .pos = {-225, 880},
+                                      .pos = {-225, 5 * kRowStep + 330},
                                       .size = {420, 140},
                                       .captionKey = "settings_reset",
                                       .icon = "icon_reset",
@@ -122,7 +146,7 @@ SettingsScreen BuildSettings(const Refs& r) {
     made.quit = MakeButton(content, {.name = "btn_quit",
                                      .sprite = "btn_grey",
                                      .anchor = Top,
-                                     .pos = {225, 880},
+                                     .pos = {225, 5 * kRowStep + 330},
                                      .size = {420, 140},
                                      .captionKey = "settings_quit",
                                      .icon = "icon_quit",
