@@ -19,8 +19,8 @@ namespace screens {
 
 namespace {
 
-constexpr float kRowHeight = 130;
-constexpr float kRowStep = 145;
+constexpr float kRowHeight = 122;
+constexpr float kRowStep = 135;
 
 vx::GameObject* Page(vx::GameObject* body, const std::string& name, const std::string& titleKey) {
     vx::GameObject* page = Fill(body, name);
@@ -114,7 +114,7 @@ SettingsScreen BuildSettings(const Refs& r) {
     OnClick(motion->reduceMotion->Get<vx::Button>(), [motion] { motion->ClickReduceMotion(); });
     OnClick(motion->alwaysSkip->Get<vx::Button>(), [motion] { motion->ClickAlwaysSkip(); });
 
-    vx::GameObject* langRow = Place(content, "row_language_pick", Top, {0, 5 * kRowStep + 20}, {880, 130});
+    vx::GameObject* langRow = Place(content, "row_language_pick", Top, {0, 5 * kRowStep + 5}, {880, 110});
     Translated(Place(langRow, "label", Left, {24, 0}, {360, 100}), "settings_language_pick", kBody, true,
                kSoft, vx::HAlign::Left);
     vx::GameObject* dropObj = Place(langRow, "LangDropDown", Right, {-24, 0}, {440, 110});
@@ -129,8 +129,8 @@ SettingsScreen BuildSettings(const Refs& r) {
     vx::Button* name = MakeButton(content, {.name = "btn_Login",
                                             .sprite = "btn_blue",
                                             .anchor = Top,
-                                            .pos = {0, 5 * kRowStep + 170},
-                                            .size = {640, 140},
+                                            .pos = {0, 5 * kRowStep + 130},
+                                            .size = {640, 120},
                                             .captionKey = "settings_name",
                                             .icon = "icon_user",
                                             .captionSize = kBody * 1.1f});
@@ -138,16 +138,16 @@ SettingsScreen BuildSettings(const Refs& r) {
     made.reset = MakeButton(content, {.name = "btn_reset",
                                       .sprite = "btn_red",
                                       .anchor = Top,
-                                      .pos = {-225, 5 * kRowStep + 330},
-                                      .size = {420, 140},
+                                      .pos = {-225, 5 * kRowStep + 270},
+                                      .size = {420, 120},
                                       .captionKey = "settings_reset",
                                       .icon = "icon_reset",
                                       .captionSize = kBody});
     made.quit = MakeButton(content, {.name = "btn_quit",
                                      .sprite = "btn_grey",
                                      .anchor = Top,
-                                     .pos = {225, 5 * kRowStep + 330},
-                                     .size = {420, 140},
+                                     .pos = {225, 5 * kRowStep + 270},
+                                     .size = {420, 120},
                                      .captionKey = "settings_quit",
                                      .icon = "icon_quit",
                                      .captionSize = kBody});
