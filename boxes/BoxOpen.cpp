@@ -33,6 +33,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Services.h"
+#include "shell/MotionSettings.h"
 #include "shell/SfxManager.h"
 #include "shell/TotalSlot.h"
 #include "shell/ViewManager.h"
@@ -130,6 +131,9 @@ void BoxOpen::OnEnableFake() {
     HidePanelBelow();
     if (viewManager) viewManager->show_panel("BoxOpen");
     StartCoroutine("IEHoldAdvance");
+    // Always skip: straight to the summary, with the draws a tap-through would make (once the payment
+    // is on the disk, as every first reveal).
+    if (MotionSettings::alwaysSkip()) Skip();
 }
 
 // The counter's label; its key too, so that the label's own first frame (the counter shows for the
@@ -664,6 +668,7 @@ bool BoxOpen::Resume(const BoxOpeningRecord& record) {
     GameLogInfo("BoxOpen: the unfinished opening of " + record.box + " resumes at step " +
                 std::to_string(num));
     StartCoroutine("IEHoldAdvance");
+    if (MotionSettings::alwaysSkip()) Skip();
     return true;
 }
 

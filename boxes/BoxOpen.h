@@ -10,7 +10,8 @@
 // player tapping through would get; holding the screen or Space advances at a steady pace up to the
 // summary. A tap on the summary while its tiles still pop in shows them all at once instead of closing
 // (HurrySummary), so a double tap never closes a summary before it could be seen; an opening that gave
-// nothing says so on its summary.
+// nothing says so on its summary. With the always-skip switch on (MotionSettings) every opening, a
+// resumed one too, skips at once to its summary.
 //
 // The teaser under the counter ("a new skirmer is next") shows only when the next entry will really
 // unlock a skirmer: a new-skirmer entry with none left to win pays coins, and gets no teaser.

@@ -7,6 +7,7 @@
 #include "core/Player.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Ease.h"
+#include "platform/tween/Motion.h"
 #include "shell/SfxManager.h"
 
 namespace {
@@ -54,6 +55,13 @@ int OpeningFeel::FlyerCount(int amount) {
 
 void OpeningFeel::Burst(const std::string& boxSprite, bool special) {
     if (!burst_obj) return;
+    if (vx::MotionReduced()) {
+        // No wobble, no ring: the burst's sound and its flash (a short fade) over the first reveal.
+        SfxManager::PlaySlot(&SfxManager::BurstSound, "BurstSound");
+        Flash();
+        Show(burst_obj, false);
+        return;
+    }
     burstT_ = 0;
     special_ = special;
     burstSounded_ = false;
@@ -78,6 +86,11 @@ void OpeningFeel::Burst(const std::string& boxSprite, bool special) {
 void OpeningFeel::CountUp(vx::Text* text, const std::string& prefix, int value) {
     if (counting_) StepCount(kCount);
     if (!text) return;
+    if (vx::MotionReduced()) {
+        counting_ = false;
+        text->text = prefix + std::to_string(value);
+        return;
+    }
     // Over the first reveal the count starts as the burst uncovers it.
     count_ = {text, prefix, value, bursting() ? std::min(0.f, burstT_ - kWobble) : 0.f};
     counting_ = value > 0;
@@ -87,6 +100,14 @@ void OpeningFeel::CountUp(vx::Text* text, const std::string& prefix, int value) 
 void OpeningFeel::Fly(bool gems, int from, int to) {
     if (roll_.on) EndRoll();
     if (from == to) return;
+    if (vx::MotionReduced()) {
+        // Nothing flies: the wallet shows the credited balance at once, with one tick.
+        SfxManager::PlaySlot(&SfxManager::TickSound, "TickSound");
+        Roll now;
+        now.gems = gems;
+        ShowRoll(now, to);
+        return;
+    }
     roll_ = {};
     roll_.on = true;
     roll_.gems = gems;
@@ -115,6 +136,15 @@ void OpeningFeel::BuildSkirmer(SkirmersScriptableObjects::rarity rarity, const s
     buildT_ = 0;
     voice_ = voice;
     colourFlashed_ = secondFlashed_ = voiced_ = false;
+    if (vx::MotionReduced()) {
+        // In full colour at once, with its voice line (and the flash of the rarer ones).
+        if (buildRarity_ >= SkirmersScriptableObjects::rarity::Epic) Flash();
+        Show(skirmerLight, true);
+        if (!voice_.empty())
+            if (SfxManager* sfx = SfxManager::SSfxManager) sfx->SkirmersVoice_play(voice_);
+        EndBuild();
+        return;
+    }
     StepBuild(0);
 }
 

@@ -11,6 +11,10 @@
 //
 // Flashes are white at kFlashPeak at most, fade in kFlashFade, and never start closer together than
 // kFlashGap (so never more than three a second). Every piece is optional: one not wired is not drawn.
+//
+// While motion is reduced (vx::MotionReduced()) nothing moves: the burst is its sound and flash, the
+// amounts show their value, the wallet its new balance without flying icons, and a new skirmer stands in
+// full colour at once; the flashes (fades of kFlashFade) and the sounds stay.
 #include <array>
 #include <map>
 #include <string>

@@ -5,6 +5,7 @@
 #include "core/Wiring.h"
 #include "platform/engine/Engine.h"
 #include "platform/tween/Ease.h"
+#include "platform/tween/Motion.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ void LevelUpMoment::Awake() {
 
 void LevelUpMoment::Play(float fromShare, float toShare) {
     Finish();
+    if (vx::MotionReduced()) return;  // the final picture, which the panel shows already
     playing_ = true;
     elapsed_ = 0;
     from_ = fromShare;

@@ -4,7 +4,7 @@
 // new level's share, a ring of light spreads from the level and fades, and a spray of sparks flies off.
 // The upgrade itself is already paid and saved when it starts; the moment only shows it. The next press
 // anywhere, the next upgrade or the panel closing ends it at once on the final picture, so it never
-// holds a tap back.
+// holds a tap back. While motion is reduced there is no moment: the panel shows the final picture.
 #include <cstdint>
 
 #include "platform/scene/Component.h"

@@ -5,6 +5,7 @@
 #include "core/GameLog.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Ease.h"
+#include "platform/tween/Motion.h"
 #include "platform/ui/Graphic.h"
 
 vx::GameObject* ToastPopClip::Content(vx::Animator& animator) {
@@ -74,6 +75,7 @@ void ToastPopClip::Apply(vx::GameObject& content, vx::CanvasGroup* group) {
             scale = content.rect().localScale.x;  // out of sight: the scale does not matter
             break;
     }
+    if (vx::MotionReduced() && phase_ != Phase::Hidden) scale = 1;  // it fades in place
     content.rect().localScale = {scale, scale, 1};
     if (group) {
         group->alpha = alpha;

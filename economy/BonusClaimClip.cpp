@@ -5,6 +5,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Ease.h"
+#include "platform/tween/Motion.h"
 
 namespace {
 void Scale(vx::GameObject* obj, float s) {
@@ -17,14 +18,21 @@ void BonusClaimClip::OnEnable(vx::Animator& animator) {
 }
 
 void BonusClaimClip::Update(vx::Animator& animator, float dt) {
+    // While motion is reduced the idle row stands still and a claim shows its claimed look at once.
+    const bool still = vx::MotionReduced();
     if (!animator.GetBool("play")) {
+        if (still) {
+            if (ray) ray->rect().localEuler.z = 0;
+            Scale(badge, 1);
+            return;
+        }
         idleT_ += dt;
         if (ray) ray->rect().localEuler.z = std::fmod(idleT_ * 30.f, 360.f);
         Scale(badge, 1 + 0.05f * std::sin(idleT_ * 3.f));
         return;
     }
     if (claimT_ >= kClaimSeconds) return;  // resting in the claimed look
-    claimT_ = std::min(kClaimSeconds, claimT_ + dt);
+    claimT_ = still ? kClaimSeconds : std::min(kClaimSeconds, claimT_ + dt);
     const float t = claimT_ / kClaimSeconds;
     if (badge) {
         badge->rect().localEuler.z = 360 * vx::Evaluate(vx::Ease::InQuad, t);

@@ -7,6 +7,8 @@
 #include "screens/Bonuses.h"
 #include "screens/Kit.h"
 #include "screens/Screen.h"
+#include "shell/MotionSettings.h"
+#include "shell/MotionToggles.h"
 #include "shell/Settings.h"
 #include "shell/SettingsTabs.h"
 #include "shell/ViewSetter.h"
@@ -18,6 +20,11 @@ namespace screens {
 
 namespace {
 
+// Six switches, the language selector and three rows of buttons share the page's height.
+constexpr float kRowHeight = 106;
+constexpr float kRowStep = 115;
+constexpr float kButtonHeight = 110;
+
 vx::GameObject* Page(vx::GameObject* body, const std::string& name, const std::string& titleKey) {
     vx::GameObject* page = Fill(body, name);
     // The page's title sits in the ribbon above the framed body.
@@ -25,37 +32,46 @@ vx::GameObject* Page(vx::GameObject* body, const std::string& name, const std::s
     return page;
 }
 
-// A settings row: its icon in a disc, its label, and the toggle at the right with its state caption.
+// A settings row: its icon in a disc, its label, and the toggle at the right (named `name`, on or off)
+// with its state caption beside it.
 struct RowParts {
     vx::GameObject* toggle = nullptr;
     TextTranslator* state = nullptr;
 };
 RowParts SwitchRow(vx::GameObject* content, const std::string& name, const std::string& icon,
-                   const std::string& labelKey, float y) {
-    vx::GameObject* row = Place(content, std::string("row_") + name, Top, {0, y}, {880, 140});
+                   const std::string& labelKey, float y, bool on = true) {
+    vx::GameObject* row = Place(content, std::string("row_") + name, Top, {0, y}, {880, kRowHeight});
     Picture(row, "white_panel", {1, 1, 1, 0.06f});
-    vx::GameObject* disc = Place(row, "icon_disc", Left, {24, 0}, {110, 110});
+    vx::GameObject* disc = Place(row, "icon_disc", Left, {24, 0}, {96, 96});
     Picture(disc, "btn_round_blue");
-    Picture(Place(disc, "icon", Center, {0, 0}, {66, 66}), icon);
-    Translated(Place(row, "label", Left, {160, 0}, {420, 100}), labelKey, kButton * 0.9f, true, kWhite,
+    Picture(Place(disc, "icon", Center, {0, 0}, {58, 58}), icon);
+    Translated(Place(row, "label", Left, {140, 0}, {440, 100}), labelKey, kButton * 0.9f, true, kWhite,
                vx::HAlign::Left);
 
-    vx::GameObject* toggle = Place(row, name, Right, {-24, 0}, {220, 110});
-    Picture(toggle, "btn_on", kWhite, true);
-    vx::GameObject* caption = Place(row, "state", Right, {-262, 0}, {120, 80});
+    vx::GameObject* toggle = Place(row, name, Right, {-24, 0}, {200, 100});
+    Picture(toggle, on ? "btn_on" : "btn_off", kWhite, true);
+    vx::GameObject* caption = Place(row, "state", Right, {-236, 0}, {120, 80});
     return {toggle, Translated(caption, "", kBody, true, kSky, vx::HAlign::Right)};
 }
 
-void ToggleRow(Settings* settings, vx::GameObject* content, int index, const std::string& name,
-               const std::string& icon, const std::string& labelKey, float y) {
-    const RowParts parts = SwitchRow(content, name, icon, labelKey, y);
+// A switch of the settings page with the toggles' look and behaviour (btnSettings), `on` as it starts.
+vx::GameObject* ToggleLook(vx::GameObject* content, const std::string& name, const std::string& icon,
+                           const std::string& labelKey, float y, bool on) {
+    const RowParts parts = SwitchRow(content, name, icon, labelKey, y, on);
     vx::GameObject* toggle = parts.toggle;
-    auto* button = toggle->Add<vx::Button>();
+    toggle->Add<vx::Button>();
     auto* state = toggle->Add<btnSettings>();
-    state->on = true;
+    state->on = on;
     state->btn_name = name;
     state->btn_text = parts.state;  // btnSettings writes it
-    OnClick(button, [settings, index] { settings->get_btn(index); });
+    return toggle;
+}
+
+// One of the Settings panel's toggles, stored in the save record in the order they are made.
+void ToggleRow(Settings* settings, vx::GameObject* content, int index, const std::string& name,
+               const std::string& icon, const std::string& labelKey, float y) {
+    vx::GameObject* toggle = ToggleLook(content, name, icon, labelKey, y, true);
+    OnClick(toggle->Get<vx::Button>(), [settings, index] { settings->get_btn(index); });
     settings->settingsBtn.push_back(toggle);
 }
 
@@ -98,18 +114,28 @@ SettingsScreen BuildSettings(const Refs& r) {
     // The settings tab.
     vx::GameObject* page = Page(body, "SettingsPage", "title_settings");
     SetBackground(page, "bg_settings", "particle_bubble", 1.0f);
-    vx::GameObject* content = Fill(page, "SettingsContent", 0, 200, 0, 0);
+    vx::GameObject* content = Fill(page, "SettingsContent", 0, 186, 0, 0);
     ToggleRow(settings, content, 0, "Btn_music", "icon_music_on", "settings_music", 0);
-    ToggleRow(settings, content, 1, "Btn_soundEffects", "icon_sound_on", "settings_effects", 150);
-    ToggleRow(settings, content, 2, "Btn_language", "icon_language", "settings_language", 300);
+    ToggleRow(settings, content, 1, "Btn_soundEffects", "icon_sound_on", "settings_effects", kRowStep);
+    ToggleRow(settings, content, 2, "Btn_language", "icon_language", "settings_language", 2 * kRowStep);
     // Asking before a shop trade is a switch of its own, outside the save record's toggles.
     const RowParts confirm =
-        SwitchRow(content, "Btn_confirmTrades", "icon_shop", "settings_confirm_trades", 450);
+        SwitchRow(content, "Btn_confirmTrades", "icon_shop", "settings_confirm_trades", 3 * kRowStep);
     made.confirmTrades = confirm.toggle->Add<vx::Button>();
     made.confirmTradesImage = confirm.toggle->Get<vx::Image>();
     made.confirmTradesState = confirm.state;
 
-    vx::GameObject* langRow = Place(content, "row_language_pick", Top, {0, 600}, {880, 130});
+    // The comfort switches, stored apart from the save record; the stored ones apply from the start.
+    MotionSettings::Load();
+    auto* motion = made.motion = content->Add<MotionToggles>();
+    motion->reduceMotion = ToggleLook(content, "Btn_reduceMotion", "icon_reduce_motion",
+                                      "settings_reduce_motion", 4 * kRowStep, MotionSettings::reduceMotion());
+    motion->alwaysSkip = ToggleLook(content, "Btn_alwaysSkip", "icon_always_skip", "settings_always_skip",
+                                    5 * kRowStep, MotionSettings::alwaysSkip());
+    OnClick(motion->reduceMotion->Get<vx::Button>(), [motion] { motion->ClickReduceMotion(); });
+    OnClick(motion->alwaysSkip->Get<vx::Button>(), [motion] { motion->ClickAlwaysSkip(); });
+
+    vx::GameObject* langRow = Place(content, "row_language_pick", Top, {0, 6 * kRowStep + 4}, {880, 100});
     Translated(Place(langRow, "label", Left, {24, 0}, {360, 100}), "settings_language_pick", kBody, true,
                kSoft, vx::HAlign::Left);
     vx::GameObject* dropObj = Place(langRow, "LangDropDown", Right, {-24, 0}, {440, 110});
@@ -124,8 +150,8 @@ SettingsScreen BuildSettings(const Refs& r) {
     vx::Button* name = MakeButton(content, {.name = "btn_Login",
                                             .sprite = "btn_blue",
                                             .anchor = Top,
-                                            .pos = {0, 745},
-                                            .size = {640, 130},
+                                            .pos = {0, 6 * kRowStep + 112},
+                                            .size = {640, kButtonHeight},
                                             .captionKey = "settings_name",
                                             .icon = "icon_user",
                                             .captionSize = kBody * 1.1f});
@@ -133,16 +159,16 @@ SettingsScreen BuildSettings(const Refs& r) {
     made.reset = MakeButton(content, {.name = "btn_reset",
                                       .sprite = "btn_red",
                                       .anchor = Top,
-                                      .pos = {-225, 885},
-                                      .size = {420, 130},
+                                      .pos = {-225, 6 * kRowStep + 230},
+                                      .size = {420, kButtonHeight},
                                       .captionKey = "settings_reset",
                                       .icon = "icon_reset",
                                       .captionSize = kBody});
     made.quit = MakeButton(content, {.name = "btn_quit",
                                      .sprite = "btn_grey",
                                      .anchor = Top,
-                                     .pos = {225, 885},
-                                     .size = {420, 130},
+                                     .pos = {225, 6 * kRowStep + 230},
+                                     .size = {420, kButtonHeight},
                                      .captionKey = "settings_quit",
                                      .icon = "icon_quit",
                                      .captionSize = kBody});
@@ -152,8 +178,8 @@ SettingsScreen BuildSettings(const Refs& r) {
     vx::Button* exportButton = MakeButton(content, {.name = "btn_export",
                                                     .sprite = "btn_purple",
                                                     .anchor = Top,
-                                                    .pos = {-225, 1025},
-                                                    .size = {420, 130},
+                                                    .pos = {-225, 6 * kRowStep + 348},
+                                                    .size = {420, kButtonHeight},
                                                     .captionKey = "settings_export",
                                                     .icon = "icon_export",
                                                     .captionSize = kBody});
@@ -161,8 +187,8 @@ SettingsScreen BuildSettings(const Refs& r) {
     vx::Button* importButton = MakeButton(content, {.name = "btn_import",
                                                     .sprite = "btn_purple",
                                                     .anchor = Top,
-                                                    .pos = {225, 1025},
-                                                    .size = {420, 130},
+                                                    .pos = {225, 6 * kRowStep + 348},
+                                                    .size = {420, kButtonHeight},
                                                     .captionKey = "settings_import",
                                                     .icon = "icon_import",
                                                     .captionSize = kBody});

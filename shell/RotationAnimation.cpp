@@ -5,6 +5,7 @@
 #include "core/GameLog.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/tween/Motion.h"
 
 void RotationAnimation::SetSpeed(float seconds) {
     if (!std::isfinite(seconds) || seconds <= 0) {
@@ -16,7 +17,23 @@ void RotationAnimation::SetSpeed(float seconds) {
 }
 
 void RotationAnimation::OnEnable() {
-    Rotate();
+    if (vx::MotionReduced())
+        StandStill();
+    else
+        Rotate();
+}
+
+void RotationAnimation::FrameUpdate(float) {
+    if (vx::MotionReduced() == !turning_) return;
+    if (turning_)
+        StandStill();
+    else
+        Rotate();
+}
+
+void RotationAnimation::StandStill() {
+    StopLoop();
+    rect().localEuler = {0, 0, 0};
 }
 
 // A loop left running on a hidden picture would be joined by a second one at the next activation.
@@ -29,10 +46,12 @@ void RotationAnimation::StopLoop() {
     tweens.Kill(reset_);
     tweens.Kill(turn_);
     reset_ = turn_ = 0;
+    turning_ = false;
 }
 
 void RotationAnimation::Rotate() {
     StopLoop();
+    turning_ = true;
     vx::TweenManager& tweens = vx::Tweens(scene());
     // Back to no rotation at once, then half a turn the short way (z 0 to 180), then again.
     reset_ = tweens.Rotate(gameObject(), {0, 0, 0}, 0).id();

@@ -2,6 +2,7 @@
 // A result tile of a box opening's summary: on its first frame it shrinks to nothing and, after
 // AnimationDelay seconds, grows back to full size over 0.1 s; the result sound plays as it starts to grow.
 // A player in a hurry can have it shown at full size at once (ShowNow), before or during its entrance.
+// While motion is reduced it stands at full size from its first frame.
 #include "platform/scene/Component.h"
 #include "platform/tween/Tween.h"
 

@@ -5,6 +5,7 @@
 #include "core/Wiring.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/tween/Motion.h"
 #include "platform/ui/Graphic.h"
 
 namespace {
@@ -54,10 +55,11 @@ void WindowAnimation::Exit() {
     closing_ = true;
     vx::TweenManager& tweens = vx::Tweens(scene());
     if (group_) fade_ = tweens.Fade(group_, 0, 0.1f).id();
-    zoom_ = tweens.Scale(gameObject(), {0.8f, 0.8f, 0.8f}, 0.15f)
-                .OnComplete([this] {
-                    closing_ = false;
-                    (holder_ ? holder_ : gameObject())->SetActive(false);
-                })
+    vx::Tween& out = vx::MotionReduced() ? tweens.Delay(gameObject(), 0.1f)
+                                         : tweens.Scale(gameObject(), {0.8f, 0.8f, 0.8f}, 0.15f);
+    zoom_ = out.OnComplete([this] {
+                   closing_ = false;
+                   (holder_ ? holder_ : gameObject())->SetActive(false);
+               })
                 .id();
 }

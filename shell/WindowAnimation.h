@@ -3,6 +3,8 @@
 // window (the dimmed backdrop and this frame).
 //   On activation: alpha 1, scale 0.8, then scale to 1 over 0.2 s (OutBack).
 //   Exit(): alpha to 0 over 0.1 s and scale to 0.8 over 0.15 s; then the parent is switched off.
+// While motion is reduced the window stands at full size throughout: it appears in place and its exit
+// is the fade alone.
 // The group and the holder are checked when the window first wakes: without a group it does not fade,
 // and a window at the top of the tree (no holder) switches only itself off, never the scene.
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/services/Log.h"
 #include "platform/services/Services.h"
+#include "platform/tween/Motion.h"
 
 namespace vx {
 
@@ -50,7 +51,7 @@ void LogError(const char* line) {
 // ----- Tween: the chaining setters -----
 
 Tween& Tween::SetDelay(float seconds) {
-    delay_ = Sanitized(seconds);
+    delay_ = landed_ ? 0 : Sanitized(seconds);
     return *this;
 }
 
@@ -110,6 +111,16 @@ Tween& TweenManager::Add(Tween::Property p, Tween::Target t, Vec3 to, float dura
     tween->target_ = t;
     tween->to_ = to;
     tween->duration_ = Sanitized(duration);
+    if (MotionReduced()) {
+        if (p == Tween::Property::Alpha) {
+            tween->duration_ = std::min(tween->duration_, kReducedFadeSeconds);
+        } else if (p != Tween::Property::Delay) {
+            // Nothing moves: the end value shows from this frame on; the tween only fires its callbacks.
+            tween->landed_ = true;
+            tween->duration_ = 0;
+            if (Resolve(*tween) != nullptr) ApplyFinal(*tween);
+        }
+    }
     Tween& ref = *tween;
     // While callbacks run, the live list is being walked: newcomers wait for the next update.
     (depth_ > 0 ? incoming_ : tweens_).push_back(std::move(tween));

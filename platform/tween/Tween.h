@@ -6,7 +6,10 @@
 //
 //   vx::Tweens(scene()).MoveX(panel, -120, 0.4f).SetEase(curve).OnComplete([this]{ ... });
 //
-// The returned reference is for chaining at once; keep a TweenId to act on the tween later. The engine
+// The returned reference is for chaining at once; keep a TweenId to act on the tween later. While
+// motion is reduced (platform/tween/Motion.h) a move, scale or rotation is set to its end value as it is
+// made and ignores its delay (its callbacks fire at the next update), and a fade lasts at most
+// kReducedFadeSeconds. The engine
 // owns the tween runner of the scene it runs, installs it there and updates it in the frame's tween step.
 //
 // In this header: Tween, TweenManager.
@@ -57,6 +60,7 @@ private:
     Ease ease_ = Ease::OutQuad;
     Curve curve_;
     bool started_ = false, dead_ = false;
+    bool landed_ = false;  // made while motion was reduced: at its end value from the start, no delay
     std::function<void()> onStart_, onComplete_;
 };
 

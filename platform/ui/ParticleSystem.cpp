@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/scene/GameObject.h"
+#include "platform/tween/Motion.h"
 
 namespace vx {
 
@@ -61,6 +62,18 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::Simulate(float dt) {
+    if (MotionReduced()) {
+        // Nothing drifts while motion is reduced; the system fills again, as if it had run all along,
+        // once motion is allowed again.
+        particles_.clear();
+        emitAccum_ = 0;
+        stilled_ = true;
+        return;
+    }
+    if (stilled_) {
+        stilled_ = false;
+        prewarmPending_ = prewarm;
+    }
     if (prewarmPending_) {
         prewarmPending_ = false;
         float life = Finite(std::max(lifetimeMin, lifetimeMax));

@@ -1,6 +1,7 @@
 #pragma once
 // A 2D particle emitter: sprites born inside the object's rectangle, drifting, turning and fading out.
-// The simulation is deterministic (its own seeded generator) so screenshots and tests repeat.
+// The simulation is deterministic (its own seeded generator) so screenshots and tests repeat. While
+// motion is reduced (platform/tween/Motion.h) it shows no particles.
 // The object's local scale scales the whole effect.
 #include <cstdint>
 #include <string>
@@ -57,6 +58,7 @@ private:
     bool warmed_ = false;  // the first enable has happened
     bool seeded_ = false;
     bool prewarmPending_ = false;  // run at the first step, once the layout has given the rectangle
+    bool stilled_ = false;         // emptied while motion was reduced
 };
 
 }  // namespace vx

@@ -494,6 +494,25 @@ def glyph_history():
     return [[("stroke", circle_d(cx, cy, r), 13), ("stroke", "M64 66L64 42", 12), ("stroke", "M64 66L82 76", 12)]]
 
 
+def glyph_reduce_motion():
+    # Motion lines brought to a stop against a bar.
+    return [[
+        ("stroke", line_d(18, 40, 62, 40), 12),
+        ("stroke", line_d(30, 64, 74, 64), 12),
+        ("stroke", line_d(18, 88, 62, 88), 12),
+        ("fill", rrect_d(88, 22, 20, 84, 6)),
+    ]]
+
+
+def glyph_always_skip():
+    # Fast-forward to the end.
+    return [[
+        ("fill", poly_d([(14, 28), (56, 64), (14, 100)])),
+        ("fill", poly_d([(54, 28), (96, 64), (54, 100)])),
+        ("fill", rrect_d(98, 28, 16, 72, 5)),
+    ]]
+
+
 GLYPHS = {
     "icon_settings": glyph_settings,
     "icon_back": glyph_back,
@@ -514,6 +533,8 @@ GLYPHS = {
     "icon_user": glyph_user,
     "icon_plus": glyph_plus,
     "icon_history": glyph_history,
+    "icon_reduce_motion": glyph_reduce_motion,
+    "icon_always_skip": glyph_always_skip,
 }
 
 

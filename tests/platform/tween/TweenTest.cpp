@@ -9,6 +9,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Services.h"
+#include "platform/tween/Motion.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Graphic.h"
 
@@ -387,6 +388,43 @@ TEST_F(TweenTest, BadInputIsHarmless) {
     Step(120);
     EXPECT_EQ(events, (std::vector<std::string>{"nan duration", "y start", "y complete"}));
     EXPECT_EQ(tweens.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+// While motion is reduced a move, scale or rotation shows its end at once, its delay dropped and its
+// callbacks at the next update; a fade keeps its delay but lasts no longer than the reduced limit.
+TEST_F(TweenTest, WithMotionReducedMovesLandAtOnceAndFadesAreShort) {
+    SetMotionReduced(true);
+    panel->rect().anchoredPosition = {120, 0};
+    tweens.MoveX(panel, -40, 0.4f).SetDelay(0.3f).OnStart(Note("start")).OnComplete(Note("done"));
+    tweens.Scale(panel, {2, 2, 1}, 0.2f);
+    tweens.Rotate(panel, {0, 0, 90}, 1.0f);
+    EXPECT_EQ(X(), -40) << "at its end as it is made";
+    EXPECT_EQ(panel->rect().localScale.x, 2);
+    EXPECT_EQ(panel->rect().localEuler.z, 90);
+    EXPECT_TRUE(events.empty());
+    Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"start", "done"}));
+    EXPECT_EQ(X(), -40);
+
+    Image* image = panel->Add<Image>();
+    image->color.a = 1;
+    tweens.Fade(image, 0, 2.0f).SetDelay(0.1f).OnComplete(Note("faded"));
+    Step(5);
+    EXPECT_EQ(image->color.a, 1) << "a fade keeps its delay";
+    Step(9);
+    EXPECT_GT(image->color.a, 0.0f);
+    Step(1);
+    EXPECT_EQ(events.back(), "faded") << "and is over 0.15 s later";
+    SetMotionReduced(false);
+
+    tweens.MoveX(panel, 0, 0.4f);
+    EXPECT_EQ(X(), -40) << "with motion allowed again, tweens play as before";
 }
 
 }  // namespace
