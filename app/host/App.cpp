@@ -211,6 +211,14 @@ int RunApp(int argc, const char* const* argv) {
     // SIGTERM, SIGINT and SIGHUP run the quit steps in every mode; the player hears of saving trouble.
     QuitSignals signals(engine);
     WarnWhenSavingFails(*store, engine);
+    // The system ending the game (a phone's terminating event) leaves no time: the quit steps have run
+    // by now, and the store is closed at once, waiting on no other program's hold.
+    bool terminated = false;
+    std::size_t lostAtTerminate = 0;
+    host->onTerminate = [&] {
+        terminated = true;
+        lostAtTerminate = store->Close(0);
+    };
 
     engine.Load();
     engine.Frame(1.0f / 60.0f);
@@ -234,8 +242,12 @@ int RunApp(int argc, const char* const* argv) {
         if (options.frames >= 0 && frames >= options.frames) break;
         host->PumpEvents();
         const vx::FrameTimes::Mark start = vx::FrameTimes::Now();
-        engine.Frame(host->NextFrameTime());
-        if (!engine.quit()) host->Present();
+        const float dt = host->NextFrameTime();
+        {
+            auto frame = host->HoldFrame();
+            engine.Frame(dt);
+            if (!engine.quit()) host->Present();
+        }
         frameStats.AddSince(start);
         ++frames;
     }
@@ -263,8 +275,9 @@ int RunApp(int argc, const char* const* argv) {
     // the player asked for waits for another program's hold, a quit the system asked for barely waits
     // (and a signal that comes during the wait ends it).
     host.reset();
-    const std::size_t lost =
-        store->Close(sig != 0 ? kSignalQuitWaitMs : kQuitWaitMs, [] { return QuitSignals::received() != 0; });
+    const std::size_t lost = terminated ? lostAtTerminate
+                                        : store->Close(sig != 0 ? kSignalQuitWaitMs : kQuitWaitMs,
+                                                       [] { return QuitSignals::received() != 0; });
     if (lost != 0) {
         log.Error("The game quit with " + std::to_string(lost) +
                   " change(s) to the progress that could not be saved" +

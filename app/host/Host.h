@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "app/host/Options.h"
@@ -32,8 +33,16 @@ public:
     void RecordFrames(vx::FrameTimes* times) { frameStats_ = times; }
     void RestartFrameStats() override;
 
+    // Held while a frame runs and is drawn (not while events are pumped): a life-cycle event the system
+    // delivers on its own thread waits for the frame to end.
+    std::unique_lock<std::recursive_mutex> HoldFrame() { return std::unique_lock(frameMutex_); }
+    // Called when the system ends the game, after the quit steps, to close what is left (the store)
+    // without waiting on anything.
+    std::function<void()> onTerminate;
+
 protected:
     vx::FrameTimes* frameStats_ = nullptr;
+    std::recursive_mutex frameMutex_;
 };
 
 // The SDL front ends (window or offscreen); null with a message in `error` when SDL cannot start.

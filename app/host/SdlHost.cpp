@@ -2,7 +2,9 @@
 // (on a dummy device offscreen, or when the machine has none). SDL itself is reached only through the
 // SDL backend (platform/sdl).
 #include <chrono>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/host/Host.h"
@@ -14,9 +16,12 @@
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SdlContext.h"
 #include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlLifeCycle.h"
 #include "platform/sdl/SdlMixerAudio.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/SpritePrefetcher.h"
+#include "platform/sdl/TextRenderer.h"
+#include "platform/services/Log.h"
 #include "shell/BackgroundSetter.h"
 
 namespace vxapp {
@@ -33,11 +38,28 @@ void BackgroundLooks(const vx::GameObject& obj, std::vector<std::string>& out, i
         if (const vx::GameObject* ch = obj.child(i)) BackgroundLooks(*ch, out, depth + 1);
 }
 
-class SdlHost : public Host {
+// The caches' sizes, for the log line of a low-memory event.
+std::string CacheSizes(vx::SdlContext& ctx, const vx::SceneRenderer& renderer) {
+    vx::SpriteCache& s = ctx.sprites();
+    vx::TextRenderer& t = ctx.text();
+    return "sprite_textures=" + std::to_string(s.textureCount()) +
+           " sprite_texture_kb=" + std::to_string(s.textureBytes() / 1024) +
+           " sprite_pixels=" + std::to_string(s.pixelCount()) +
+           " sprite_pixel_kb=" + std::to_string(s.pixelBytes() / 1024) +
+           " tints=" + std::to_string(renderer.tints().count()) +
+           " tint_kb=" + std::to_string(renderer.tints().bytes() / 1024) +
+           " text_lines=" + std::to_string(t.lineTextureCount()) +
+           " text_line_kb=" + std::to_string(t.lineTextureBytes() / 1024) +
+           " text_layouts=" + std::to_string(t.layoutCount());
+}
+
+// The phone's life cycle (see SdlLifeCycle.h): each event is handled as it arrives, holding the frame
+// lock, so the game is paused and its record on the disk before the system is told it may go.
+class SdlHost : public Host, public vx::LifeCycleHandler {
 public:
     SdlHost(std::unique_ptr<vx::SdlContext> context, vx::Engine& engine, const std::filesystem::path& content,
             vx::Log& log, const Options& options)
-        : context_(std::move(context)), engine_(engine), renderer_(*context_), input_(*context_) {
+        : context_(std::move(context)), engine_(engine), log_(log), renderer_(*context_), input_(*context_) {
         renderer_.SetDamageTracking(!options.fullRedraw);
         renderer_.SetShowRedraw(options.showRedraw);
         // Rasterised sprites are kept between runs, so a warm start draws its first screen from disk.
@@ -62,6 +84,7 @@ public:
     void Step() override {
         const vx::FrameTimes::Mark start = vx::FrameTimes::Now();
         input_.Pump(engine_);  // a scripted run still follows the window (focus, close)
+        auto frame = HoldFrame();
         engine_.Frame(1.0f / 60.0f);
         audio_->Poll();
         // Offscreen nobody sees a frame but a screenshot, so scripted frames are drawn only for those,
@@ -74,6 +97,10 @@ public:
             error = "the game has quit";
             return false;
         }
+        if (background_) {
+            error = "the game is in the background: nothing is drawn until it comes back";
+            return false;
+        }
         // A sprite that changed size gets its sharp texture once the size has held for two frames.
         for (int i = 0; i < 3; ++i) renderer_.Render(*engine_.scene().root());
         if (!context_->SaveScreenshot(file)) {
@@ -84,6 +111,7 @@ public:
         return true;
     }
     void Present() override {
+        if (background_) return;          // the system may have taken the output away
         if (engine_.loads() != loads_) {  // a new scene is drawn whole
             loads_ = engine_.loads();
             renderer_.Invalidate();
@@ -115,9 +143,54 @@ public:
     }
     bool interactive() const override { return context_->mode() == vx::SdlContext::Mode::Window; }
 
+    std::string LifeCycle(std::string_view name) override {
+        const std::optional<vx::LifeCycleEvent> event = vx::LifeCycleEventNamed(name);
+        if (!event) return "unknown life-cycle event " + std::string(name);
+        if (!vx::SdlLifeCycle::Send(*event))
+            return "SDL refused the life-cycle event: " + std::string(SDL_GetError());
+        return "";
+    }
+
+    void OnBackground() override {
+        auto frame = HoldFrame();
+        if (background_ || engine_.quit()) return;
+        background_ = true;
+        input_.SetBackground(true);
+        engine_.SetPausedNow(true);  // the music and adverts stop, and the record reaches the disk
+        log_.Info("life cycle: in the background; paused, the progress written, nothing drawn");
+    }
+    void OnForeground() override {
+        auto frame = HoldFrame();
+        if (!background_ || engine_.quit()) return;
+        background_ = false;
+        input_.SetBackground(false);
+        context_->LosePixels();
+        renderer_.Invalidate();  // whatever the output kept may be gone
+        engine_.SetPausedNow(false);
+        log_.Info("life cycle: back in the foreground; resumed");
+    }
+    void OnTerminate() override {
+        auto frame = HoldFrame();
+        if (terminated_) return;
+        terminated_ = true;
+        background_ = true;  // nothing is drawn any more
+        log_.Info("life cycle: the system is ending the game; the quit steps run");
+        engine_.Shutdown();
+        if (onTerminate) onTerminate();
+    }
+    void OnLowMemory() override {
+        auto frame = HoldFrame();
+        const std::string before = CacheSizes(*context_, renderer_);
+        const bool canDraw = !background_ && !engine_.quit();
+        renderer_.ReleaseMemory(canDraw ? engine_.scene().root() : nullptr);
+        log_.Info("life cycle: low memory; caches before: " + before +
+                  "; after: " + CacheSizes(*context_, renderer_));
+    }
+
 private:
     std::unique_ptr<vx::SdlContext> context_;
     vx::Engine& engine_;
+    vx::Log& log_;
     vx::SceneRenderer renderer_;
     vx::SdlInput input_;
     vx::SpritePrefetcher prefetch_{*context_};
@@ -125,6 +198,9 @@ private:
     std::unique_ptr<vx::SdlMixerAudio> audio_;
     vx::FrameClock clock_;
     int loads_ = 0;
+    bool background_ = false;  // between the background and foreground events: nothing is drawn
+    bool terminated_ = false;
+    vx::SdlLifeCycle lifeCycle_{*this};  // last: its filter goes before anything it reaches
 };
 
 }  // namespace

@@ -412,6 +412,15 @@ const Verb kVerbs[] = {
      [](Runner& r, const ScriptCommand&) { return Post(r, vx::AppEvent{vx::AppEvent::Pause}); }},
     {"resume", 0, 0, "resume", false, nullptr,
      [](Runner& r, const ScriptCommand&) { return Post(r, vx::AppEvent{vx::AppEvent::Resume}); }},
+    {"lifecycle", 1, 1, "lifecycle background|foreground|terminate|lowmemory", false,
+     [](const ScriptCommand& c) {
+         const std::string& e = c.args[0];
+         return e == "background" || e == "foreground" || e == "terminate" || e == "lowmemory"
+                    ? std::string()
+                    : "unknown life-cycle event " + Quote(e) +
+                          " (background, foreground, terminate, lowmemory)";
+     },
+     [](Runner& r, const ScriptCommand& c) { return r.host.LifeCycle(c.args[0]); }},
     {"quit", 0, 0, "quit", false, nullptr,
      [](Runner& r, const ScriptCommand&) { return Post(r, vx::AppEvent{vx::AppEvent::Quit}); }},
     {"dump", 0, 1, "dump [FILE]", false, nullptr,

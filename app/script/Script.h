@@ -10,6 +10,10 @@
 //   keydown NAME | keyup NAME  a key pressed and held down, then let go (Space held fast-forwards)
 //   wait SECONDS             the game runs for SECONDS (60 frames a second)
 //   pause | resume           the application is paused or resumed
+//   lifecycle EVENT          the system's life-cycle event, as a phone sends it: background (paused,
+//                            the progress written, nothing drawn), foreground, terminate (the quit steps,
+//                            waiting on nothing; nothing may follow it), lowmemory (caches let go of all
+//                            but what the screen draws); window or offscreen only
 //   quit                     the quit steps run and the run ends (nothing may follow it)
 //   dump [FILE]              the scene as JSON (to stdout without FILE)
 //   screenshot FILE.png      (window or offscreen only)
@@ -65,6 +69,11 @@ public:
     virtual bool Screenshot(const std::filesystem::path& file, std::string& error) = 0;
     // The frame figures of --stats start again from here (the script's `measure`); nothing without them.
     virtual void RestartFrameStats() {}
+    // Sends a life-cycle event as the system would ("background", "foreground", "terminate",
+    // "lowmemory"); the failure, or "" when it was handled.
+    virtual std::string LifeCycle(std::string_view event) {
+        return "life-cycle event " + std::string(event) + ": needs --offscreen or a window";
+    }
 };
 
 struct ScriptResult {

@@ -122,6 +122,12 @@ void Engine::Dispatch(const InputEvent& e) {
     }
 }
 
+void Engine::SetPausedNow(bool paused) {
+    if (shutDown_ || !scene_) return;
+    gCurrent = this;
+    Dispatch(AppEvent{paused ? AppEvent::Pause : AppEvent::Resume});
+}
+
 void Engine::Frame(float dt) {
     if (shutDown_ || quit_) return;
     if (!scene_) Load();

@@ -57,6 +57,9 @@ public:
     void Load();
     void Post(InputEvent e) { events_.push_back(std::move(e)); }
     void Frame(float dt);
+    // Pauses or resumes at once instead of at the next frame, for a front end that must have the game
+    // paused (and its record written) before it returns. Between frames only.
+    void SetPausedNow(bool paused);
     // Quit steps: OnApplicationQuit on every component, then the scene is torn down.
     void Shutdown();
 

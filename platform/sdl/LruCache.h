@@ -68,6 +68,23 @@ public:
         return evicted;
     }
 
+    // Evicts every entry `drop(value)` says to, wherever it is in the order. Returns how many went.
+    template <class Drop>
+    std::size_t EraseIf(Drop&& drop) {
+        std::size_t evicted = 0;
+        for (auto it = items_.begin(); it != items_.end();) {
+            if (!drop(it->value)) {
+                ++it;
+                continue;
+            }
+            cost_ -= it->cost;
+            index_.erase(it->key);
+            it = items_.erase(it);
+            ++evicted;
+        }
+        return evicted;
+    }
+
     bool Erase(const Key& key) {
         auto it = index_.find(key);
         if (it == index_.end()) return false;

@@ -109,6 +109,17 @@ uint64_t SpriteContent(const std::string& name, bool desaturated) {
 
 SceneRenderer::SceneRenderer(SdlContext& context) : ctx_(context), tints_(context.renderer()) {}
 
+void SceneRenderer::ReleaseMemory(const GameObject* root) {
+    if (root) {
+        Invalidate();
+        Render(*root);
+    }
+    ctx_.sprites().KeepOnlyThisFrame();
+    ctx_.text().KeepOnlyThisFrame();
+    tints_.KeepOnlyThisFrame();
+    Invalidate();
+}
+
 float SceneRenderer::ParticleAlpha(float startAlpha, float fadeIn, float age, float life) {
     return ParticleAlphaAt(startAlpha, fadeIn, age, life);
 }

@@ -63,6 +63,11 @@ public:
     void SetShowRedraw(bool on) { showRedraw_ = on; }
     // The next frame is drawn whole: the window was exposed or resized, the scene was built again.
     void Invalidate() { tracker_.Reset(); }
+    // The system is short of memory: the sprite, text and tint caches let go of all but what the
+    // current screen draws. With `root` that screen is drawn whole first (not presented) so that all it
+    // shows is what stays; without it (nothing may be drawn now) what the last frame drew stays. The
+    // next frame is drawn whole, making again whatever it needs.
+    void ReleaseMemory(const GameObject* root);
     // Draws the frame last rendered again, whole, from what it gathered (the tree is not walked, no
     // cache starts a new frame): what a full redraw of that frame gives, to compare a partial one with.
     void RedrawWhole();

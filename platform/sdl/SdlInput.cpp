@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlInput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -32,13 +33,37 @@ void SdlInput::Pause(std::vector<InputEvent>& out) {
 }
 
 void SdlInput::Resume(std::vector<InputEvent>& out) {
-    if (!paused_) return;
+    if (!paused_ || background_) return;
     paused_ = false;
     out.push_back(AppEvent{AppEvent::Resume});
 }
 
 void SdlInput::SyncTextInput() {
-    const bool want = InputField::Focused() != nullptr;
+    const InputField* field = InputField::Focused();
+    const bool want = field != nullptr;
+    if (field) {
+        // The field's canvas rectangle, through the letterbox to output pixels, then to window points.
+        const Rect r = field->gameObject()->rect().canvasBounds;
+        const CanvasViewport vp = ctx_.Viewport();
+        int ww = 0, wh = 0;
+        ctx_.WindowSize(ww, wh);
+        if (!vp.empty() && ww > 0 && wh > 0) {
+            const float sx = static_cast<float>(ww) / static_cast<float>(vp.outputWidth);
+            const float sy = static_cast<float>(wh) / static_cast<float>(vp.outputHeight);
+            const Vec2 a = vp.ToOutput({r.x, r.y}), b = vp.ToOutput({r.x + r.w, r.y + r.h});
+            auto point = [](float v) {
+                return std::isfinite(v) ? static_cast<int>(std::lround(std::clamp(v, -1e6f, 1e6f))) : 0;
+            };
+            SDL_Rect rect{point(a.x * sx), point(a.y * sy), 0, 0};
+            rect.w = std::max(0, point(b.x * sx) - rect.x);
+            rect.h = std::max(0, point(b.y * sy) - rect.y);
+            if (rect.x != textRect_.x || rect.y != textRect_.y || rect.w != textRect_.w ||
+                rect.h != textRect_.h) {
+                textRect_ = rect;
+                SDL_SetTextInputRect(&textRect_);
+            }
+        }
+    }
     if (want != (SDL_IsTextInputActive() == SDL_TRUE)) {
         if (want)
             SDL_StartTextInput();

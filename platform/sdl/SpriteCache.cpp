@@ -200,6 +200,20 @@ void SpriteCache::Clear() {
     resizeAsked_.clear();
 }
 
+std::size_t SpriteCache::KeepOnlyThisFrame() {
+    for (auto& [key, job] : jobs_) {
+        std::lock_guard<std::mutex> lock(job->mutex);
+        if (job->state == Job::State::Queued) job->state = Job::State::Taken;  // never started
+    }
+    jobs_.clear();
+    jobOrder_.clear();
+    prefetchQueue_.clear();
+    resizeAsked_.clear();
+    const uint64_t frame = frame_;
+    return textures_.EraseIf([frame](const Entry& e) { return e.drawn != frame; }) +
+           pixels_.EraseIf([frame](const PixelEntry& e) { return e.drawn != frame; });
+}
+
 void SpriteCache::Trim() {
     // What the current frame asked for stays, whatever the budget says, and so does what the last frame
     // drew: the current frame is likely to draw it again further on, and letting it go would make it

@@ -119,6 +119,9 @@ public:
     int rasterisations() const { return rasterisations_; }  // since creation (for tests and benchmarks)
     int evictions() const { return evictions_; }            // textures and pixels let go for the budget
     void Clear();
+    // Lets go of every texture and pixel set the current frame did not ask for, and of every picture
+    // being made ahead (the system is short of memory). Returns how many pictures went.
+    std::size_t KeepOnlyThisFrame();
 
     // A desaturated copy of an ARGB8888 surface, in place: each pixel's colour becomes its luma.
     static void Desaturate(SDL_Surface& argb8888);

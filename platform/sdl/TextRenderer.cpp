@@ -503,6 +503,12 @@ void TextRenderer::BeginFrame() {
     lines_.Trim(kMaxLineTextures, lineBudget(), [this](const LineEntry& e) { return e.used + 1 >= frame_; });
 }
 
+void TextRenderer::KeepOnlyThisFrame() {
+    lines_.EraseIf([this](const LineEntry& e) { return e.used != frame_; });
+    layouts_.Clear();
+    recent_.Clear();
+}
+
 void TextRenderer::Clear() {
     recent_.Clear();
     layouts_.Clear();

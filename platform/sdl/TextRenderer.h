@@ -108,6 +108,9 @@ public:
     std::size_t fontCount() const { return fonts_.size(); }
     int linesRendered() const { return linesRendered_; }  // since creation (for tests and benchmarks)
     void Clear();
+    // Lets go of every line texture the current frame did not draw, and of the layouts kept for later
+    // (the system is short of memory); the fonts stay open.
+    void KeepOnlyThisFrame();
 
 private:
     struct Style;

@@ -37,6 +37,18 @@ std::size_t TintCache::budget() const {
     return ScreenBudget(renderer_, 1, kMinBytes, kMaxBytes);
 }
 
+void TintCache::KeepOnlyThisFrame() {
+    asked_.clear();
+    for (auto it = baked_.begin(); it != baked_.end();) {
+        if (it->second.used == frame_) {
+            ++it;
+            continue;
+        }
+        bytes_ -= it->second.bytes;
+        it = baked_.erase(it);
+    }
+}
+
 void TintCache::BeginFrame() {
     ++frame_;
     if (asked_.size() > kMaxAsked) asked_.clear();

@@ -56,6 +56,8 @@ public:
     // XRGB8888), inside `clip`, as SDL blends the modulated copy. False for a target of another format.
     static bool Draw(SDL_Surface& target, const SDL_Rect& clip, const Baked& baked, int x, int y);
     void Clear();
+    // Lets go of every baked picture the current frame did not draw (the system is short of memory).
+    void KeepOnlyThisFrame();
 
     std::size_t bytes() const { return bytes_; }
     std::size_t count() const { return baked_.size(); }

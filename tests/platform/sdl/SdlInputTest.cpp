@@ -185,12 +185,20 @@ TEST_F(SdlInputTest, KeysTheGameListensToArriveByName) {
 TEST_F(SdlInputTest, TextInputRunsOnlyWhileAFieldHasTheFocus) {
     Scene scene;
     InputField* field = scene.Create("field")->Add<InputField>();
+    field->gameObject()->rect().canvasBounds = {100, 960, 880, 120};
     input->Poll();
     EXPECT_FALSE(SDL_IsTextInputActive());
     field->ActivateInputField();
     ASSERT_EQ(InputField::Focused(), field);
     input->Poll();
     EXPECT_TRUE(SDL_IsTextInputActive());
+    // SDL is told where the field is in window points: the canvas is 540 points wide from x 230 here,
+    // half a canvas unit to a point.
+    const SDL_Rect r = input->textInputRect();
+    EXPECT_EQ(r.x, 280);
+    EXPECT_EQ(r.y, 480);
+    EXPECT_EQ(r.w, 440);
+    EXPECT_EQ(r.h, 60);
     // While typing, the space bar types a space instead of tapping an overlay, and the caret keys
     // (held ones repeating, but for Home and End) reach the field.
     EXPECT_EQ(Describe(Feed({Key(SDLK_SPACE), Key(SDLK_RETURN), Key(SDLK_LEFT), Key(SDLK_LEFT, true),
