@@ -25,6 +25,7 @@ const Color kSky{85 / 255.f, 202 / 255.f, 252 / 255.f, 1};
 constexpr float kLootAt = 3.0f, kHeroesAt = 6.5f, kLevelAt = 10.0f, kEndAt = 12.5f;
 constexpr float kBurstAt = 4.3f;
 constexpr int kCoins = 8, kGems = 6;
+constexpr float kRaysGlow = 0.28f;  // the rays' opacity at the middle of their breathing
 
 float Clamp01(float v) {
     return v < 0 ? 0 : v > 1 ? 1 : v;
@@ -107,7 +108,7 @@ AdvertOverlay* AdvertOverlay::Build(Scene& scene, GameObject* parent, LocalAdver
     Picture(backdrop, a.backdrop, Color::White(), false);
 
     GameObject* rays = Place(scene, view, "rays", {0.5f, 0.42f}, {0, 0}, {1800, 1800});
-    self->rays_ = {rays, Picture(rays, a.rays, {1, 0.92f, 0.7f, 0.28f}), {0, 0}};
+    self->rays_ = {rays, Picture(rays, a.rays, {1, 0.92f, 0.7f, kRaysGlow}), {0, 0}};
 
     // 0-3 s: the logo.
     GameObject* logo = Place(scene, view, "logo", {0.5f, 0.36f}, {0, 0}, {900, 300});
@@ -306,8 +307,10 @@ void AdvertOverlay::Animate(float t, float /*dt*/) {
     hint_->gameObject()->SetActive(rewarded || closeIn > 0);
     progress_->gameObject()->rect().anchorMax.x = Clamp01(t / LocalAdvertService::kAdvertSeconds);
 
+    // The rays turn and breathe in their glow, at one size: a picture drawn turned is made for its
+    // size, and a size that changed every frame would be a new full-screen picture every frame.
     rays_.obj->rect().localEuler.z = t * 14;
-    SetScale(rays_.obj, 1 + 0.06f * std::sin(t * 1.7f));
+    SetAlpha(rays_.image, kRaysGlow * (1 + 0.25f * std::sin(t * 1.7f)));
 
     // The caption of the part now playing slides up and fades in.
     const float starts[5] = {0, kLootAt, kHeroesAt, kLevelAt, kEndAt};

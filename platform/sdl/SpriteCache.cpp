@@ -588,7 +588,39 @@ const SDL_Surface* SpriteCache::Pixels(const std::string& name, int w, int h, bo
         }
         return KeepPixels(key, std::move(made), false);
     }
+    if (const SDL_Surface* other = NearestPixels(name, desaturated, w, h)) {
+        // A new size of a turned picture already on screen: made once it holds, as for textures.
+        auto it = resizeAsked_.find(key);
+        const bool held = it != resizeAsked_.end() && it->second + 1 == frame_;
+        if (!held || resizeBudget_ <= 0) {
+            resizeAsked_[key] = frame_;
+            return other;
+        }
+        --resizeBudget_;
+        resizeAsked_.erase(it);
+    }
     return KeepPixels(key, MakePixels(*src->svg, w, h, desaturated, disk_), false);
+}
+
+const SDL_Surface* SpriteCache::NearestPixels(const std::string& name, bool desaturated, int w, int h) {
+    const Key* best = nullptr;
+    double bestScore = 0;
+    const double want = static_cast<double>(w) * h;
+    pixels_.ForEach([&](const Key& k, const PixelEntry&) {
+        if (k.desaturated != desaturated || k.name != name) return;
+        const double have = static_cast<double>(k.w) * k.h;
+        const double score = std::fabs(std::log(have / want)) - (have >= want ? 0.1 : 0.0);  // prefer larger
+        if (!best || score < bestScore) {
+            best = &k;
+            bestScore = score;
+        }
+    });
+    if (!best) return nullptr;
+    const Key key = *best;
+    PixelEntry* e = pixels_.Find(key);
+    if (!e) return nullptr;
+    e->drawn = frame_;
+    return e->surface.get();
 }
 
 SDL_Texture* SpriteCache::NearestExisting(const std::string& name, bool desaturated, int w, int h) {

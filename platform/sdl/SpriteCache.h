@@ -64,7 +64,8 @@ public:
     // A sprite that already has a texture of another size (it is being scaled, or the window resized)
     // gets a texture of the new size only once that size has been asked for in two frames in a row, and
     // for at most this many sprites a frame; until then the nearest existing texture is drawn stretched.
-    // So an animation does not rasterise a texture for every frame it passes through.
+    // So an animation does not rasterise a texture for every frame it passes through. The pixels of
+    // turned pictures follow the same rule, from the same count a frame.
     static constexpr int kResizeBudgetPerFrame = 12;
 
     SpriteCache(SDL_Renderer* renderer, std::filesystem::path spritesDir, Log& log,
@@ -162,6 +163,7 @@ private:
     const SDL_Surface* KeepPixels(const Key& key, Made made, bool ahead);
     void Broken(const std::string& name, Source& src, const std::string& error);
     SDL_Texture* NearestExisting(const std::string& name, bool desaturated, int w, int h);
+    const SDL_Surface* NearestPixels(const std::string& name, bool desaturated, int w, int h);
     // Hands in a job for the key (reading its document first); null when the sprite cannot be had or
     // the picture is already kept or being made.
     std::shared_ptr<Job> StartJob(const Request& request, bool prefetch);

@@ -558,7 +558,9 @@ std::shared_ptr<const TextRenderer::Layout> TextRenderer::LayoutFor(const Text& 
     if (LayoutEntry* e = layouts_.Find(key)) return e->layout;
     if (Recent* r = recent_.Find(base); r && r->layout) {
         const bool held = r->askedPxPerUnit == pxPerUnit && r->askedFrame + 1 == frame_;
-        if (!held) {
+        const float stretch = pxPerUnit / r->layout->pxPerUnit;
+        const bool near = stretch <= kMostStretch && stretch * kMostStretch >= 1;
+        if (!held && near) {
             r->askedPxPerUnit = pxPerUnit;
             r->askedFrame = frame_;
             return r->layout;

@@ -82,7 +82,11 @@ public:
     // unit. Never null (an empty layout when nothing can be drawn). A text that already has a layout at
     // another scale gets one at the new scale only once that scale has held for two frames in a row;
     // until then the existing layout comes back, to be drawn stretched (so a scale animation does not
-    // render its glyphs anew every frame). Positions in a layout are in its own pxPerUnit.
+    // render its glyphs anew every frame). Only a layout within kMostStretch of the new scale stands in:
+    // one made while the text was growing from nothing has its glyphs at the smallest pixel size, and
+    // drawn stretched to the text's full scale they would cover many screens. Positions in a layout
+    // are in its own pxPerUnit.
+    static constexpr float kMostStretch = 2;
     std::shared_ptr<const Layout> LayoutFor(const Text& text, Vec2 rectSize, float pxPerUnit);
     // The top of a caret standing before byte `at` of the text a layout was made for (plain text: the
     // text as given, once sanitised), and its height; past the end, the layout's own caret.

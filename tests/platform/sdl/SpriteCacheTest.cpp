@@ -101,6 +101,25 @@ TEST_F(SpriteCacheTest, ANewSizeOfASpriteIsMadeOnceItHoldsForTwoFrames) {
         for (int i = 0; i < n; ++i) sprites.Get("red", 200 + i, 50);
     }
     EXPECT_EQ(sprites.rasterisations(), 2 + n);
+
+    // The pixels of a turned picture follow the same rule: a turned picture that grows, shrinks or
+    // pulses is not made again for every frame it passes through.
+    sprites.BeginFrame();
+    const SDL_Surface* turned = sprites.Pixels("red", 100, 100);
+    ASSERT_NE(turned, nullptr);
+    const int made = sprites.rasterisations();
+    for (int size = 101; size < 110; ++size) {
+        sprites.BeginFrame();
+        EXPECT_EQ(sprites.Pixels("red", size, size), turned);
+    }
+    EXPECT_EQ(sprites.rasterisations(), made);
+    sprites.BeginFrame();
+    EXPECT_EQ(sprites.Pixels("red", 120, 120), turned);
+    sprites.BeginFrame();
+    const SDL_Surface* settled = sprites.Pixels("red", 120, 120);
+    ASSERT_NE(settled, nullptr);
+    EXPECT_EQ(settled->w, 120);
+    EXPECT_EQ(sprites.rasterisations(), made + 1);
 }
 
 TEST_F(SpriteCacheTest, DesaturatingKeepsAlphaAndTurnsColourToLuma) {
@@ -149,7 +168,9 @@ TEST_F(SpriteCacheTest, PicturesAreKeptOnDiskAndABadEntryIsRasterisedAgain) {
     EXPECT_NE(BytesOf(warm->Pixels("red", 40, 20, true)), made);
     EXPECT_EQ(warm->rasterisations(), 0);
     EXPECT_EQ(warm->diskHits(), 3);
-    // Another size has no entry of its own yet.
+    // Another size has no entry of its own yet (made once asked for in two frames in a row).
+    warm->Pixels("red", 41, 20);
+    warm->BeginFrame();
     EXPECT_NE(warm->Pixels("red", 41, 20), nullptr);
     EXPECT_EQ(warm->rasterisations(), 1);
 
