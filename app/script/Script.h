@@ -65,6 +65,13 @@ public:
     virtual bool Screenshot(const std::filesystem::path& file, std::string& error) = 0;
     // The frame figures of --stats start again from here (the script's `measure`); nothing without them.
     virtual void RestartFrameStats() {}
+    // Sends the renderer the system's word that the GPU lost its textures (or its whole device, with
+    // `device`); false with a message where there is no renderer.
+    virtual bool ResetRenderer(bool device, std::string& error) {
+        (void)device;
+        error = "there is no renderer to reset (headless)";
+        return false;
+    }
 };
 
 struct ScriptResult {
