@@ -95,6 +95,15 @@ const OptionSpec kOptions[] = {
          o.ads = std::string(v);
          return true;
      }},
+    {"--renderer", "KIND", "software (default) or gpu (OpenGL or OpenGL ES 2, drawn whole every frame)",
+     [](Options& o, std::string_view v, std::string& e) {
+         if (v != "software" && v != "gpu") {
+             e = "--renderer takes software or gpu";
+             return false;
+         }
+         o.gpu = v == "gpu";
+         return true;
+     }},
     {"--debug", "", "show the debug panel: cheats and fixed drops for testing",
      [](Options& o, std::string_view, std::string&) {
          o.debug = true;

@@ -17,6 +17,7 @@ struct Options {
     std::string lang;                  // the device language to pretend, e.g. "de", "ru_RU"
     std::string network = "auto";      // auto | online | offline
     std::string ads = "fill";          // the local advert network: fill | nofill | fail
+    bool gpu = false;                  // --renderer gpu: an accelerated renderer (OpenGL or OpenGL ES 2)
     uint64_t seed = 0;
     bool seedSet = false;
     int width = 540, height = 960;  // window or offscreen output size in pixels

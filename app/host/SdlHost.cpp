@@ -62,6 +62,11 @@ public:
         : context_(std::move(context)), engine_(engine), log_(log), renderer_(*context_), input_(*context_) {
         renderer_.SetDamageTracking(!options.fullRedraw);
         renderer_.SetShowRedraw(options.showRedraw);
+        // A window wider than the portrait canvas shows the current screen's background beside it.
+        renderer_.SetSurround([] {
+            const GameManager* gm = GameManager::SGameManager;
+            return gm && gm->background_img ? gm->background_img->sprite : std::string();
+        });
         // Rasterised sprites are kept between runs, so a warm start draws its first screen from disk.
         const vx::SvgDiskCache disk(vx::SvgDiskCache::DefaultDir());
         disk.Prune(vx::SvgDiskCache::kDefaultBudget);
@@ -102,12 +107,27 @@ public:
             return false;
         }
         // A sprite that changed size gets its sharp texture once the size has held for two frames.
-        for (int i = 0; i < 3; ++i) renderer_.Render(*engine_.scene().root());
+        for (int i = 0; i < 3; ++i) {
+            // A GPU's back buffer holds nothing after a present: the frame read back is drawn whole.
+            if (i == 2 && !context_->KeepsPixels()) renderer_.Invalidate();
+            renderer_.Render(*engine_.scene().root());
+        }
         if (!context_->SaveScreenshot(file)) {
             error = "cannot write the screenshot " + file.string();
             return false;
         }
         context_->Present();
+        return true;
+    }
+    bool ResetRenderer(bool device, std::string& error) override {
+        // As the system sends it: the event is handled where the window's other events are.
+        SDL_Event e{};
+        e.type = device ? SDL_RENDER_DEVICE_RESET : SDL_RENDER_TARGETS_RESET;
+        if (SDL_PushEvent(&e) < 0) {
+            error = std::string("cannot send the reset: ") + SDL_GetError();
+            return false;
+        }
+        input_.Pump(engine_);
         return true;
     }
     void Present() override {
@@ -212,6 +232,7 @@ std::unique_ptr<Host> MakeSdlHost(const Options& options, vx::Engine& engine,
     o.width = options.width;
     o.height = options.height;
     o.contentRoot = content;
+    o.gpu = options.gpu;
     auto context = vx::SdlContext::Create(o, log);
     if (!context) {
         error = "SDL could not start (see the log)";

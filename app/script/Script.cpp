@@ -408,6 +408,17 @@ const Verb kVerbs[] = {
          r.host.RestartFrameStats();
          return std::string();
      }},
+    {"gpu-reset", 1, 1, "gpu-reset targets|device", false,
+     [](const ScriptCommand& c) {
+         return c.args[0] == "targets" || c.args[0] == "device"
+                    ? std::string()
+                    : std::string("gpu-reset takes targets or device");
+     },
+     [](Runner& r, const ScriptCommand& c) {
+         std::string why;
+         if (!r.host.ResetRenderer(c.args[0] == "device", why)) return why;
+         return std::string();
+     }},
     {"pause", 0, 0, "pause", false, nullptr,
      [](Runner& r, const ScriptCommand&) { return Post(r, vx::AppEvent{vx::AppEvent::Pause}); }},
     {"resume", 0, 0, "resume", false, nullptr,

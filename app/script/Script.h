@@ -74,6 +74,13 @@ public:
     virtual std::string LifeCycle(std::string_view event) {
         return "life-cycle event " + std::string(event) + ": needs --offscreen or a window";
     }
+    // Sends the renderer the system's word that the GPU lost its textures (or its whole device, with
+    // `device`); false with a message where there is no renderer.
+    virtual bool ResetRenderer(bool device, std::string& error) {
+        (void)device;
+        error = "there is no renderer to reset (headless)";
+        return false;
+    }
 };
 
 struct ScriptResult {

@@ -132,6 +132,14 @@ void SceneRenderer::SetDamageTracking(bool on) {
 bool SceneRenderer::Render(const GameObject& root) {
     SDL_Renderer* r = ctx_.renderer();
     stats_ = {};
+    if (ctx_.textureGeneration() != textureGeneration_) {
+        // The GPU lost its textures: what this renderer made from them goes too.
+        textureGeneration_ = ctx_.textureGeneration();
+        tints_.Clear();
+        fading_.clear();
+        under_ = {};
+        tracker_.Reset();
+    }
     viewport_ = ctx_.Viewport();
     canvasToOutput_ = viewport_.CanvasToOutput();
     ctx_.sprites().BeginFrame();
@@ -155,6 +163,7 @@ bool SceneRenderer::Render(const GameObject& root) {
     std::erase_if(fading_, [this](const FadingPixels& f) { return f.used + kFadingKept < frame_; });
     nextHeldQuads_.clear();
     if (!viewport_.empty() && canvas.w > 0 && canvas.h > 0) {
+        GatherSurround(SDL_Rect{0, 0, std::max(0, ow), std::max(0, oh)}, canvas);
         State st;
         st.clip = canvas;
         Visit(root, st);
@@ -174,6 +183,14 @@ bool SceneRenderer::Render(const GameObject& root) {
         marks.reserve(items_.size());
         for (const Item& it : items_) marks.push_back({it.id, it.bounds});
         damage = tracker_.Compare(std::move(marks), output);
+    } else if (!ctx_.KeepsPixels()) {
+        // Drawn whole, but only when something changed: a frame where nothing did is not drawn
+        // (nor presented), and the output goes on showing the last one.
+        std::vector<DamageTracker::Mark> marks;
+        marks.reserve(items_.size());
+        for (const Item& it : items_) marks.push_back({it.id, it.bounds});
+        if (tracker_.Compare(std::move(marks), output).empty() && !showRedraw_) return false;
+        damage.assign(1, output);
     } else {
         tracker_.Reset();
         damage.assign(1, output);
@@ -840,6 +857,48 @@ bool SceneRenderer::DrawTurned(const SDL_Surface* pixels, const Quad& q, Color r
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (ok) ++stats_.draws;
     return ok;
+}
+
+void SceneRenderer::GatherSurround(const SDL_Rect& output, const SDL_Rect& canvas) {
+    surroundSprite_ = surround_ ? surround_() : std::string();
+    if (surroundSprite_.empty()) return;
+    const int right = canvas.x + canvas.w, bottom = canvas.y + canvas.h;
+    const SDL_Rect bars[4] = {{0, 0, canvas.x, output.h},
+                              {right, 0, output.w - right, output.h},
+                              {canvas.x, 0, canvas.w, canvas.y},
+                              {canvas.x, bottom, canvas.w, output.h - bottom}};
+    bool any = false;
+    for (const SDL_Rect& bar : bars) any = any || (bar.w > 0 && bar.h > 0);
+    if (!any) return;
+    const std::optional<Vec2> own = ctx_.sprites().IntrinsicSize(surroundSprite_);
+    if (!own || !(own->x > 0) || !(own->y > 0)) return;
+    // Scaled to cover the output, centred; made small and stretched, which softens it.
+    const float s = std::max(static_cast<float>(output.w) / own->x, static_cast<float>(output.h) / own->y);
+    const float w = own->x * s, h = own->y * s;
+    Quad q;
+    if (!MakeQuad(
+            {(static_cast<float>(output.w) - w) * 0.5f, (static_cast<float>(output.h) - h) * 0.5f, w, h},
+            Affine{}, q))
+        return;
+    const int pw = std::max(1, SpritePixels(q.w) / kSurroundSoften);
+    const int ph = std::max(1, SpritePixels(q.h) / kSurroundSoften);
+    SDL_Texture* tex = ctx_.sprites().Get(surroundSprite_, pw, ph, false);
+    if (!tex) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const uint64_t name = SpriteContent(surroundSprite_, false);
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w <= 0 || bar.h <= 0) continue;
+        Item it;
+        it.kind = Item::Kind::Sprite;
+        it.q = q;
+        it.tint = {kSurroundShade, kSurroundShade, kSurroundShade * 1.08f, 1};
+        it.clip = bar;
+        it.sprite = &surroundSprite_;
+        it.pw = pw;
+        it.ph = ph;
+        Add(it, tex, tw, th, name);
+    }
 }
 
 void SceneRenderer::GatherImage(const Image& image, const RectTransform& rt, const Affine& m,

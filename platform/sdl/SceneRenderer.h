@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -59,6 +60,13 @@ public:
     // GPU renderer, every frame is drawn whole whatever this says).
     void SetDamageTracking(bool on);
     bool damageTracking() const { return tracking_; }
+    // The picture the canvas stands on where the output is wider (or taller) than the canvas: it
+    // covers the whole output, darkened and softened, and shows in the bars beside the canvas. Asked
+    // for every frame (the current screen's background, say); none, or an empty name, leaves the bars
+    // a flat colour.
+    void SetSurround(std::function<std::string()> sprite) { surround_ = std::move(sprite); }
+    static constexpr float kSurroundShade = 0.42f;  // how much of its colour shows
+    static constexpr int kSurroundSoften = 12;      // made this many times smaller, then stretched
     // Outlines the rectangles redrawn by the last frame that changed anything (a debugging aid).
     void SetShowRedraw(bool on) { showRedraw_ = on; }
     // The next frame is drawn whole: the window was exposed or resized, the scene was built again.
@@ -139,6 +147,8 @@ private:
     };
 
     void Visit(const GameObject& obj, const State& parent);
+    // The surround picture in the bars around `canvas`, before anything of the scene.
+    void GatherSurround(const SDL_Rect& output, const SDL_Rect& canvas);
     void GatherImage(const Image& image, const RectTransform& rt, const Affine& m, const State& st);
     void GatherText(const Text& text, const RectTransform& rt, const Affine& m, const State& st);
     void GatherParticles(const ParticleSystem& ps, const RectTransform& rt, const Affine& m, const State& st);
@@ -245,6 +255,9 @@ private:
     std::vector<Item> items_;
     std::vector<std::shared_ptr<const TextRenderer::Layout>> layouts_;  // this frame's, for its items
     DamageTracker tracker_;
+    int textureGeneration_ = 0;  // the context's, when this renderer last drew
+    std::function<std::string()> surround_;
+    std::string surroundSprite_;  // this frame's (its items point at it)
     bool tracking_ = true;
     bool showRedraw_ = false;
     std::vector<SDL_Rect> outlined_;  // drawn over last frame: redrawn this one

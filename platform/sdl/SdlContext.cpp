@@ -84,18 +84,15 @@ bool SdlContext::Init(const Options& o) {
             log_.Error(std::string("video: cannot open the window: ") + SDL_GetError());
             return false;
         }
-        Uint32 flags = SDL_RENDERER_ACCELERATED;
-        if (o.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
-        renderer_ = SDL_CreateRenderer(window_, -1, flags);
-        if (!renderer_) {
-            log_.Info(std::string("video: no accelerated renderer (") + SDL_GetError() +
-                      "); drawing in software");
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        }
+        renderer_ =
+            o.gpu ? CreateGpuRenderer(o.vsync) : SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     } else {
-        window_ = SDL_CreateWindow(o.title.c_str(), 0, 0, w, h, SDL_WINDOW_HIDDEN);
-        if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) {
+        window_ = SDL_CreateWindow(o.title.c_str(), 0, 0, w, h,
+                                   SDL_WINDOW_HIDDEN | (o.gpu ? SDL_WINDOW_OPENGL : 0));
+        if (window_)
+            renderer_ =
+                o.gpu ? CreateGpuRenderer(false) : SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_ && !o.gpu) {
             // No window surface: draw onto a surface of our own.
             if (window_) {
                 SDL_DestroyWindow(window_);
@@ -106,7 +103,9 @@ bool SdlContext::Init(const Options& o) {
         }
     }
     if (!renderer_) {
-        log_.Error(std::string("video: cannot create a renderer: ") + SDL_GetError());
+        log_.Error(std::string(o.gpu ? "video: cannot create a GPU renderer (OpenGL or OpenGL ES 2): "
+                                     : "video: cannot create a renderer: ") +
+                   SDL_GetError());
         return false;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -121,16 +120,7 @@ bool SdlContext::Init(const Options& o) {
                    "); screenshots will fail");
     imgStarted_ = true;
 
-    SurfacePtr px(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (px) {
-        SDL_FillRect(px.get(), nullptr, 0xFFFFFFFFu);
-        white_.reset(SDL_CreateTextureFromSurface(renderer_, px.get()));
-    }
-    if (!white_) {
-        log_.Error(std::string("video: cannot create a texture: ") + SDL_GetError());
-        return false;
-    }
-    SDL_SetTextureBlendMode(white_.get(), SDL_BLENDMODE_BLEND);
+    if (!MakeWhite()) return false;
 
     sprites_ = std::make_unique<SpriteCache>(renderer_, contentRoot_ / "sprites", log_);
     text_ = std::make_unique<TextRenderer>(renderer_, contentRoot_ / "fonts", log_);
@@ -143,6 +133,49 @@ bool SdlContext::Init(const Options& o) {
     log_.Info(std::string("video: driver ") + (driver ? driver : "?") + ", renderer " +
               (info.name ? info.name : "?") + ", output " + std::to_string(ow) + "x" + std::to_string(oh));
     return true;
+}
+
+bool SdlContext::MakeWhite() {
+    white_.reset();
+    SurfacePtr px(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (px) {
+        SDL_FillRect(px.get(), nullptr, 0xFFFFFFFFu);
+        white_.reset(SDL_CreateTextureFromSurface(renderer_, px.get()));
+    }
+    if (!white_) {
+        log_.Error(std::string("video: cannot create a texture: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(white_.get(), SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+SDL_Renderer* SdlContext::CreateGpuRenderer(bool vsync) {
+    Uint32 flags = SDL_RENDERER_ACCELERATED;
+    if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+    std::string tried;
+    for (const char* wanted : {"opengl", "opengles2"}) {
+        const int drivers = SDL_GetNumRenderDrivers();
+        for (int i = 0; i < drivers; ++i) {
+            SDL_RendererInfo info{};
+            if (SDL_GetRenderDriverInfo(i, &info) != 0 || !info.name || std::strcmp(info.name, wanted) != 0)
+                continue;
+            if (SDL_Renderer* r = SDL_CreateRenderer(window_, i, flags)) return r;
+            tried += std::string(tried.empty() ? "" : "; ") + wanted + ": " + SDL_GetError();
+        }
+    }
+    SDL_SetError("%s", tried.empty() ? "SDL has neither driver" : tried.c_str());
+    return nullptr;
+}
+
+void SdlContext::LoseTextures() {
+    ++textureGeneration_;
+    // What the caches made is let go of; their pictures and fonts are read again as they are asked for.
+    if (text_) text_->Clear();
+    if (sprites_) sprites_->Clear();
+    if (!MakeWhite()) log_.Error("video: the white pixel could not be made again after the GPU reset");
+    pixelsLost_ = true;
+    log_.Info("video: the GPU's textures were lost; every texture is made again from its source");
 }
 
 SdlContext::~SdlContext() {

@@ -30,6 +30,9 @@ public:
         std::filesystem::path contentRoot = "content";  // holds sprites/ and fonts/
         std::string title = "VexaBox";
         bool vsync = true;
+        // An accelerated renderer (OpenGL, else OpenGL ES 2) rather than drawing in software; no such
+        // renderer is an error, not a quiet fall back to software.
+        bool gpu = false;
     };
 
     // Null (with the reason in the log) when SDL cannot start: no display, no renderer, a second context.
@@ -71,6 +74,13 @@ public:
     void WindowSize(int& w, int& h) const;
     CanvasViewport Viewport() const;
 
+    // The GPU lost what its textures held (SDL_RENDER_TARGETS_RESET) or its whole device
+    // (SDL_RENDER_DEVICE_RESET): every texture is made again from its source (sprites from their
+    // pictures, text from its fonts) as the next frame asks for it, and that frame is drawn whole.
+    void LoseTextures();
+    // Counts LoseTextures calls: a renderer keeping textures of its own lets go of them when it changes.
+    int textureGeneration() const { return textureGeneration_; }
+
     // Shows what was drawn.
     void Present();
     // Writes what was drawn since the last Present as a PNG (call it before Present). False, with a
@@ -82,6 +92,9 @@ public:
 private:
     SdlContext(Mode mode, std::filesystem::path contentRoot, Log& log);
     bool Init(const Options& options);
+    bool MakeWhite();
+    // An accelerated renderer of SDL's OpenGL or OpenGL ES 2 drivers, whichever starts first.
+    SDL_Renderer* CreateGpuRenderer(bool vsync);
 
     Mode mode_;
     std::filesystem::path contentRoot_;
@@ -94,6 +107,7 @@ private:
     SurfacePtr target_;      // the software target when no window surface can be had offscreen
     bool software_ = false;  // the renderer draws in software into target_ or the window's surface
     bool pixelsLost_ = false;
+    int textureGeneration_ = 0;
     TexturePtr white_;
     std::unique_ptr<SpriteCache> sprites_;
     std::unique_ptr<TextRenderer> text_;

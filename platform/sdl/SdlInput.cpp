@@ -97,6 +97,10 @@ void SdlInput::Handle(const SDL_Event& e, std::vector<InputEvent>& out) {
         case SDL_APP_DIDENTERFOREGROUND:
             Resume(out);
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            ctx_.LoseTextures();
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
