@@ -120,9 +120,10 @@ struct SpriteCache::Job {
             result.surface.reset();
             result.dropped = true;
         }
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
         // The rasteriser's working memory for a large picture lands in this worker's own heap, which
-        // glibc seldom gives back by itself: it goes back to the system now.
+        // glibc seldom gives back by itself: it goes back to the system now. (Under AddressSanitizer
+        // glibc's heap is not the one in use, and walking its arenas while threads end can fault.)
         if (bytes >= (1u << 20)) malloc_trim(0);
 #endif
         {
