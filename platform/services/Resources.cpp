@@ -172,7 +172,7 @@ std::unique_ptr<ZipResources> ZipResources::Open(const fs::path& file, Log* log,
         return nullptr;
     }
     int code = 0;
-    ::zip* archive = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    ::zip* archive = zip_open(file.c_str(), ZIP_RDONLY, &code);
     if (archive == nullptr) {
         error = file.string() + ": not a readable zip archive (" + ZipErrorText(code) + ")";
         return nullptr;
