@@ -42,7 +42,7 @@ const char kUsage[] =
     "  --runs R               runs of --budget or --until (default 1000)\n"
     "  --max-openings M       a run gives up after M openings (default 1000000)\n"
     "  --from-store FILE      start from the save record in a store file (default: a first run)\n"
-    "  --content-dir DIR      the content to simulate (default: the game's own)\n"
+    "  --content-dir DIR      the content to simulate, a folder or a .zip (default: the game's own)\n"
     "  --seed S               the random seed (default 1): the same seed gives the same figures\n"
     "  --jobs J               threads to use (default: every core); the figures do not depend on it\n"
     "  --format F             text, json or csv (default text)\n"

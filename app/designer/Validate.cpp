@@ -8,7 +8,7 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: vexabox validate [--content-dir DIR]\n"
+    "Usage: vexabox validate [--content-dir DIR|FILE.zip]\n"
     "Checks the game's content as the game does before it starts: boxes, skirmers, the price table,\n"
     "offers and bonus links, sprites and sounds, both language files and every key the game shows.\n"
     "Each problem is one line FILE:ENTRY.FIELD: what is wrong, ENTRY being the entry's name\n"
