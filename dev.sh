@@ -22,7 +22,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-          libsqlite3-dev nlohmann-json3-dev libutf8proc-dev libfontconfig-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-mesa0 clang-format sox libsox-fmt-all)
+          libsqlite3-dev nlohmann-json3-dev libutf8proc-dev libzip-dev libfontconfig-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-mesa0 clang-format sox libsox-fmt-all)
 JOBS=$(( $(nproc) > 8 ? 8 : $(nproc) ))
 
 install_missing() {

@@ -345,7 +345,7 @@ std::string SimPlot::Svg(const Picture& p) {
     return out + "</svg>\n";
 }
 
-bool SimPlot::Save(const Picture& p, const std::filesystem::path& file, const std::filesystem::path& fontsDir,
+bool SimPlot::Save(const Picture& p, const std::filesystem::path& file, const vx::Resources& fonts,
                    std::string& error) {
     std::string ext = file.extension().string();
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -353,7 +353,7 @@ bool SimPlot::Save(const Picture& p, const std::filesystem::path& file, const st
         // The rasteriser gets the shapes alone; the captions are set by the font renderer.
         Picture shapesOnly = p;
         shapesOnly.labels.clear();
-        return vx::WriteSvgPng(Svg(shapesOnly), p.width, p.height, p.labels, fontsDir, file, error);
+        return vx::WriteSvgPng(Svg(shapesOnly), p.width, p.height, p.labels, fonts, file, error);
     }
     if (ext != ".svg") {
         error = "--plot writes FILE.svg or FILE.png, not " + file.string();

@@ -5,7 +5,7 @@
 // rasteriser with the captions set by the font renderer (platform/sdl/SvgPicture.h).
 //
 //   SimPlot::Picture p = SimPlot::OpeningsChart(about, result);
-//   SimPlot::Save(p, "coins.svg", fontsDir, error);   // or "coins.png"
+//   SimPlot::Save(p, "coins.svg", content, error);   // or "coins.png"
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,7 +33,8 @@ public:
 
     // The whole document, captions as <text> in DejaVu Sans.
     static std::string Svg(const Picture& p);
-    // Writes FILE.svg or FILE.png (by its extension, in any case); false with a reason otherwise.
-    static bool Save(const Picture& p, const std::filesystem::path& file,
-                     const std::filesystem::path& fontsDir, std::string& error);
+    // Writes FILE.svg or FILE.png (by its extension, in any case; a PNG's captions in the fonts of
+    // `fonts`, a content holding fonts/); false with a reason otherwise.
+    static bool Save(const Picture& p, const std::filesystem::path& file, const vx::Resources& fonts,
+                     std::string& error);
 };

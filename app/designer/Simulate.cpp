@@ -42,7 +42,7 @@ const char kUsage[] =
     "  --runs R               runs of --budget or --until (default 1000)\n"
     "  --max-openings M       a run gives up after M openings (default 1000000)\n"
     "  --from-store FILE      start from the save record in a store file (default: a first run)\n"
-    "  --content-dir DIR      the content to simulate (default: the game's own)\n"
+    "  --content-dir DIR      the content to simulate, a folder or a .zip (default: the game's own)\n"
     "  --seed S               the random seed (default 1): the same seed gives the same figures\n"
     "  --jobs J               threads to use (default: every core); the figures do not depend on it\n"
     "  --format F             text, json or csv (default text)\n"
@@ -248,11 +248,14 @@ void WithProgress(Work&& work, Simulator::Control& control, uint64_t total, cons
     if (shown && terminal) std::fputs("\n", err);
 }
 
-std::filesystem::path FontsDir(const std::filesystem::path& content,
-                               const std::filesystem::path& programContent) {
-    std::error_code ec;
-    if (std::filesystem::exists(content / "fonts" / "DejaVuSans.ttf", ec)) return content / "fonts";
-    return programContent / "fonts";
+// The content whose fonts/ set a chart's captions: the simulated content's own when it has them, else
+// the game's (opened into `program` only then).
+const vx::Resources& ChartFonts(const vx::Resources& content, const std::filesystem::path& programContent,
+                                std::unique_ptr<vx::Resources>& program) {
+    std::string error;
+    if (content.Read("fonts/DejaVuSans.ttf", 64u << 20, error)) return content;
+    program = vx::OpenContent(programContent, nullptr, error);
+    return program ? *program : content;
 }
 
 }  // namespace
@@ -279,13 +282,13 @@ int Simulate::Run(const std::vector<std::string>& args, const std::filesystem::p
         return 2;
     }
     const std::filesystem::path content = o.contentDir.empty() ? programContent : o.contentDir;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(content, ec)) {
-        std::fprintf(err, "vexabox simulate: the content folder %s cannot be read (use --content-dir)\n",
-                     content.string().c_str());
+    std::unique_ptr<vx::Resources> opened = vx::OpenContent(content, nullptr, error);
+    if (!opened) {
+        std::fprintf(err, "vexabox simulate: the content cannot be read: %s (use --content-dir)\n",
+                     error.c_str());
         return 2;
     }
-    vx::FileResources resources(content);
+    vx::Resources& resources = *opened;
 
     // The box and skirmer definitions must load as the game loads them.
     std::vector<std::string> problems;
@@ -394,7 +397,9 @@ int Simulate::Run(const std::vector<std::string>& args, const std::filesystem::p
     std::fflush(out);
     if (about.stopped)
         std::fputs("vexabox simulate: stopped by Ctrl-C; the figures above cover the work done\n", err);
-    if (!o.plot.empty() && !SimPlot::Save(picture, o.plot, FontsDir(content, programContent), error)) {
+    std::unique_ptr<vx::Resources> programFonts;
+    if (!o.plot.empty() &&
+        !SimPlot::Save(picture, o.plot, ChartFonts(resources, programContent, programFonts), error)) {
         std::fprintf(err, "vexabox simulate: %s\n", error.c_str());
         return 2;
     }

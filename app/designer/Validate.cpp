@@ -8,7 +8,7 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: vexabox validate [--content-dir DIR]\n"
+    "Usage: vexabox validate [--content-dir DIR|FILE.zip]\n"
     "Checks the game's content as the game does before it starts: boxes, skirmers, the price table,\n"
     "offers and bonus links, sprites and sounds, both language files and every key the game shows.\n"
     "Each problem is one line FILE:ENTRY.FIELD: what is wrong, ENTRY being the entry's name\n"
@@ -34,17 +34,17 @@ int Validate::Run(const std::vector<std::string>& args, const std::filesystem::p
             continue;
         }
         std::fprintf(err, "vexabox validate: %s\n",
-                     args[i] == "--content-dir" ? "--content-dir needs a folder"
+                     args[i] == "--content-dir" ? "--content-dir needs a folder or an archive"
                                                 : ("unknown argument " + args[i] + " (see --help)").c_str());
         return 2;
     }
-    std::error_code ec;
-    if (!std::filesystem::is_directory(content, ec)) {
-        std::fprintf(err, "vexabox validate: %s: no such content folder\n", content.string().c_str());
+    std::string error;
+    const std::unique_ptr<vx::Resources> resources = vx::OpenContent(content, nullptr, error);
+    if (!resources) {
+        std::fprintf(err, "vexabox validate: the content cannot be read: %s\n", error.c_str());
         return 2;
     }
-    vx::FileResources resources(content);
-    const ContentCheck::Result result = ContentCheck::Run(resources);
+    const ContentCheck::Result result = ContentCheck::Run(*resources);
     for (const std::string& line : result.problems) std::fprintf(out, "%s\n", line.c_str());
     std::fflush(out);
     if (result.unreadable) {

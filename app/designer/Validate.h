@@ -1,7 +1,7 @@
 #pragma once
-// `vexabox validate [--content-dir DIR]`: checks a content folder as the game does before it starts
-// (ContentCheck) and prints each problem on one line, "FILE:ENTRY.FIELD: what is wrong" (the wording of
-// core/ContentFields).
+// `vexabox validate [--content-dir DIR|FILE.zip]`: checks a content folder or archive as the game does before
+// it starts (ContentCheck) and prints each problem on one line, "FILE:ENTRY.FIELD: what is wrong" (the
+// wording of core/ContentFields).
 //
 // Exit codes: 0 the content is valid; 1 it has problems; 2 it cannot be read (no such folder, or a
 // file the game needs cannot be read at all), or a wrong command line.

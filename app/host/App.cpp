@@ -47,7 +47,7 @@ constexpr int kExitUnsaved = 5;
 
 class HeadlessHost : public Host {
 public:
-    HeadlessHost(vx::Engine& engine, const std::filesystem::path& content, vx::Log& log) : engine_(engine) {
+    HeadlessHost(vx::Engine& engine, const vx::Resources& content, vx::Log& log) : engine_(engine) {
         audio_ = StartHeadlessAudio(content, log, poll_);
     }
     vx::Engine& engine() override { return engine_; }
@@ -140,10 +140,14 @@ int RunApp(int argc, const char* const* argv) {
         if (!vx::ShowErrorWindow(kStartProblemTitle, StartProblemText(summary, problems), why))
             log.Error("cannot show the message window: " + why);
     };
-    if (!std::filesystem::exists(content / "Languages")) {
-        cannotStart("The game's content is missing: " + content.string() + " (use --content-dir)", {});
+    // The content: a folder, or one archive file holding what the folder would.
+    std::string contentError;
+    std::unique_ptr<vx::Resources> opened = vx::OpenContent(content, &log, contentError);
+    if (!opened) {
+        cannotStart("The game's content cannot be read: " + contentError + " (use --content-dir)", {});
         return 2;
     }
+    vx::Resources& resources = *opened;
 
     // A script is read and checked whole before the game starts: a bad line runs nothing.
     const bool scripted = !options.script.empty();
@@ -166,7 +170,6 @@ int RunApp(int argc, const char* const* argv) {
                                     : static_cast<uint64_t>(Clock::now().time_since_epoch().count()) ^
                                           (static_cast<uint64_t>(getpid()) << 32);
     vx::Random random(seed);
-    vx::FileResources resources(content, &log);
     vx::SystemDeviceInfo device(options.lang);
     vx::FileAnalytics analytics(data / "analytics.jsonl", log);
     vx::SystemUrlOpener urls(log);
@@ -198,9 +201,9 @@ int RunApp(int argc, const char* const* argv) {
     vx::Svc().reachability = &reachability;
     std::unique_ptr<Host> host;
     if (options.mode == Mode::Headless) {
-        host = std::make_unique<HeadlessHost>(engine, content, log);
+        host = std::make_unique<HeadlessHost>(engine, resources, log);
     } else {
-        host = MakeSdlHost(options, engine, content, log, error);
+        host = MakeSdlHost(options, engine, resources, log, error);
         if (!host) {
             log.Error("Cannot start the display: " + error +
                       (options.mode == Mode::Window ? " (try --offscreen or --headless)" : ""));

@@ -13,6 +13,7 @@ namespace vx {
 class Engine;
 class FrameTimes;
 class Log;
+class Resources;
 }  // namespace vx
 
 namespace vxapp {
@@ -46,11 +47,11 @@ protected:
 };
 
 // The SDL front ends (window or offscreen); null with a message in `error` when SDL cannot start.
-std::unique_ptr<Host> MakeSdlHost(const Options& options, vx::Engine& engine,
-                                  const std::filesystem::path& contentRoot, vx::Log& log, std::string& error);
+std::unique_ptr<Host> MakeSdlHost(const Options& options, vx::Engine& engine, const vx::Resources& content,
+                                  vx::Log& log, std::string& error);
 
 // Sound for headless runs (SDL's audio alone, on a dummy device); `poll` is to be called once a frame.
-std::shared_ptr<void> StartHeadlessAudio(const std::filesystem::path& contentRoot, vx::Log& log,
+std::shared_ptr<void> StartHeadlessAudio(const vx::Resources& content, vx::Log& log,
                                          std::function<void()>& poll);
 
 int RunApp(int argc, const char* const* argv);

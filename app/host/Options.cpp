@@ -55,7 +55,7 @@ const OptionSpec kOptions[] = {
      }},
     {"--data-dir", "DIR", "where the progress, log and analytics are kept",
      [](Options& o, std::string_view v, std::string& e) { return SetPath(o.dataDir, "--data-dir", v, e); }},
-    {"--content-dir", "DIR", "where the game's content is (default: beside the program)",
+    {"--content-dir", "DIR", "where the game's content is, a folder or a .zip (default: beside the program)",
      [](Options& o, std::string_view v, std::string& e) {
          return SetPath(o.contentDir, "--content-dir", v, e);
      }},
@@ -179,7 +179,7 @@ std::string BuildUsage() {
     out += "  --help, --version\n";
     out +=
         "The designer tools (docs/balancing.md):\n"
-        "  vexabox validate [--content-dir DIR]   check the content as the game does before it starts\n"
+        "  vexabox validate [--content-dir DIR]   check the content (a folder or a .zip) as the game does\n"
         "  vexabox simulate BOX [options]         simulate openings of a box (simulate --help)\n"
         "The progress in one file (README, \"Moving progress to another device\"):\n"
         "  vexabox export FILE [--data-dir DIR]   write the progress to FILE\n"

@@ -57,7 +57,7 @@ std::string CacheSizes(vx::SdlContext& ctx, const vx::SceneRenderer& renderer) {
 // lock, so the game is paused and its record on the disk before the system is told it may go.
 class SdlHost : public Host, public vx::LifeCycleHandler {
 public:
-    SdlHost(std::unique_ptr<vx::SdlContext> context, vx::Engine& engine, const std::filesystem::path& content,
+    SdlHost(std::unique_ptr<vx::SdlContext> context, vx::Engine& engine, const vx::Resources& content,
             vx::Log& log, const Options& options)
         : context_(std::move(context)), engine_(engine), log_(log), renderer_(*context_), input_(*context_) {
         renderer_.SetDamageTracking(!options.fullRedraw);
@@ -225,13 +225,13 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Host> MakeSdlHost(const Options& options, vx::Engine& engine,
-                                  const std::filesystem::path& content, vx::Log& log, std::string& error) {
+std::unique_ptr<Host> MakeSdlHost(const Options& options, vx::Engine& engine, const vx::Resources& content,
+                                  vx::Log& log, std::string& error) {
     vx::SdlContext::Options o;
     o.mode = options.mode == Mode::Offscreen ? vx::SdlContext::Mode::Offscreen : vx::SdlContext::Mode::Window;
     o.width = options.width;
     o.height = options.height;
-    o.contentRoot = content;
+    o.content = &content;
     o.gpu = options.gpu;
     auto context = vx::SdlContext::Create(o, log);
     if (!context) {
@@ -243,7 +243,7 @@ std::unique_ptr<Host> MakeSdlHost(const Options& options, vx::Engine& engine,
 
 // Headless runs have no video at all, but their sound sources still play (silently, on SDL's dummy
 // device) so scripts and dumps see the same playing and paused states.
-std::shared_ptr<void> StartHeadlessAudio(const std::filesystem::path& content, vx::Log& log,
+std::shared_ptr<void> StartHeadlessAudio(const vx::Resources& content, vx::Log& log,
                                          std::function<void()>& poll) {
     auto audio = std::make_shared<vx::HeadlessAudio>(content, log);
     poll = [raw = audio.get()] { raw->Poll(); };

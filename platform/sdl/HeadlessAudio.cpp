@@ -9,14 +9,14 @@
 
 namespace vx {
 
-HeadlessAudio::HeadlessAudio(const std::filesystem::path& contentRoot, Log& log) {
+HeadlessAudio::HeadlessAudio(const Resources& content, Log& log) {
     SDL_SetMainReady();
     if (SDL_Init(0) != 0) {
         log.Error(std::string("audio: SDL cannot start (") + SDL_GetError() + "); the game runs silent");
         return;
     }
     sdl_ = true;
-    audio_ = std::make_unique<SdlMixerAudio>(contentRoot, log, true);
+    audio_ = std::make_unique<SdlMixerAudio>(content, log, true);
     SetAudioBackend(audio_.get());
 }
 

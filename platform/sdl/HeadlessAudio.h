@@ -12,12 +12,13 @@
 namespace vx {
 
 class Log;
+class Resources;
 class SdlMixerAudio;
 
 class HeadlessAudio {
 public:
-    // Clips are read from contentRoot/sounds/.
-    HeadlessAudio(const std::filesystem::path& contentRoot, Log& log);
+    // Clips are read from `content` as sounds/<clip>; it must outlive the audio.
+    HeadlessAudio(const Resources& content, Log& log);
     ~HeadlessAudio();
     HeadlessAudio(const HeadlessAudio&) = delete;
     HeadlessAudio& operator=(const HeadlessAudio&) = delete;

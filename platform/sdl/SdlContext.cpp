@@ -11,6 +11,7 @@
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextRenderer.h"
 #include "platform/services/Log.h"
+#include "platform/services/Resources.h"
 
 namespace vx {
 
@@ -18,15 +19,19 @@ namespace {
 bool gContextAlive = false;  // one context at a time: SDL's video state is process-wide
 }
 
-SdlContext::SdlContext(Mode mode, std::filesystem::path contentRoot, Log& log)
-    : mode_(mode), contentRoot_(std::move(contentRoot)), log_(log) {}
+SdlContext::SdlContext(Mode mode, std::filesystem::path contentRoot, const Resources* content, Log& log)
+    : mode_(mode),
+      contentRoot_(std::move(contentRoot)),
+      ownContent_(content ? nullptr : std::make_unique<FileResources>(contentRoot_, &log)),
+      content_(content ? content : ownContent_.get()),
+      log_(log) {}
 
 std::unique_ptr<SdlContext> SdlContext::Create(const Options& options, Log& log) {
     if (gContextAlive) {
         log.Error("video: an SDL context already exists; a second one is not started");
         return nullptr;
     }
-    std::unique_ptr<SdlContext> ctx(new SdlContext(options.mode, options.contentRoot, log));
+    std::unique_ptr<SdlContext> ctx(new SdlContext(options.mode, options.contentRoot, options.content, log));
     gContextAlive = true;
     if (!ctx->Init(options)) return nullptr;  // the destructor undoes what was started
     return ctx;
@@ -122,8 +127,8 @@ bool SdlContext::Init(const Options& o) {
 
     if (!MakeWhite()) return false;
 
-    sprites_ = std::make_unique<SpriteCache>(renderer_, contentRoot_ / "sprites", log_);
-    text_ = std::make_unique<TextRenderer>(renderer_, contentRoot_ / "fonts", log_);
+    sprites_ = std::make_unique<SpriteCache>(renderer_, *content_, log_);
+    text_ = std::make_unique<TextRenderer>(renderer_, *content_, log_);
 
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);

@@ -14,6 +14,7 @@
 namespace vx {
 
 class Log;
+class Resources;
 class SpriteCache;
 class TextRenderer;
 
@@ -28,6 +29,9 @@ public:
         int width = 540;  // window size in screen points, or the offscreen output in pixels
         int height = 960;
         std::filesystem::path contentRoot = "content";  // holds sprites/ and fonts/
+        // Where sprites and fonts are read from when given (a folder or an archive; it must outlive the
+        // context); otherwise the folder contentRoot.
+        const Resources* content = nullptr;
         std::string title = "VexaBox";
         bool vsync = true;
         // An accelerated renderer (OpenGL, else OpenGL ES 2) rather than drawing in software; no such
@@ -90,7 +94,7 @@ public:
     void ToggleFullscreen();
 
 private:
-    SdlContext(Mode mode, std::filesystem::path contentRoot, Log& log);
+    SdlContext(Mode mode, std::filesystem::path contentRoot, const Resources* content, Log& log);
     bool Init(const Options& options);
     bool MakeWhite();
     // An accelerated renderer of SDL's OpenGL or OpenGL ES 2 drivers, whichever starts first.
@@ -98,6 +102,8 @@ private:
 
     Mode mode_;
     std::filesystem::path contentRoot_;
+    std::unique_ptr<Resources> ownContent_;  // the folder contentRoot, when no content was given
+    const Resources* content_;
     Log& log_;
     bool videoStarted_ = false;
     bool ttfStarted_ = false;

@@ -35,8 +35,8 @@ bool SafeClipName(const std::string& clip) {
 
 }  // namespace
 
-SdlMixerAudio::SdlMixerAudio(std::filesystem::path contentRoot, Log& log, bool dummyDevice)
-    : soundsDir_(std::move(contentRoot) / "sounds"), log_(log) {
+SdlMixerAudio::SdlMixerAudio(const Resources& content, Log& log, bool dummyDevice)
+    : content_(content), log_(log) {
     const bool audioWasUp = SDL_WasInit(SDL_INIT_AUDIO) != 0;
     if (dummyDevice) {
         if (audioWasUp) {
@@ -99,9 +99,10 @@ Mix_Chunk* SdlMixerAudio::Chunk(const std::string& clip) {
     } else {
         // Read through the regular-file check first: a clip that is a pipe or a device (say /dev/zero)
         // would block the game or fill its memory if the decoder read it.
-        const std::filesystem::path file = soundsDir_ / clip;
+        const std::string file = "sounds/" + clip;
         std::string error;
-        const std::optional<std::string> bytes = ReadRegularFile(file, kMaxClipBytes, error);
+        const std::optional<std::string> bytes = content_.Read(file, kMaxClipBytes, error);
+        if (!bytes && error.empty()) error = "no such file";
         SDL_RWops* rw = bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
         if (rw != nullptr) {
             chunk = Mix_LoadWAV_RW(rw, 1);  // decodes the whole clip: the bytes may go afterwards
@@ -111,7 +112,7 @@ Mix_Chunk* SdlMixerAudio::Chunk(const std::string& clip) {
         }
         if (chunk == nullptr)
             log_.Error("audio: cannot load clip " + QuoteForLog(clip) + " from " +
-                       QuoteForLog(file.string(), 300) + ": " + error);
+                       QuoteForLog(content_.Where(file), 300) + ": " + error);
     }
     chunks_.emplace(clip, chunk);  // a failure is remembered: one log line per clip
     return chunk;
@@ -128,9 +129,10 @@ bool SdlMixerAudio::PlayMusic(AudioSource& s) {
     auto it = streams_.find(s.clip);
     if (it == streams_.end()) {
         Stream stream;
-        const std::filesystem::path file = soundsDir_ / s.clip;
+        const std::string file = "sounds/" + s.clip;
         std::string error;
-        std::optional<std::string> bytes = ReadRegularFile(file, kMaxClipBytes, error);
+        std::optional<std::string> bytes = content_.Read(file, kMaxClipBytes, error);
+        if (!bytes && error.empty()) error = "no such file";
         if (bytes) {
             stream.bytes = std::move(*bytes);
             SDL_RWops* rw = SDL_RWFromConstMem(stream.bytes.data(), static_cast<int>(stream.bytes.size()));
@@ -139,7 +141,7 @@ bool SdlMixerAudio::PlayMusic(AudioSource& s) {
         }
         if (stream.music == nullptr) {
             log_.Error("audio: cannot load clip " + QuoteForLog(s.clip) + " from " +
-                       QuoteForLog(file.string(), 300) + ": " + error);
+                       QuoteForLog(content_.Where(file), 300) + ": " + error);
             stream.bytes.clear();
         }
         it = streams_.emplace(s.clip, std::move(stream)).first;

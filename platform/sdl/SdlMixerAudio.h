@@ -30,13 +30,14 @@ typedef struct _Mix_Music Mix_Music;
 namespace vx {
 
 class Log;
+class Resources;
 
 class SdlMixerAudio final : public AudioBackend {
 public:
     static constexpr int kChannels = 32;  // sources that can sound at the same time
 
-    // Clips are read from contentRoot/sounds/<clip>.
-    SdlMixerAudio(std::filesystem::path contentRoot, Log& log, bool dummyDevice = false);
+    // Clips are read from `content` as sounds/<clip>; it must outlive the backend.
+    SdlMixerAudio(const Resources& content, Log& log, bool dummyDevice = false);
     ~SdlMixerAudio() override;
     SdlMixerAudio(const SdlMixerAudio&) = delete;
     SdlMixerAudio& operator=(const SdlMixerAudio&) = delete;
@@ -64,7 +65,7 @@ private:
     int FreeChannel();
     void Release(int channel);
 
-    std::filesystem::path soundsDir_;
+    const Resources& content_;
     Log& log_;
     bool forcedDummy_ = false;
     bool sdlAudio_ = false;  // our reference on SDL's audio subsystem

@@ -14,6 +14,7 @@
 #include "platform/sdl/ScreenBudget.h"
 #include "platform/sdl/SvgRoot.h"
 #include "platform/services/Log.h"
+#include "platform/services/Resources.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -148,10 +149,10 @@ std::size_t SpriteCache::KeyHash::operator()(const Key& k) const {
     return seed;
 }
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path spritesDir, Log& log,
-                         std::size_t maxTextures, std::size_t maxBytes)
+SpriteCache::SpriteCache(SDL_Renderer* renderer, const Resources& content, Log& log, std::size_t maxTextures,
+                         std::size_t maxBytes)
     : renderer_(renderer),
-      dir_(std::move(spritesDir)),
+      content_(content),
       log_(log),
       maxTextures_(std::max<std::size_t>(maxTextures, 1)),
       budgetFromOutput_(maxBytes == kBudgetFromOutput),
@@ -269,26 +270,15 @@ SpriteCache::Source* SpriteCache::SourceFor(const std::string& name) {
         log_.Error("sprite " + QuoteForLog(name) + ": not a valid sprite name; it is not drawn");
         return &src;
     }
-    const std::filesystem::path file = dir_ / (name + ".svg");
-    std::error_code ec;
-    const auto bytes = std::filesystem::file_size(file, ec);
-    if (ec) {
-        log_.Error("sprite " + QuoteForLog(name) + ": cannot read " + file.string() + " (" + ec.message() +
-                   "); it is not drawn");
+    const std::string file = "sprites/" + name + ".svg";
+    std::string error;
+    std::optional<std::string> read = content_.Read(file, kMaxFileBytes, error);
+    if (!read) {
+        log_.Error("sprite " + QuoteForLog(name) + ": cannot read " + content_.Where(file) + " (" +
+                   (error.empty() ? "no such file" : error) + "); it is not drawn");
         return &src;
     }
-    if (bytes > kMaxFileBytes) {
-        log_.Error("sprite " + QuoteForLog(name) + ": " + file.string() +
-                   " is larger than 16 MB; it is not drawn");
-        return &src;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string svg(static_cast<std::size_t>(bytes), '\0');
-    in.read(svg.data(), static_cast<std::streamsize>(svg.size()));
-    if (!in || static_cast<std::size_t>(in.gcount()) != svg.size()) {
-        log_.Error("sprite " + QuoteForLog(name) + ": cannot read " + file.string() + "; it is not drawn");
-        return &src;
-    }
+    std::string svg = std::move(*read);
     src.intrinsic = SvgIntrinsicSize(svg);
     src.svg = std::make_shared<const std::string>(std::move(svg));
     src.ok = true;
@@ -386,8 +376,8 @@ bool SpriteCache::Opaque(SDL_Texture* texture) {
 }
 
 void SpriteCache::Broken(const std::string& name, Source& src, const std::string& error) {
-    log_.Error("sprite " + QuoteForLog(name) + ": " + (dir_ / (name + ".svg")).string() + ": " + error +
-               "; it is not drawn");
+    log_.Error("sprite " + QuoteForLog(name) + ": " + content_.Where("sprites/" + name + ".svg") + ": " +
+               error + "; it is not drawn");
     src.ok = false;
     src.svg.reset();
 }

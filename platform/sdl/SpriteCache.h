@@ -38,6 +38,7 @@ namespace vx {
 
 class Log;
 class RasterPool;
+class Resources;
 
 class SpriteCache {
 public:
@@ -68,7 +69,8 @@ public:
     // turned pictures follow the same rule, from the same count a frame.
     static constexpr int kResizeBudgetPerFrame = 12;
 
-    SpriteCache(SDL_Renderer* renderer, std::filesystem::path spritesDir, Log& log,
+    // Sprites are read from `content` as sprites/<name>.svg.
+    SpriteCache(SDL_Renderer* renderer, const Resources& content, Log& log,
                 std::size_t maxTextures = kMaxTextures, std::size_t maxBytes = kBudgetFromOutput);
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
@@ -178,7 +180,7 @@ private:
     RasterPool& Pool();
 
     SDL_Renderer* renderer_;
-    std::filesystem::path dir_;
+    const Resources& content_;
     Log& log_;
     std::unordered_map<std::string, Source> sources_;
     std::size_t maxTextures_;

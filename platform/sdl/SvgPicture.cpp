@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/TextSanitizer.h"
+#include "platform/services/Resources.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -39,13 +43,30 @@ Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-bool DrawLabel(SDL_Surface* target, const PictureLabel& label, const std::filesystem::path& fontsDir,
-               std::string& error) {
-    const std::filesystem::path file = fontsDir / (label.bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+constexpr std::size_t kMaxFontBytes = 64u << 20;
+
+// `faces` holds the bytes of each face read so far, alive as long as the fonts opened from them.
+bool DrawLabel(SDL_Surface* target, const PictureLabel& label, const Resources& fonts,
+               std::map<bool, std::string>& faces, std::string& error) {
+    const std::string file = label.bold ? "fonts/DejaVuSans-Bold.ttf" : "fonts/DejaVuSans.ttf";
+    auto face = faces.find(label.bold);
+    if (face == faces.end()) {
+        std::optional<std::string> bytes = fonts.Read(file, kMaxFontBytes, error);
+        if (!bytes || bytes->empty()) {
+            error = "cannot read the font " + fonts.Where(file) + " (" +
+                    (bytes           ? "empty"
+                     : error.empty() ? "no such file"
+                                     : error) +
+                    ")";
+            return false;
+        }
+        face = faces.emplace(label.bold, std::move(*bytes)).first;
+    }
     const int px = std::clamp(label.px, 4, 512);
-    FontPtr font(TTF_OpenFont(file.string().c_str(), px));
+    SDL_RWops* rw = SDL_RWFromConstMem(face->second.data(), static_cast<int>(face->second.size()));
+    FontPtr font(rw ? TTF_OpenFontRW(rw, 1, px) : nullptr);
     if (!font) {
-        error = "cannot open the font " + file.string() + " (" + TTF_GetError() + ")";
+        error = "cannot open the font " + fonts.Where(file) + " (" + TTF_GetError() + ")";
         return false;
     }
     const std::string text = SanitizeTextForFont(label.text);
@@ -78,8 +99,7 @@ bool DrawLabel(SDL_Surface* target, const PictureLabel& label, const std::filesy
 }  // namespace
 
 bool WriteSvgPng(std::string_view svg, int width, int height, const std::vector<PictureLabel>& labels,
-                 const std::filesystem::path& fontsDir, const std::filesystem::path& png,
-                 std::string& error) {
+                 const Resources& fonts, const std::filesystem::path& png, std::string& error) {
     if (width < 1 || height < 1 || width > 8192 || height > 8192) {
         error = "a picture must be between 1x1 and 8192x8192 pixels";
         return false;
@@ -106,8 +126,9 @@ bool WriteSvgPng(std::string_view svg, int width, int height, const std::vector<
             error = std::string("the fonts cannot be started (") + TTF_GetError() + ")";
             return false;
         }
+        std::map<bool, std::string> faces;
         for (const PictureLabel& label : labels)
-            if (!DrawLabel(canvas.get(), label, fontsDir, error)) return false;
+            if (!DrawLabel(canvas.get(), label, fonts, faces, error)) return false;
     }
     std::filesystem::path temp = png;
     temp += ".part";

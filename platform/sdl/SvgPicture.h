@@ -16,6 +16,8 @@
 
 namespace vx {
 
+class Resources;
+
 struct PictureLabel {
     enum class Anchor { Start, Middle, End };  // where x is: the text's left end, middle or right end
     float x = 0;
@@ -29,9 +31,9 @@ struct PictureLabel {
 };
 
 // Rasterises `svg` at width x height pixels (its <text> elements are not drawn), sets `labels` over it
-// with the fonts fontsDir/DejaVuSans.ttf and DejaVuSans-Bold.ttf, and writes `png` through a temporary
-// file beside it, so a failed write never leaves half a file. False with a reason otherwise.
+// with the fonts fonts/DejaVuSans.ttf and DejaVuSans-Bold.ttf of `fonts`, and writes `png` through a
+// temporary file beside it, so a failed write never leaves half a file. False with a reason otherwise.
 bool WriteSvgPng(std::string_view svg, int width, int height, const std::vector<PictureLabel>& labels,
-                 const std::filesystem::path& fontsDir, const std::filesystem::path& png, std::string& error);
+                 const Resources& fonts, const std::filesystem::path& png, std::string& error);
 
 }  // namespace vx

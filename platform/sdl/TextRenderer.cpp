@@ -30,12 +30,15 @@ constexpr std::size_t kMaxTextBytes = 256u << 10;
 // device) or is not a font FreeType can open and draw from (damaged, cut short): the other face then
 // stands in.
 // `quiet`: a file that cannot be used is not reported (one of several to try).
-std::vector<unsigned char> ReadFont(const std::filesystem::path& file, Log& log, bool quiet = false) {
-    std::string error;
-    const std::optional<std::string> read = ReadRegularFile(file, kMaxFontFileBytes, error);
+std::vector<unsigned char> UsableFont(const std::optional<std::string>& read, const std::string& where,
+                                      const std::string& error, Log& log, bool quiet) {
     if (!read || read->empty()) {
         if (!quiet)
-            log.Error("font " + file.string() + ": cannot be read (" + (read ? "empty" : error) + ")");
+            log.Error("font " + where + ": cannot be read (" +
+                      (read            ? "empty"
+                       : error.empty() ? "no such file"
+                                       : error) +
+                      ")");
         return {};
     }
     std::vector<unsigned char> bytes(read->begin(), read->end());
@@ -46,10 +49,25 @@ std::vector<unsigned char> ReadFont(const std::filesystem::path& file, Log& log,
                        TTF_GlyphIsProvided32(font, 'A') != 0;
     if (font != nullptr) TTF_CloseFont(font);
     if (!draws) {
-        if (!quiet) log.Error("font " + file.string() + ": damaged, not used (" + TTF_GetError() + ")");
+        if (!quiet) log.Error("font " + where + ": damaged, not used (" + TTF_GetError() + ")");
         return {};
     }
     return bytes;
+}
+
+// An installed font file.
+std::vector<unsigned char> ReadFont(const std::filesystem::path& file, Log& log, bool quiet = false) {
+    std::string error;
+    const std::optional<std::string> read = ReadRegularFile(file, kMaxFontFileBytes, error);
+    return UsableFont(read, file.string(), error, log, quiet);
+}
+
+// One of the game's own fonts, fonts/<face> in its content.
+std::vector<unsigned char> ReadFont(const Resources& content, const char* face, Log& log) {
+    const std::string file = std::string("fonts/") + face;
+    std::string error;
+    const std::optional<std::string> read = content.Read(file, kMaxFontFileBytes, error);
+    return UsableFont(read, content.Where(file), error, log, false);
 }
 
 // The first of the files that can be used, and which it was.
@@ -453,13 +471,13 @@ TextRenderer::InstalledFonts TextRenderer::FindInstalledFonts() {
     return found;
 }
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontsDir, Log& log,
+TextRenderer::TextRenderer(SDL_Renderer* renderer, const Resources& content, Log& log,
                            std::size_t maxLineBytes, const InstalledFonts* installed)
     : renderer_(renderer),
       log_(log),
       maxLineBytes_(maxLineBytes),
-      regular_(ReadFont(fontsDir / "DejaVuSans.ttf", log)),
-      bold_(ReadFont(fontsDir / "DejaVuSans-Bold.ttf", log)),
+      regular_(ReadFont(content, "DejaVuSans.ttf", log)),
+      bold_(ReadFont(content, "DejaVuSans-Bold.ttf", log)),
       fonts_(kMaxFonts),
       // Held at the start of each frame (BeginFrame), never while a frame hands textures out.
       lines_(static_cast<std::size_t>(-1)),
@@ -473,7 +491,7 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, const std::filesystem::path& 
         regular_ = FirstFont(found.regular, log_, regularFile);
         bold_ = FirstFont(found.bold, log_, boldFile);
         if (!regular_.empty() || !bold_.empty())
-            log_.Error("text: the game's own fonts in " + fontsDir.string() +
+            log_.Error("text: the game's own fonts in " + content.Where("fonts") +
                        " cannot be used; drawing with the installed " +
                        (regular_.empty() ? std::string() : regularFile.string()) +
                        (!regular_.empty() && !bold_.empty() ? " and " : "") +
@@ -485,7 +503,7 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, const std::filesystem::path& 
     if (ownFonts && bold_.empty() && !regular_.empty())
         log_.Error("text: DejaVu Sans Bold is missing; DejaVu Sans stands in");
     if (!available())
-        log_.Error("text: no font could be read from " + fontsDir.string() +
+        log_.Error("text: no font could be read from " + content.Where("fonts") +
                    " and none is installed on the system; no text is drawn");
 }
 

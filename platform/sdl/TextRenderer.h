@@ -21,6 +21,7 @@
 namespace vx {
 
 class Log;
+class Resources;
 
 class TextRenderer {
 public:
@@ -47,10 +48,10 @@ public:
     };
     static InstalledFonts FindInstalledFonts();
 
-    // Reads fontsDir/DejaVuSans.ttf and fontsDir/DejaVuSans-Bold.ttf (a missing one is reported once,
-    // and the other stands in). When neither can be used, the first of `installed` (null: of
+    // Reads fonts/DejaVuSans.ttf and fonts/DejaVuSans-Bold.ttf from `content` (a missing one is reported
+    // once, and the other stands in). When neither can be used, the first of `installed` (null: of
     // FindInstalledFonts(), looked up only then) that can stands in for each, and the log says which.
-    TextRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontsDir, Log& log,
+    TextRenderer(SDL_Renderer* renderer, const Resources& content, Log& log,
                  std::size_t maxLineBytes = kBudgetFromOutput, const InstalledFonts* installed = nullptr);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;

@@ -15,7 +15,7 @@ esac
 # What the game and its tests link against, as in dev.sh's list for this machine, and the font the build
 # copies beside the game.
 packages=libc6-dev,libstdc++-12-dev,libsdl2-dev,libsdl2-image-dev,libsdl2-ttf-dev,libsdl2-mixer-dev
-packages+=,libsqlite3-dev,libutf8proc-dev,libgtest-dev,libgmock-dev,nlohmann-json3-dev,fonts-dejavu-core
+packages+=,libsqlite3-dev,libutf8proc-dev,libzip-dev,libgtest-dev,libgmock-dev,nlohmann-json3-dev,fonts-dejavu-core
 suite=bookworm
 stamp="$dir/.vexabox-sysroot"
 want="$arch $suite $packages"

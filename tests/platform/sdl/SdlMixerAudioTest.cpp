@@ -17,6 +17,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/sdl/SdlMixerAudio.h"
 #include "platform/services/Log.h"
+#include "platform/services/Resources.h"
 
 namespace vx {
 namespace {
@@ -87,7 +88,8 @@ protected:
 };
 
 TEST_F(SdlMixerAudioTest, PlaysAGeneratedClipOnTheDummyDevice) {
-    SdlMixerAudio mixer(root, log, /*dummyDevice=*/true);
+    const FileResources files(root);
+    SdlMixerAudio mixer(files, log, /*dummyDevice=*/true);
     ASSERT_TRUE(mixer.open()) << (log.Errors().empty() ? "" : log.Errors().front());
     SetAudioBackend(&mixer);
     scene.EndBuild();
@@ -139,7 +141,8 @@ TEST_F(SdlMixerAudioTest, PlaysAGeneratedClipOnTheDummyDevice) {
 }
 
 TEST_F(SdlMixerAudioTest, ABadClipIsLoggedOnceAndPlaysNothing) {
-    SdlMixerAudio mixer(root, log, /*dummyDevice=*/true);
+    const FileResources files(root);
+    SdlMixerAudio mixer(files, log, /*dummyDevice=*/true);
     ASSERT_TRUE(mixer.open());
     SetAudioBackend(&mixer);
     scene.EndBuild();
@@ -171,7 +174,8 @@ TEST_F(SdlMixerAudioTest, ABadClipIsLoggedOnceAndPlaysNothing) {
 TEST_F(SdlMixerAudioTest, AClipThatIsAPipeOrADeviceIsRefusedWithoutBeingRead) {
     ASSERT_EQ(::mkfifo((root / "sounds" / "pipe.ogg").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", root / "sounds" / "zero.wav");
-    SdlMixerAudio mixer(root, log, /*dummyDevice=*/true);
+    const FileResources files(root);
+    SdlMixerAudio mixer(files, log, /*dummyDevice=*/true);
     ASSERT_TRUE(mixer.open());
     SetAudioBackend(&mixer);
     scene.EndBuild();
@@ -187,7 +191,8 @@ TEST_F(SdlMixerAudioTest, AClipThatIsAPipeOrADeviceIsRefusedWithoutBeingRead) {
 }
 
 TEST_F(SdlMixerAudioTest, PlaysTheGamesOggClips) {
-    SdlMixerAudio mixer(fs::path(VX_SOURCE_DIR) / "content", log, /*dummyDevice=*/true);
+    const FileResources files(fs::path(VX_SOURCE_DIR) / "content");
+    SdlMixerAudio mixer(files, log, /*dummyDevice=*/true);
     ASSERT_TRUE(mixer.open());
     SetAudioBackend(&mixer);
     scene.EndBuild();

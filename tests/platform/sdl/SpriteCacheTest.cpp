@@ -9,6 +9,7 @@
 
 #include "platform/sdl/SpriteCache.h"
 #include "platform/services/Log.h"
+#include "platform/services/Resources.h"
 #include "tests/platform/sdl/RenderTestSupport.h"
 
 namespace vx {
@@ -43,6 +44,7 @@ protected:
 
     CaptureLog log;
     TempContent content;
+    FileResources files{content.root()};  // the sprites are read from here
     std::unique_ptr<SdlContext> ctx;
 };
 
@@ -69,7 +71,7 @@ TEST_F(SpriteCacheTest, TexturesAreCachedByNameSizeAndLook) {
 }
 
 TEST_F(SpriteCacheTest, TheLeastRecentlyUsedTexturesGoOverTheCap) {
-    SpriteCache small(ctx->renderer(), content.root() / "sprites", log, 3);
+    SpriteCache small(ctx->renderer(), files, log, 3);
     for (int i = 1; i <= 5; ++i)
         ASSERT_EQ(SizeOf(Held(small, "red", 10 * i, 10 * i)), (Vec2{10.f * i, 10.f * i}));
     EXPECT_EQ(small.textureCount(), 3u);
@@ -147,9 +149,8 @@ std::string BytesOf(const SDL_Surface* s) {
 
 TEST_F(SpriteCacheTest, PicturesAreKeptOnDiskAndABadEntryIsRasterisedAgain) {
     const fs::path dir = content.root() / "cache";
-    const fs::path sprites = content.root() / "sprites";
     auto fresh = [&] {
-        auto c = std::make_unique<SpriteCache>(ctx->renderer(), sprites, log);
+        auto c = std::make_unique<SpriteCache>(ctx->renderer(), files, log);
         c->UseDiskCache(dir);
         return c;
     };
@@ -242,8 +243,8 @@ TEST_F(SpriteCacheTest, PicturesMadeOnWorkersAreThoseMadeOneByOne) {
         {"rich", 64, 48, false, true},  {"rich", 50, 50, true, true},  {"red", 40, 20, false, false},
         {"rich", 64, 48, false, false},  // twice in one batch: made once
     };
-    SpriteCache serial(ctx->renderer(), content.root() / "sprites", log);
-    SpriteCache parallel(ctx->renderer(), content.root() / "sprites", log);
+    SpriteCache serial(ctx->renderer(), files, log);
+    SpriteCache parallel(ctx->renderer(), files, log);
     parallel.Prepare(requests);
     EXPECT_EQ(parallel.rasterisations(), 6);
     for (const SpriteCache::Request& r : requests) {
@@ -275,7 +276,7 @@ TEST_F(SpriteCacheTest, TheBudgetLetsGoOfWhatWasDrawnLongestAgoButNeverOfWhatIsO
     // Sprite i costs 40 x (40 + i) x 4 bytes: the first three fit, a fourth does not.
     for (int i = 0; i < 9; ++i) content.AddSprite("s" + std::to_string(i), SolidSvg("#E03C28", 40, 40 + i));
     constexpr std::size_t kBudget = 20200;
-    SpriteCache sprites(ctx->renderer(), content.root() / "sprites", log, 100, kBudget);
+    SpriteCache sprites(ctx->renderer(), files, log, 100, kBudget);
     auto req = [](int i) { return SpriteCache::Request{"s" + std::to_string(i), 40, 40 + i, false, false}; };
     auto get = [&](int i) { return sprites.Get("s" + std::to_string(i), 40, 40 + i); };
     auto frame = [&](std::initializer_list<int> which) {
@@ -311,7 +312,7 @@ TEST_F(SpriteCacheTest, TheBudgetLetsGoOfWhatWasDrawnLongestAgoButNeverOfWhatIsO
 
     // The pixels of turned pictures are held the same way.
     constexpr std::size_t kTwo = 2u * 40u * 40u * 4u;
-    SpriteCache turned(ctx->renderer(), content.root() / "sprites", log, 100, kTwo);
+    SpriteCache turned(ctx->renderer(), files, log, 100, kTwo);
     turned.BeginFrame();
     const SDL_Surface* a = turned.Pixels("s0", 40, 40);
     turned.Pixels("s1", 40, 41);
@@ -340,7 +341,7 @@ TEST_F(SpriteCacheTest, TheBudgetFollowsTheOutput) {
 TEST_F(SpriteCacheTest, BackgroundPicturesAreMadeOnceAndKeptOnlyWhileTheyFit) {
     content.AddSprite("rich", RichSvg());
     constexpr std::size_t kBudget = 200u * 200u * 4u * 3u;
-    SpriteCache sprites(ctx->renderer(), content.root() / "sprites", log, 100, kBudget);
+    SpriteCache sprites(ctx->renderer(), files, log, 100, kBudget);
     sprites.UseDiskCache(content.root() / "cache");
     sprites.BeginFrame();
     SDL_Texture* shown = sprites.Get("rich", 200, 200);  // on screen: half the budget
@@ -382,7 +383,7 @@ TEST_F(SpriteCacheTest, BackgroundPicturesAreMadeOnceAndKeptOnlyWhileTheyFit) {
 
 TEST_F(SpriteCacheTest, ABrokenOrMissingSpriteAskedForAheadIsReportedOnceAndDrawsNothing) {
     content.AddSprite("broken", "<svg this is not a picture");
-    SpriteCache sprites(ctx->renderer(), content.root() / "sprites", log);
+    SpriteCache sprites(ctx->renderer(), files, log);
     sprites.Prepare({{"broken", 30, 30, false, false}, {"missing", 30, 30, false, false}, {"../red", 9, 9}});
     sprites.Prefetch({{"broken", 31, 31, false, false}, {"missing", 20, 20, false, true}});
     sprites.FinishPrefetch();
@@ -402,7 +403,7 @@ TEST_F(SpriteCacheTest, ABrokenOrMissingSpriteAskedForAheadIsReportedOnceAndDraw
 TEST_F(SpriteCacheTest, ShuttingDownWhileWorkersAreBusyLeavesNothingBehind) {
     content.AddSprite("rich", RichSvg());
     for (int round = 0; round < 3; ++round) {
-        auto sprites = std::make_unique<SpriteCache>(ctx->renderer(), content.root() / "sprites", log);
+        auto sprites = std::make_unique<SpriteCache>(ctx->renderer(), files, log);
         sprites->UseDiskCache(content.root() / "cache");
         std::vector<SpriteCache::Request> many;
         for (int i = 0; i < 40; ++i) many.push_back({"rich", 300 + i, 300, i % 3 == 0, i % 4 == 0});

@@ -11,6 +11,7 @@
 #include "platform/sdl/TextRenderer.h"
 #include "platform/sdl/TextSanitizer.h"
 #include "platform/services/Log.h"
+#include "platform/services/Resources.h"
 #include "tests/platform/sdl/RenderTestSupport.h"
 
 namespace vx {
@@ -206,7 +207,7 @@ TEST_F(TextRendererTest, OddTextIsSanitisedAndVeryLongLinesAreCut) {
 // Rendered lines are let go of only at the start of a frame, least recently drawn first, and never
 // those the frame before drew: every texture handed out in a frame stays valid through it.
 TEST_F(TextRendererTest, TheLinesBudgetHoldsBetweenFramesAndNeverTakesWhatIsOnScreen) {
-    TextRenderer small(ctx->renderer(), content.root() / "fonts", log, 1);  // room for no line at all
+    TextRenderer small(ctx->renderer(), FileResources(content.root()), log, 1);  // room for no line at all
     auto segment = [&](const std::string& words) {
         text->text = words;
         auto l = small.LayoutFor(*text, {400, 100}, 1);
@@ -287,7 +288,7 @@ TEST(TextRendererFontsTest, MissingFontsAreReportedAndDrawNothing) {
     text->bold = true;
     {
         fs::remove(content.root() / "fonts" / "DejaVuSans-Bold.ttf");
-        TextRenderer onlyRegular(ctx->renderer(), content.root() / "fonts", log);
+        TextRenderer onlyRegular(ctx->renderer(), FileResources(content.root()), log);
         EXPECT_TRUE(log.Contains("DejaVu Sans stands in"));
         EXPECT_EQ(onlyRegular.LayoutFor(*text, {400, 100}, 1)->segments.size(), 1u);
     }
@@ -297,7 +298,7 @@ TEST(TextRendererFontsTest, MissingFontsAreReportedAndDrawNothing) {
         for (const std::string& damaged : {std::string(5000, 'x'), regular.substr(0, 4096)}) {
             log.Clear();
             std::ofstream(content.root() / "fonts" / "DejaVuSans-Bold.ttf", std::ios::binary) << damaged;
-            TextRenderer patched(ctx->renderer(), content.root() / "fonts", log);
+            TextRenderer patched(ctx->renderer(), FileResources(content.root()), log);
             EXPECT_TRUE(log.Contains("DejaVuSans-Bold.ttf: damaged")) << testing::PrintToString(log.Errors());
             EXPECT_TRUE(log.Contains("DejaVu Sans stands in"));
             const auto l = patched.LayoutFor(*text, {400, 100}, 1);
@@ -308,8 +309,8 @@ TEST(TextRendererFontsTest, MissingFontsAreReportedAndDrawNothing) {
     {
         log.Clear();
         const TextRenderer::InstalledFonts noneInstalled;
-        TextRenderer none(ctx->renderer(), content.root() / "nowhere", log, TextRenderer::kBudgetFromOutput,
-                          &noneInstalled);
+        TextRenderer none(ctx->renderer(), FileResources(content.root() / "nowhere"), log,
+                          TextRenderer::kBudgetFromOutput, &noneInstalled);
         EXPECT_FALSE(none.available());
         EXPECT_TRUE(log.Contains("no text is drawn"));
         EXPECT_TRUE(none.LayoutFor(*text, {400, 100}, 1)->segments.empty());
@@ -342,7 +343,8 @@ TEST(TextRendererFontsTest, AnInstalledFontStandsInWhenTheGamesOwnCannotBeUsed) 
     {
         const TextRenderer::InstalledFonts installed{
             {content.root() / "missing.ttf", fonts / "DejaVuSans.ttf", spare}, {}};
-        TextRenderer tr(ctx->renderer(), fonts, log, TextRenderer::kBudgetFromOutput, &installed);
+        TextRenderer tr(ctx->renderer(), FileResources(content.root()), log, TextRenderer::kBudgetFromOutput,
+                        &installed);
         EXPECT_TRUE(tr.available());
         EXPECT_TRUE(log.Contains("cannot be used; drawing with the installed " + spare.string() +
                                  " (for both faces)"))
@@ -352,7 +354,7 @@ TEST(TextRendererFontsTest, AnInstalledFontStandsInWhenTheGamesOwnCannotBeUsed) 
     {
         // What this system has installed (fontconfig's sans-serif, or the usual paths).
         log.Clear();
-        TextRenderer tr(ctx->renderer(), fonts, log);
+        TextRenderer tr(ctx->renderer(), FileResources(content.root()), log);
         EXPECT_TRUE(tr.available()) << "the build machine has fonts-dejavu-core installed";
         EXPECT_TRUE(log.Contains("drawing with the installed")) << testing::PrintToString(log.Errors());
         EXPECT_TRUE(drawsText(tr));
