@@ -89,6 +89,10 @@ Difference Compare(const std::filesystem::path& a, const std::filesystem::path& 
 
 // A GPU run needs xvfb-run and an OpenGL context from it; the reason when there is none.
 std::string NoGpuHere() {
+#ifdef VX_UNDER_EMULATION
+    return "not tried in an emulated build: Mesa's software OpenGL run instruction by instruction under "
+           "qemu takes hours for what takes seconds natively";
+#endif
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return "xvfb-run is not installed";
     auto dir = TempFolder("gpu-probe");
     auto run = RunGame(dir, "quit\n", "--renderer gpu --size 540x960", kXvfb);
