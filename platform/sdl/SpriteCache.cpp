@@ -593,11 +593,17 @@ const SDL_Surface* SpriteCache::Pixels(const std::string& name, int w, int h, bo
     return KeepPixels(key, MakePixels(*src->svg, w, h, desaturated, disk_), false);
 }
 
-const SDL_Surface* SpriteCache::NearestPixels(const std::string& name, bool desaturated, int w, int h) {
+namespace {
+
+// The entry of `name` (desaturated or not) whose size is nearest to w x h, a larger one preferred, marked
+// as drawn this frame; null when the cache has none of that picture. Textures and turned pixels alike.
+template <class Key, class Value, class Hash>
+Value* NearestEntry(LruCache<Key, Value, Hash>& cache, const std::string& name, bool desaturated, int w,
+                    int h, uint64_t frame) {
     const Key* best = nullptr;
     double bestScore = 0;
     const double want = static_cast<double>(w) * h;
-    pixels_.ForEach([&](const Key& k, const PixelEntry&) {
+    cache.ForEach([&](const Key& k, const Value&) {
         if (k.desaturated != desaturated || k.name != name) return;
         const double have = static_cast<double>(k.w) * k.h;
         const double score = std::fabs(std::log(have / want)) - (have >= want ? 0.1 : 0.0);  // prefer larger
@@ -608,31 +614,21 @@ const SDL_Surface* SpriteCache::NearestPixels(const std::string& name, bool desa
     });
     if (!best) return nullptr;
     const Key key = *best;
-    PixelEntry* e = pixels_.Find(key);
-    if (!e) return nullptr;
-    e->drawn = frame_;
-    return e->surface.get();
+    Value* e = cache.Find(key);
+    if (e) e->drawn = frame;
+    return e;
+}
+
+}  // namespace
+
+const SDL_Surface* SpriteCache::NearestPixels(const std::string& name, bool desaturated, int w, int h) {
+    PixelEntry* e = NearestEntry(pixels_, name, desaturated, w, h, frame_);
+    return e ? e->surface.get() : nullptr;
 }
 
 SDL_Texture* SpriteCache::NearestExisting(const std::string& name, bool desaturated, int w, int h) {
-    const Key* best = nullptr;
-    double bestScore = 0;
-    const double want = static_cast<double>(w) * h;
-    textures_.ForEach([&](const Key& k, const Entry&) {
-        if (k.desaturated != desaturated || k.name != name) return;
-        const double have = static_cast<double>(k.w) * k.h;
-        const double score = std::fabs(std::log(have / want)) - (have >= want ? 0.1 : 0.0);  // prefer larger
-        if (!best || score < bestScore) {
-            best = &k;
-            bestScore = score;
-        }
-    });
-    if (!best) return nullptr;
-    const Key key = *best;
-    Entry* e = textures_.Find(key);
-    if (!e) return nullptr;
-    e->drawn = frame_;
-    return e->texture.get();
+    Entry* e = NearestEntry(textures_, name, desaturated, w, h, frame_);
+    return e ? e->texture.get() : nullptr;
 }
 
 SDL_Texture* SpriteCache::Get(const std::string& name, int w, int h, bool desaturated) {
