@@ -194,6 +194,36 @@ BoxOddsCard::Texts BoxOddsCard::Describe(const BoxOdds& odds) {
     return t;
 }
 
+BoxOddsCard::Real BoxOddsCard::RealOf(const std::vector<OpeningHistoryEntry>& history,
+                                      const std::string& box) {
+    Real real;
+    for (const OpeningHistory::BoxTotals& t : OpeningHistory::Totals(history)) {
+        if (t.box != box) continue;
+        real.openings = t.openings;
+        for (int i = 0; i < DropKinds::kRewards; ++i) {
+            long long& amount = real.amounts[static_cast<size_t>(i)];
+            switch (DropKinds::AtOddsRow(i)) {
+                case DropKind::Coin:
+                    amount = t.coins;
+                    break;
+                case DropKind::PowerPoints:
+                    amount = t.points;
+                    break;
+                case DropKind::Gem:
+                    amount = t.gems;
+                    break;
+                case DropKind::NewSkirmer:
+                    amount = t.skirmers;
+                    break;
+                case DropKind::Box:
+                case DropKind::Unknown:
+                    break;
+            }
+        }
+    }
+    return real;
+}
+
 void BoxOddsCard::Show(const BoxScriptableObjects& def) {
     int eligible = 0, locked = 0;
     if (InventoryManager* inv = InventoryManager::InventoryData) {
@@ -210,6 +240,15 @@ void BoxOddsCard::Show(const BoxScriptableObjects& def) {
         vx::Text* lines[3] = {rows[i].chance, rows[i].expected, rows[i].cap};
         for (size_t j = 0; j < 3; ++j)
             if (lines[j]) lines[j]->text = texts.rows[i][j];
+    }
+    const OpeningHistory* history = OpeningHistory::SOpeningHistory;
+    const Real real = RealOf(history ? history->entries() : std::vector<OpeningHistoryEntry>{}, def.name);
+    const std::string openings = Fill("odds_real", {std::to_string(real.openings)});
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].realAmount) rows[i].realAmount->text = std::to_string(real.amounts[i]);
+        if (rows[i].realOpenings) rows[i].realOpenings->text = openings;
+        if (rows[i].real && rows[i].real->activeSelf() != (real.openings > 0))
+            rows[i].real->SetActive(real.openings > 0);
     }
     if (window) window->SetActive(true);
 }

@@ -15,11 +15,17 @@
 //   one_other             (English)  1 | anything else, fractions included
 //   one_few_many_other    (Russian)  1, 21, 31 ... | 2-4, 22-24 ... | 0, 5-20, 25-30 ... | fractions
 // A missing form falls back to the last one given.
+//
+// Beside each row's kind stands what the box really gave of it: the kind's drops summed over the openings
+// of that box in the history of openings, over a line saying how many ("2658" over "last 2 openings");
+// hidden while the history holds none.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "boxes/BoxOdds.h"
 #include "boxes/DropKinds.h"
+#include "boxes/OpeningHistory.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Graphic.h"
@@ -34,6 +40,9 @@ public:
         vx::Text* chance = nullptr;
         vx::Text* expected = nullptr;
         vx::Text* cap = nullptr;
+        vx::GameObject* real = nullptr;  // "odds_real_<kind>": what the box gave of it in the history
+        vx::Text* realAmount = nullptr;
+        vx::Text* realOpenings = nullptr;
     };
     vx::GameObject* window = nullptr;  // switched on by Show
     vx::Text* title = nullptr;
@@ -50,6 +59,14 @@ public:
         std::string subtitle;
     };
     static Texts Describe(const BoxOdds& odds);
+    // What `box` gave over its openings in `history`: how many there are, and what they gave of each
+    // kind in the rows' order (coins, power points, gems, new skirmers won).
+    struct Real {
+        int openings = 0;
+        std::array<long long, DropKinds::kRewards> amounts{};
+        bool operator==(const Real&) const = default;
+    };
+    static Real RealOf(const std::vector<OpeningHistoryEntry>& history, const std::string& box);
 
     // "{0}" ... "{n}" of a translated text replaced by the arguments, and "{n:form|form...}" by the
     // plural form for argument n.

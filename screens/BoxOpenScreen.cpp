@@ -460,6 +460,14 @@ BoxOddsCard* BuildOddsCard(vx::GameObject* root) {
         out.chance = line("chance", 80, 48, true, kWhite);
         out.expected = line("expected", 128, 80, false, kWhite);
         out.cap = line("cap", 210, 80, false, kSoft);
+        // What this box really gave of the kind in the history of openings, at the row's right: the
+        // amount on the kind's line, how many openings under it (hidden while there are none).
+        out.real = Place(row, "odds_real_" + std::string(kind.name), TopRight, {-22, 18}, {250, 110});
+        out.realAmount = Caption(Place(out.real, "amount", Top, {0, 0}, {250, 62}), "", kButton, true,
+                                 colours[static_cast<size_t>(i)], vx::HAlign::Right);
+        out.realOpenings = Caption(Place(out.real, "openings", Top, {0, 64}, {250, 40}), "", kSmall * 0.9f,
+                                   false, kSoft, vx::HAlign::Right);
+        out.real->SetActive(false);
     }
     // Below the last row, inside the window's rim.
     vx::GameObject* foot = Place(frame, "footnote", Top, {0, 1456}, {880, 50});

@@ -1,11 +1,13 @@
 // The odds card's lines in the shipped English and Russian texts: numbers, the cap explained for each
-// case, the VexaBox's coin fallback, and the plural forms of the words that go with numbers.
+// case, the VexaBox's coin fallback, the plural forms of the words that go with numbers, and the line of
+// what a box really gave over its openings in the history.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "boxes/BoxOddsCard.h"
+#include "boxes/OpeningHistory.h"
 #include "core/GameMultiLang.h"
 
 namespace {
@@ -124,6 +126,50 @@ TEST(BoxOddsCard, WordsThatGoWithANumberTakeItsPluralForm) {
     EXPECT_EQ(BoxOddsCard::Fill("odd", {"1", "7"}), "one b {9:x|y} {0 {:} ");
     GameMultiLang::Fields["plural_rule"] = "one_few_many_other";
     EXPECT_EQ(BoxOddsCard::Fill("odd", {"3", "2"}), "one b {9:x|y} {0 {:} ");
+}
+
+TEST(BoxOddsCard, WhatTheBoxGaveFollowsTheHistory) {
+    using Entry = OpeningHistory::Entry;
+    using Real = BoxOddsCard::Real;  // openings, then coins, power points, gems, new skirmers
+    auto drop = [](DropKind kind, int amount, int skirmer = -1) { return DropReveal{kind, amount, skirmer}; };
+    std::vector<Entry> history;
+    EXPECT_EQ(BoxOddsCard::RealOf(history, "royal_chest"), Real{}) << "no opening yet: nothing shown";
+
+    OpeningHistory::Add(history,
+                        {"royal_chest", 10, {drop(DropKind::Coin, 120), drop(DropKind::PowerPoints, 20, 0)}});
+    OpeningHistory::Add(history, {"coin_chest", 20, {drop(DropKind::Coin, 75)}});
+    EXPECT_EQ(BoxOddsCard::RealOf(history, "royal_chest"), (Real{1, {120, 20, 0, 0}}));
+    EXPECT_EQ(BoxOddsCard::RealOf(history, "gem_chest"), Real{}) << "openings of other boxes do not count";
+
+    // A second royal chest adds to it; every kind summed over that box's openings only.
+    OpeningHistory::Add(history,
+                        {"royal_chest",
+                         30,
+                         {drop(DropKind::Coin, 1), drop(DropKind::Gem, 1), drop(DropKind::NewSkirmer, 0, 7),
+                          drop(DropKind::PowerPoints, 5, 2), drop(DropKind::NewSkirmer, 0, 8)}});
+    EXPECT_EQ(BoxOddsCard::RealOf(history, "royal_chest"), (Real{2, {121, 25, 1, 2}}));
+    EXPECT_EQ(BoxOddsCard::RealOf(history, "coin_chest"), (Real{1, {75, 0, 0, 0}}));
+
+    // Once the history has moved past the box's openings (it keeps the last kLimit), they are gone.
+    for (size_t i = 0; i < OpeningHistory::kLimit - 1; ++i)
+        OpeningHistory::Add(history, {"gem_chest", 50, {}});
+    EXPECT_EQ(BoxOddsCard::RealOf(history, "royal_chest"), (Real{1, {1, 5, 1, 2}}))
+        << "the newer one is left";
+    OpeningHistory::Add(history, {"gem_chest", 60, {drop(DropKind::Gem, 2)}});
+    EXPECT_EQ(BoxOddsCard::RealOf(history, "royal_chest"), Real{});
+    EXPECT_EQ(BoxOddsCard::RealOf(history, "gem_chest"), (Real{100, {0, 0, 2, 0}}));
+
+    // The line under the amounts, in the number's plural form.
+    struct Case {
+        const char* lang;
+        int openings;
+        const char* line;
+    } cases[] = {{"en", 1, "last 1 opening"}, {"en", 21, "last 21 openings"}, {"ru", 1, "за 1 открытие"},
+                 {"ru", 3, "за 3 открытия"},  {"ru", 11, "за 11 открытий"},   {"ru", 100, "за 100 открытий"}};
+    for (const Case& c : cases) {
+        ShippedTexts texts(c.lang);
+        EXPECT_EQ(BoxOddsCard::Fill("odds_real", {std::to_string(c.openings)}), c.line);
+    }
 }
 
 }  // namespace
