@@ -226,22 +226,39 @@ TEST(ReduceMotion, NothingMovesOnAnyScreen) {
     game.Tap("btn_close_odds");
     ExpectStill(game, "odds card closed");
 
-    for (const char* box : {"box_coin_chest", "box_gem_chest", "box_royal_chest"}) {
-        game.Tap(box);
-        ExpectStill(game, std::string(box) + ": the closed box");
+    // An opening from its closed box through every step and the summary until it has closed.
+    auto walkOpening = [&game](const std::string& box) {
+        ExpectStill(game, box + ": the closed box");
         int taps = 0;
         while (game.opening().num < game.opening().summaryDropCount && taps++ < 40) {
             game.engine->Post(vx::KeyEvent{"Space"});
             game.Frames(1);
-            ExpectStill(game, std::string(box) + ": step " + std::to_string(game.opening().num), 12);
+            ExpectStill(game, box + ": step " + std::to_string(game.opening().num), 12);
         }
         ASSERT_TRUE(game.Active("final_obj")) << box;
-        ExpectStill(game, std::string(box) + ": the summary");
+        ExpectStill(game, box + ": the summary");
         game.engine->Post(vx::KeyEvent{"Space"});
         game.Frames(1);
-        ExpectStill(game, std::string(box) + ": closed");
+        ExpectStill(game, box + ": closed");
         ASSERT_FALSE(game.opening().boxOpeningBool) << box;
+    };
+    for (const char* box : {"box_coin_chest", "box_gem_chest", "box_royal_chest"}) {
+        game.Tap(box);
+        walkOpening(box);
     }
+    // The VexaBox: the wait for its advert, then the opening the watched advert pays for.
+    game.services.reachability.answer = vx::ConnectionResult::Working;
+    game.services.adverts.rewardedReady = true;
+    game.Tap("box_vexabox");
+    ASSERT_TRUE(game.Active("AdsInitializePanel"));
+    ExpectStill(game, "box_vexabox: the wait for its advert");
+    for (int f = 0; f < 6 * 60 && game.services.adverts.Count("show rewarded") == 0; ++f) game.Frames(1);
+    ASSERT_EQ(game.services.adverts.Count("show rewarded"), 1);
+    game.services.adverts.FireRewardedWatchedToTheEnd();
+    game.services.adverts.showing = false;
+    game.Frames(1);
+    ASSERT_TRUE(game.opening().boxOpeningBool) << "the watched advert opens the VexaBox";
+    walkOpening("box_vexabox");
 
     const int starter = 0;
     game.inv().GivePowerPoints(starter, 500);
