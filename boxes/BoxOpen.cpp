@@ -178,13 +178,16 @@ void BoxOpen::TRIGGER_BTN() {
 // wallet.
 void BoxOpen::StartMotion(bool opened, size_t revealsBefore, int coinsBefore, int gemsBefore) {
     if (opened && num < summaryDropCount && box && box->scbox) {
-        feel->Burst(box->scbox->Icon, special_);
+        std::vector<vx::GameObject*> covered;  // the first reveal's rays, unseen under the burst
         for (vx::GameObject* view :
              {coinDrop ? coinDrop->coin_obj : nullptr, gemDrop ? gemDrop->gem_obj : nullptr,
               powerPointsDrop ? powerPointsDrop->powerPoint_obj : nullptr,
               newSkirmerDrop ? newSkirmerDrop->newSkirmer_obj : nullptr})
-            if (view && view->activeSelf())
+            if (view && view->activeSelf()) {
                 if (auto* pop = view->Get<RevealPopIn>()) pop->Replay(OpeningFeel::kWobble);
+                if (vx::GameObject* rays = view->FindChild("rays")) covered.push_back(rays);
+            }
+        feel->Burst(box->scbox->Icon, special_, covered);
     }
     if (reveals_.size() > revealsBefore) {
         const BoxReveal::Reveal& r = reveals_.back();

@@ -53,8 +53,10 @@ int OpeningFeel::FlyerCount(int amount) {
     return std::clamp(5 + amount / 100, 5, kMaxFlyers);
 }
 
-void OpeningFeel::Burst(const std::string& boxSprite, bool special) {
+void OpeningFeel::Burst(const std::string& boxSprite, bool special,
+                        const std::vector<vx::GameObject*>& covered) {
     if (!burst_obj) return;
+    Uncover();
     if (vx::MotionReduced()) {
         // No wobble, no ring: the burst's sound and its flash (a short fade) over the first reveal.
         SfxManager::PlaySlot(&SfxManager::BurstSound, "BurstSound");
@@ -73,6 +75,7 @@ void OpeningFeel::Burst(const std::string& boxSprite, bool special) {
         burst_box->rect().localScale = {1, 1, 1};
         burst_box->rect().localEuler = {0, 0, 0};
     }
+    if (burst_glow) burst_glow->gameObject()->rect().localScale = {1, 1, 1};  // one size throughout
     Show(burst_backdrop, true);
     if (auto colours = boxColours.find(boxSprite); colours != boxColours.end())
         for (size_t i = 0; i < ring.size(); ++i)
@@ -80,6 +83,11 @@ void OpeningFeel::Burst(const std::string& boxSprite, bool special) {
     for (vx::Image* p : ring) Show(p, false);
     for (vx::Image* p : sparks) Show(p, false);
     Show(burst_obj, true);
+    for (vx::GameObject* obj : covered)
+        if (obj && obj->activeSelf()) {
+            obj->SetActive(false);
+            covered_.push_back(obj);
+        }
     StepBurst(0);
 }
 
@@ -214,11 +222,9 @@ void OpeningFeel::StepBurst(float dt) {
     if (t < kWobble) {
         const float u = t / kWobble;
         if (burst_box) burst_box->rect().localEuler = {0, 0, 7.f * u * std::sin(u * 2.5f * 2 * kPi)};
-        if (burst_glow) {
-            const float s = 0.8f + 0.45f * u;
-            burst_glow->gameObject()->rect().localScale = {s, s, 1};
-            burst_glow->color.a = 0.35f + 0.6f * u;
-        }
+        // The glow swells in its light, at one size: a picture of a new size every frame would be
+        // stretched anew every frame.
+        if (burst_glow) burst_glow->color.a = 0.35f + 0.6f * u;
         return;
     }
     if (!burstSounded_) {
@@ -226,6 +232,7 @@ void OpeningFeel::StepBurst(float dt) {
         SfxManager::PlaySlot(&SfxManager::BurstSound, "BurstSound");
         Flash();
         Show(burst_backdrop, false);
+        Uncover();
         if (burst_box) burst_box->rect().localEuler = {0, 0, 0};
     }
     const float u = Clamp01((t - kWobble) / kBurst);
@@ -235,11 +242,7 @@ void OpeningFeel::StepBurst(float dt) {
         burst_box->rect().localScale = {s, s, 1};
     }
     if (burst_boxImage) burst_boxImage->color.a = 1 - u;
-    if (burst_glow) {
-        const float s = 1.25f + 0.5f * out;
-        burst_glow->gameObject()->rect().localScale = {s, s, 1};
-        burst_glow->color.a = 0.95f * (1 - u);
-    }
+    if (burst_glow) burst_glow->color.a = 0.95f * (1 - u);
     auto spread = [&](std::vector<vx::Image*>& parts, float reach, float turn) {
         const size_t n = parts.size();
         for (size_t i = 0; i < n; ++i) {
@@ -258,6 +261,12 @@ void OpeningFeel::StepBurst(float dt) {
 void OpeningFeel::EndBurst() {
     burstT_ = -1;
     Show(burst_obj, false);
+    Uncover();
+}
+
+void OpeningFeel::Uncover() {
+    for (vx::GameObject* obj : covered_) Show(obj, true);
+    covered_.clear();
 }
 
 void OpeningFeel::StepCount(float dt) {

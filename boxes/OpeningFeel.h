@@ -66,7 +66,9 @@ public:
     vx::GameObject* skirmerBeams = nullptr;
 
     // The tap on the closed box: anticipation, then burst; `special` adds the golden second ring.
-    void Burst(const std::string& boxSprite, bool special);
+    // `covered` are parts of the first reveal that the burst's opaque backdrop hides (its turning rays):
+    // they are switched off until the backdrop goes, so nothing draws them unseen.
+    void Burst(const std::string& boxSprite, bool special, const std::vector<vx::GameObject*>& covered = {});
     // `text` counts up from `prefix`0 to `prefix``value`.
     void CountUp(vx::Text* text, const std::string& prefix, int value);
     // Coins (or gems) credited: icons fly from the reveal to the wallet, whose figures roll from `from`
@@ -117,6 +119,7 @@ private:
     void StepBuild(float dt);
     void StepFlash(float dt);
     void EndBurst();
+    void Uncover();
     void EndRoll();
     void EndBuild();
     void ShowRoll(const Roll& roll, int value);
@@ -124,6 +127,7 @@ private:
     float burstT_ = -1;  // -1: no burst
     bool special_ = false;
     bool burstSounded_ = false;
+    std::vector<vx::GameObject*> covered_;  // switched off under the backdrop, on again when it goes
     Count count_;
     bool counting_ = false;
     Roll roll_;

@@ -283,7 +283,7 @@ void BuildSummary(vx::GameObject* root, BoxOpen* open) {
 void BuildBurst(vx::GameObject* root, OpeningFeel* feel) {
     vx::GameObject* burst = Fill(root, "box_burst");
     feel->burst_backdrop = Picture(Fill(burst, "backdrop"), "", kBackdrop);
-    vx::GameObject* glow = Place(burst, "burst_glow", Center, {0, -90}, {1000, 1000});
+    vx::GameObject* glow = Place(burst, "burst_glow", Center, {0, -90}, {1250, 1250});
     feel->burst_glow = Picture(glow, "particle_dot", {1, 0.85f, 0.55f, 0.4f});
     vx::GameObject* box = Place(burst, "burst_box", Center, {0, -90}, {660, 660});
     feel->burst_box = box;

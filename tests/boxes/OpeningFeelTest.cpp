@@ -79,6 +79,32 @@ TEST_F(FeelTest, TheOpeningTapBurstsAndATapDuringAnyMotionCompletesItAndTakesOne
     EXPECT_FALSE(world.feel->busy());
 }
 
+// The first reveal's turning rays, which the burst's opaque backdrop hides, are off while it stands and
+// on again when it goes, or at once when a tap ends the burst early.
+TEST_F(FeelTest, TheFirstRevealsRaysRestUnderTheBurstsBackdrop) {
+    world.Load();
+    vx::GameObject* rays = world.scene().Create("rays", world.coin->coin_obj);
+    for (bool tapEarly : {false, true}) {
+        SCOPED_TRACE(tapEarly ? "a tap during the wobble" : "the burst played out");
+        OpenList(world, {"Box", "Coin", "Coin"});
+        ASSERT_TRUE(world.TapOverlay());
+        ASSERT_TRUE(world.coin->coin_obj->activeSelf());
+        EXPECT_FALSE(rays->activeSelf());
+        world.Frames(static_cast<int>(OpeningFeel::kWobble / kFrame) - 2);
+        EXPECT_FALSE(rays->activeSelf()) << "still under the backdrop";
+        if (tapEarly) {
+            ASSERT_TRUE(world.TapOverlay());
+            EXPECT_FALSE(world.feel->bursting());
+        } else {
+            world.Frames(3);
+            EXPECT_TRUE(world.feel->bursting()) << "the burst itself, over the uncovered reveal";
+        }
+        EXPECT_TRUE(rays->activeSelf());
+        while (world.open->boxOpeningBool && world.TapOverlay()) world.Frames(1);
+        EXPECT_TRUE(rays->activeSelf());
+    }
+}
+
 TEST_F(FeelTest, AmountsCountUpAndTheWalletRollsAsIconsLandToExactlyTheCreditedValue) {
     world.coins = 9940;
     world.Load();
