@@ -28,7 +28,7 @@ printf 'tap inputField\ntype Ann\ntap agreement_box\ntap btn_done\nwait 0.5\n' >
     for _ in $(seq 40); do printf 'tap debug_coins\n'; done
     for _ in $(seq 6); do printf 'tap debug_power_points\n'; done
     printf 'tap btn_close\nwait 0.5\ntap btn_Shop\nwait 0.6\n'
-    for _ in $(seq 6); do printf 'tap offer_gems_big\nwait 0.2\n'; done
+    for _ in $(seq 6); do printf 'tap offer_gems_big\nwait 0.3\ntap btn_confirm\nwait 0.2\n'; done  # the shop asks first
     printf 'tap btn_back\nwait 0.6\n'
 } >"$T/rich.vxs"
 "$B/vexabox" --headless --data-dir "$T/data" --seed 1 --script "$T/name.vxs" >/dev/null 2>&1
@@ -54,9 +54,27 @@ for box in coin_chest gem_chest royal_chest; do
     { printf 'wait 1\nmeasure\ntap box_%s\nwait 0.6\n' "$box"; reveals; } >"$T/open_$box.vxs"
 done
 { printf 'wait 1\ntap box_vexabox\nwait 20.5\nexpect box_obj active\nmeasure\n'; reveals; } >"$T/open_vexabox.vxs"
-# Three level-ups of the starting skirmer on its info panel.
+# The opening's own motions, each measured over its frames only, in a royal chest of the rich player
+# (seed 1: the tap on the box shows it closed; then five coin reveals, power points, two new skirmers,
+# gems and the summary). The box's anticipation and burst: the tap that opens it and 0.5 s.
+printf 'wait 1\ntap box_royal_chest\nwait 0.6\nmeasure\nkey Space\nwait 0.5\n' >"$T/burst.vxs"
+# Amounts counting up while coins fly to the wallet and its figures roll: the second to fifth coin
+# reveals, each waited out (a count takes 0.4 s, the flight and the wallet's roll 0.93 s).
+{
+    printf 'wait 1\ntap box_royal_chest\nwait 0.6\nkey Space\nwait 1.1\nmeasure\n'
+    for _ in 1 2 3 4; do printf 'key Space\nwait 1\n'; done
+} >"$T/countup.vxs"
+# A new skirmer's build with its rarity (up to 1 s): the two skirmer reveals, each waited out.
+{
+    printf 'wait 1\ntap box_royal_chest\nwait 0.6\n'
+    for _ in 1 2 3 4 5 6; do printf 'key Space\nwait 1.1\n'; done
+    printf 'measure\n'
+    for _ in 1 2; do printf 'key Space\nwait 1.1\n'; done
+} >"$T/build.vxs"
+# Three level-up moments of the starting skirmer on its info panel: each upgrade and its 0.5 s moment
+# (the level popping, the bar draining and filling, the ring and the sparks).
 printf 'tap btn_Inventory\nwait 0.6\ntap Tobbo\nwait 1\nmeasure\n' >"$T/levelup.vxs"
-for _ in 1 2 3; do printf 'tap Upgrade_button\nwait 1\n' >>"$T/levelup.vxs"; done
+for _ in 1 2 3; do printf 'tap Upgrade_button\nwait 0.5\n' >>"$T/levelup.vxs"; done
 # Every screen once: settings, shop, the collection and a skirmer's info panel, bonuses, the name
 # screen, and a coin chest opened through to its summary.
 printf 'tap menu_btn\nwait 0.6\ntap btn_Settings\nwait 0.5\ntap btn_Login\nwait 0.5\nkey Escape\nwait 0.5\ntap btn_Shop\nwait 0.5\nkey Escape\nwait 0.5\ntap btn_Inventory\nwait 0.5\ntap Tobbo\nwait 0.5\nkey Escape\nwait 0.5\nkey Escape\nwait 0.5\ntap menu_btn\nwait 0.6\ntap btn_Bonuses\nwait 0.5\nkey Escape\nwait 0.5\ntap box_coin_chest\nwait 0.6\n' >"$T/every.vxs"
@@ -64,11 +82,11 @@ for i in 1 2 3 4 5 6 7 8 9; do printf 'key Space\nwait 0.3\n' >>"$T/every.vxs"; 
 printf 'wait 1\nkey Space\nwait 1\n' >>"$T/every.vxs"
 
 field() { sed -n "s/.*\(^\| \)$1=\([0-9.]*\).*/\2/p"; }
-game() {  # mode script [options] -> the --stats line; a script whose name starts with open_ or
-    # levelup plays on a fresh copy of the rich player, the others on the named one
+game() {  # mode script [options] -> the --stats line; an opening's or a level-up's script plays on
+    # a fresh copy of the rich player, the others on the named one
     local data="$T/data" online=()
     [ "$2" = open_vexabox ] && online=(--network online --ads fill)  # the VexaBox's advert
-    case "$2" in open_* | levelup)
+    case "$2" in open_* | levelup | burst | countup | build)
         rm -rf "$T/play"
         cp -a "$T/rich" "$T/play"
         data="$T/play"
@@ -129,7 +147,10 @@ measure "collection dragged" drag "CPU <= 2x"
 for box in vexabox coin_chest gem_chest royal_chest; do
     measure "opening: $box" "open_$box" "CPU <= 2x; worst <= 33 ms"
 done
-measure "level-up (three)" levelup "-"
+measure "box's anticipation, burst" burst "CPU <= 2x"
+measure "count-ups, coins flying" countup "CPU <= 2x"
+measure "new skirmer's rarity build" build "CPU <= 2x"
+measure "level-up moments (three)" levelup "CPU <= 2x"
 
 echo
 printf '%-34s %10s %10s %8s   %s\n' figure game floor ratio aim
