@@ -130,6 +130,14 @@ public:
         input_.Pump(engine_);
         return true;
     }
+    bool SendAsTouch(const vx::InputEvent& e, std::string& error) override {
+        return input_.PushAsTouch(e, error);
+    }
+    bool SimulateKeyboard(int pixels, std::string& error) override {
+        (void)error;
+        input_.SimulateKeyboard(pixels);
+        return true;
+    }
     void Present() override {
         if (background_) return;          // the system may have taken the output away
         if (engine_.loads() != loads_) {  // a new scene is drawn whole
