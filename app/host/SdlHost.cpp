@@ -112,6 +112,8 @@ public:
             if (i == 2 && !context_->KeepsPixels()) renderer_.Invalidate();
             renderer_.Render(*engine_.scene().root());
         }
+        // A simulated on-screen keyboard shows over the picture, as a phone's own would.
+        if (input_.DrawSimulatedKeyboard()) renderer_.Invalidate();
         if (!context_->SaveScreenshot(file)) {
             error = "cannot write the screenshot " + file.string();
             return false;

@@ -21,8 +21,8 @@
 //                            text while no field has the focus), or are handed to the engine (direct,
 //                            the default); touch is window or offscreen only
 //   keyboard PIXELS          a simulated on-screen keyboard PIXELS high (output pixels; 0: none) covers
-//                            the bottom of the window while a field has the focus (window or
-//                            offscreen only)
+//                            the bottom of the window while a field has the focus: taps under it are
+//                            refused and screenshots show it (window or offscreen only)
 //   quit                     the quit steps run and the run ends (nothing may follow it)
 //   dump [FILE]              the scene as JSON (to stdout without FILE)
 //   screenshot FILE.png      (window or offscreen only)

@@ -86,6 +86,39 @@ float SdlInput::KeyboardCoversCanvas() const {
     return std::clamp((canvasBottom - keyboardTop) / vp.scale, 0.0f, kCanvasHeight);
 }
 
+bool SdlInput::DrawSimulatedKeyboard() {
+    if (simulatedKeyboard_ <= 0 || SDL_IsTextInputActive() != SDL_TRUE) return false;
+    SDL_Renderer* r = ctx_.renderer();
+    const CanvasViewport vp = ctx_.Viewport();
+    if (!r || vp.empty()) return false;
+    const int w = vp.outputWidth, h = std::min(simulatedKeyboard_, vp.outputHeight);
+    const int top = vp.outputHeight - h;
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 38, 40, 46, 255);
+    const SDL_Rect panel{0, top, w, h};
+    SDL_RenderFillRect(r, &panel);
+    // Four rows of keys: ten, nine, seven between two wide ones, and the space bar.
+    const int gap = std::max(2, w / 90), rowH = (h - 5 * gap) / 4;
+    const int keyW = (w - 11 * gap) / 10;
+    SDL_SetRenderDrawColor(r, 92, 96, 106, 255);
+    auto key = [&](int x, int y, int kw) {
+        const SDL_Rect k{x, y, kw, rowH};
+        SDL_RenderFillRect(r, &k);
+    };
+    if (rowH > 0 && keyW > 0) {
+        for (int i = 0; i < 10; ++i) key(gap + i * (keyW + gap), top + gap, keyW);
+        for (int i = 0; i < 9; ++i) key(gap + keyW / 2 + i * (keyW + gap), top + 2 * gap + rowH, keyW);
+        const int wide = keyW + keyW / 2;
+        key(gap, top + 3 * gap + 2 * rowH, wide);
+        for (int i = 0; i < 7; ++i) key(2 * gap + wide + i * (keyW + gap), top + 3 * gap + 2 * rowH, keyW);
+        key(w - gap - wide, top + 3 * gap + 2 * rowH, wide);
+        key(gap + 2 * (keyW + gap), top + 4 * gap + 3 * rowH, 6 * keyW + 5 * gap);
+    }
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
 bool SdlInput::PushAsTouch(const InputEvent& e, std::string& error) {
     std::vector<SDL_Event> events;
     if (const auto* p = std::get_if<PointerEvent>(&e)) {

@@ -40,6 +40,10 @@ public:
     // A simulated keyboard `pixels` high (0: none) that opens while a field has the focus and closes
     // with it, as a phone's does: for scripts and tests.
     void SimulateKeyboard(int pixels) { simulatedKeyboard_ = std::max(0, pixels); }
+    // Draws the simulated keyboard while it shows, over the output as a phone draws its own (plain
+    // rows of keys), so that a screenshot shows what it covers; false when none shows. The next frame
+    // must then be drawn whole.
+    bool DrawSimulatedKeyboard();
     // What the keyboard covers of the canvas now, in canvas units from its bottom edge (also given to
     // vx::ScreenKeyboard by SyncTextInput).
     float KeyboardCoversCanvas() const;

@@ -159,8 +159,9 @@ TEST(TouchRun, TheNameScreenMovesUpAboveTheKeyboardAndBackWhenItCloses) {
                            // A keyboard of 520 pixels starts at canvas row 880, over the field.
                            "keyboard 520\nwait 0.6\n" + dump("open") + "screenshot " + shot.string() +
                            "\n"
-                           // A tap beside the field ends the edit: the keyboard closes.
-                           "tap agreement_box\nwait 0.6\n" +
+                           // A tap above the keyboard and beside the field ends the edit: the
+                           // keyboard closes.
+                           "tap avatar\nwait 0.6\n" +
                            dump("closed") +
                            // A keyboard taller than the screen leaves the field's top on the canvas.
                            "tap inputField\nkeyboard 940\nwait 0.6\n" + dump("tall") +
@@ -181,8 +182,19 @@ TEST(TouchRun, TheNameScreenMovesUpAboveTheKeyboardAndBackWhenItCloses) {
     EXPECT_GE(TopOf(dir / "tall.json", "inputField"), 0);
     EXPECT_LT(TopOf(dir / "tall.json", "inputField"), restTop - 200);
     EXPECT_FLOAT_EQ(TopOf(dir / "none.json", "inputField"), restTop);
+    // The screenshot shows the keyboard where a phone draws its own: plain keys below row 880, the
+    // screen above it.
     e2e::Picture picture(shot);
-    EXPECT_TRUE(picture.ok());
+    ASSERT_TRUE(picture.ok());
+    EXPECT_LE(picture.DistinctColours(0, 900, 1080, 1000), 3);
+    EXPECT_GT(picture.DistinctColours(0, 0, 1080, 860), 40);
+
+    // What the keyboard covers takes no taps.
+    auto covered = RunGame(dir, "input touch\nkeyboard 520\nwait 0.6\ntap btn_done\n",
+                           "--offscreen --lang en --size 540x960");
+    EXPECT_EQ(covered.exitCode, 1);
+    EXPECT_NE(covered.err.find("\"btn_done\" is covered by the on-screen keyboard"), std::string::npos)
+        << covered.err;
 }
 
 // Every input a phone cannot send is refused by name, and so is touch without a window.
