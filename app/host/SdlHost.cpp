@@ -62,6 +62,11 @@ public:
         : context_(std::move(context)), engine_(engine), log_(log), renderer_(*context_), input_(*context_) {
         renderer_.SetDamageTracking(!options.fullRedraw);
         renderer_.SetShowRedraw(options.showRedraw);
+        // A simulated on-screen keyboard shows in screenshots, over the game as a phone's own would;
+        // the next frame then draws the game whole again.
+        context_->overScreenshot = [this] {
+            if (input_.DrawSimulatedKeyboard()) renderer_.Invalidate();
+        };
         // A window wider than the portrait canvas shows the current screen's background beside it.
         renderer_.SetSurround([] {
             const GameManager* gm = GameManager::SGameManager;
@@ -112,8 +117,6 @@ public:
             if (i == 2 && !context_->KeepsPixels()) renderer_.Invalidate();
             renderer_.Render(*engine_.scene().root());
         }
-        // A simulated on-screen keyboard shows over the picture, as a phone's own would.
-        if (input_.DrawSimulatedKeyboard()) renderer_.Invalidate();
         if (!context_->SaveScreenshot(file)) {
             error = "cannot write the screenshot " + file.string();
             return false;
