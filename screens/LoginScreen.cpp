@@ -80,6 +80,7 @@ LoginScreen BuildLogin(const Refs& r) {
     login->SetDoneButton(made.done, {"btn_grey", "btn_green"});
     login->ruleHint = rule;
     login->undrawableHint = undrawable;
+    login->lifted = {chrome.header, chrome.back->gameObject(), chrome.home->gameObject(), body};
     OnClick(box, [login] { login->IRead(); });
     OnClick(labelTap, [login] { login->IRead(); });
     OnClick(made.done, [login] { login->Click_btnDone(); });

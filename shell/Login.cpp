@@ -1,16 +1,51 @@
 #include "shell/Login.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/GameLog.h"
 #include "core/GameManager.h"
 #include "core/SaveGame.h"
+#include "core/Wiring.h"
+#include "platform/tween/Motion.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/ScreenKeyboard.h"
 #include "platform/ui/Text.h"
 
 void Login::ShowUndrawableHint(bool shown) {
     if (undrawableHint) undrawableHint->SetActive(shown);
     if (ruleHint) ruleHint->SetActive(!shown);
+}
+
+void Login::Awake() {
+    restingY_.clear();
+    for (vx::GameObject* o : lifted) {
+        CheckWiring(*this, "Login", {{o, "what moves up above the keyboard"}});
+        restingY_.push_back(o ? o->rect().anchoredPosition.y : 0.0f);
+    }
+}
+
+float Login::LiftFor(float fieldTop, float fieldBottom, float keyboardTop) {
+    const float wanted = fieldBottom + kKeyboardGap - keyboardTop;
+    const float room = fieldTop - kKeyboardGap;  // the field's top stays on the canvas
+    if (!(wanted > 0) || !std::isfinite(wanted)) return 0;
+    return std::clamp(wanted, 0.0f, std::max(0.0f, room));
+}
+
+// The field's resting place is where it stands less the lift, so the lift aims at the same point
+// however far up the screen already is.
+void Login::FrameUpdate(float dt) {
+    if (lifted.empty() || !inputField) return;
+    const vx::Rect f = inputField->gameObject()->rect().canvasBounds;
+    const float target = LiftFor(f.y + lift_, f.y + f.h + lift_, vx::ScreenKeyboard::Top());
+    if (vx::MotionReduced() || std::abs(target - lift_) < 0.5f)
+        lift_ = target;
+    else
+        lift_ += (target - lift_) * std::min(1.0f, dt * 14.0f);
+    for (std::size_t i = 0; i < lifted.size() && i < restingY_.size(); ++i)
+        if (lifted[i]) lifted[i]->rect().anchoredPosition.y = restingY_[i] - lift_;
 }
 
 // Each opening starts from the name the player has, with the texts of a first run or of a rename.

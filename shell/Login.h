@@ -12,7 +12,13 @@
 // goes from the field at once, and a character the fonts cannot draw shows `undrawableHint` in place of
 // `ruleHint` until the screen closes. A name is shown as typed everywhere: rich-text tags in it are never
 // interpreted.
+//
+// When a phone's on-screen keyboard would cover the field (vx::ScreenKeyboard), `lifted` (the screen's
+// header, buttons and body, not its background) slides up until the field's bottom is kKeyboardGap above
+// the keyboard, never so far that the field's top leaves the canvas; it slides back down as the keyboard
+// closes (at once with reduced motion).
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,6 +43,12 @@ public:
     std::vector<vx::GameObject*> firstRunTexts, renameTexts;
     vx::GameObject* ruleHint = nullptr;        // what a name may hold
     vx::GameObject* undrawableHint = nullptr;  // after a character the fonts cannot draw was left out
+    std::vector<vx::GameObject*> lifted;       // what moves up above the on-screen keyboard
+
+    static constexpr float kKeyboardGap = 24;  // canvas units between the field and the keyboard
+    // How far up (canvas units, 0 or more) `lifted` goes for a field whose bottom and top rest at
+    // `fieldBottom` and `fieldTop` when the keyboard starts at canvas row `keyboardTop`.
+    static float LiftFor(float fieldTop, float fieldBottom, float keyboardTop);
 
     // Scene wiring: the Done button, and its pictures while the box is unticked (0) and ticked (1).
     void SetDoneButton(vx::Button* done, std::array<std::string, 2> pictures) {
@@ -49,9 +61,13 @@ public:
     // The Done button.
     void Click_btnDone();
 
+    Login() { wantsFrameUpdate_ = true; }
+
 protected:
+    void Awake() override;
     void OnEnable() override;
     void Start() override;
+    void FrameUpdate(float dt) override;
 
 private:
     vx::Button* btn_done = nullptr;
@@ -60,6 +76,8 @@ private:
     vx::Image* btn_sprite = nullptr;
     bool on = false;
     bool started_ = false;
+    std::vector<float> restingY_;  // `lifted`'s authored places, the lift measured from there
+    float lift_ = 0;               // how far up they stand now
 
     void ShowUndrawableHint(bool shown);
 };

@@ -62,6 +62,11 @@ public:
         : context_(std::move(context)), engine_(engine), log_(log), renderer_(*context_), input_(*context_) {
         renderer_.SetDamageTracking(!options.fullRedraw);
         renderer_.SetShowRedraw(options.showRedraw);
+        // A simulated on-screen keyboard shows in screenshots, over the game as a phone's own would;
+        // the next frame then draws the game whole again.
+        context_->overScreenshot = [this] {
+            if (input_.DrawSimulatedKeyboard()) renderer_.Invalidate();
+        };
         // A window wider than the portrait canvas shows the current screen's background beside it.
         renderer_.SetSurround([] {
             const GameManager* gm = GameManager::SGameManager;
@@ -128,6 +133,14 @@ public:
             return false;
         }
         input_.Pump(engine_);
+        return true;
+    }
+    bool SendAsTouch(const vx::InputEvent& e, std::string& error) override {
+        return input_.PushAsTouch(e, error);
+    }
+    bool SimulateKeyboard(int pixels, std::string& error) override {
+        (void)error;
+        input_.SimulateKeyboard(pixels);
         return true;
     }
     void Present() override {

@@ -30,8 +30,9 @@ namespace vxapp {
 namespace {
 
 constexpr double kFrameRate = 60;
-constexpr double kMaxSeconds = 86400;  // a day of game time: more is surely a typing mistake
-constexpr double kMaxDrag = 10000;     // canvas units (the canvas is 1080 x 1920)
+constexpr double kMaxSeconds = 86400;   // a day of game time: more is surely a typing mistake
+constexpr double kMaxDrag = 10000;      // canvas units (the canvas is 1080 x 1920)
+constexpr double kMaxKeyboard = 10000;  // output pixels: taller than any screen
 constexpr int kDragFrames = 10;
 
 std::string Quote(std::string_view s) {
@@ -151,6 +152,7 @@ std::string WriteWhole(const std::filesystem::path& target, std::string_view wha
 
 struct Runner {
     ScriptHost& host;
+    bool touch = false;  // input as a phone's system sends it (`input touch`)
     vx::Engine& engine() { return host.engine(); }
     void Frames(long n) {
         for (long i = 0; i < n && !engine().quit(); ++i) host.Step();
@@ -330,8 +332,25 @@ struct Verb {
     Action run;              // "" when done; otherwise the failure
 };
 
+// Hands an input event to the engine, or to the window as a phone would send it; the next frame takes it.
+std::string Send(Runner& r, vx::InputEvent e) {
+    std::string why;
+    if (!r.touch)
+        r.engine().Post(std::move(e));
+    else if (!r.host.SendAsTouch(e, why))
+        return why;
+    return "";
+}
+
+// The application's own events (pause, resume, quit) reach the engine directly in either input.
+std::string PostApp(Runner& r, vx::AppEvent::Kind kind) {
+    r.engine().Post(vx::AppEvent{kind});
+    r.host.Step();
+    return "";
+}
+
 std::string Post(Runner& r, vx::InputEvent e) {
-    r.engine().Post(std::move(e));
+    if (std::string why = Send(r, std::move(e)); !why.empty()) return why;
     r.host.Step();
     return "";
 }
@@ -339,10 +358,11 @@ std::string Post(Runner& r, vx::InputEvent e) {
 const Verb kVerbs[] = {
     {"tap", 1, 1, "tap NAME|PATH", false, nullptr,
      [](Runner& r, const ScriptCommand& c) {
+         vx::Vec2 at;
          std::string why;
-         if (!Tap(r.engine(), c.args[0], why)) return why;
-         r.host.Step();
-         return std::string();
+         if (!AimAt(r.engine(), c.args[0], at, why)) return why;
+         if (why = Send(r, vx::PointerEvent{vx::PointerEvent::Down, at}); !why.empty()) return why;
+         return Post(r, vx::PointerEvent{vx::PointerEvent::Up, at});
      }},
     {"hold", 2, 2, "hold NAME|PATH SECONDS", false,
      [](const ScriptCommand& c) { return CheckNumber("the time held", c.args[1], 0, kMaxSeconds); },
@@ -350,11 +370,9 @@ const Verb kVerbs[] = {
          vx::Vec2 at;
          std::string why;
          if (!AimAt(r.engine(), c.args[0], at, why)) return why;
-         r.engine().Post(vx::PointerEvent{vx::PointerEvent::Down, at});
-         r.host.Step();
+         if (why = Post(r, vx::PointerEvent{vx::PointerEvent::Down, at}); !why.empty()) return why;
          r.Frames(std::lround(NumberOf(c.args[1]) * kFrameRate));
-         if (!r.engine().quit()) Post(r, vx::PointerEvent{vx::PointerEvent::Up, at});
-         return std::string();
+         return r.engine().quit() ? std::string() : Post(r, vx::PointerEvent{vx::PointerEvent::Up, at});
      }},
     {"drag", 3, 3, "drag NAME|PATH DX DY", false,
      [](const ScriptCommand& c) {
@@ -366,16 +384,14 @@ const Verb kVerbs[] = {
          std::string why;
          if (!AimAt(r.engine(), c.args[0], from, why)) return why;
          const vx::Vec2 by{static_cast<float>(NumberOf(c.args[1])), static_cast<float>(NumberOf(c.args[2]))};
-         r.engine().Post(vx::PointerEvent{vx::PointerEvent::Down, from});
-         r.host.Step();
+         if (why = Post(r, vx::PointerEvent{vx::PointerEvent::Down, from}); !why.empty()) return why;
          vx::Vec2 at = from;
          for (int i = 1; i <= kDragFrames && !r.engine().quit(); ++i) {
              const float t = static_cast<float>(i) / kDragFrames;
              at = {from.x + by.x * t, from.y + by.y * t};
-             Post(r, vx::PointerEvent{vx::PointerEvent::Move, at});
+             if (why = Post(r, vx::PointerEvent{vx::PointerEvent::Move, at}); !why.empty()) return why;
          }
-         if (!r.engine().quit()) Post(r, vx::PointerEvent{vx::PointerEvent::Up, at});
-         return std::string();
+         return r.engine().quit() ? std::string() : Post(r, vx::PointerEvent{vx::PointerEvent::Up, at});
      }},
     {"type", 1, 1, "type TEXT", true,
      [](const ScriptCommand& c) {
@@ -390,7 +406,7 @@ const Verb kVerbs[] = {
      [](Runner& r, const ScriptCommand& c) {
          // As the window sends it: the press, and the start of holding the key down.
          const std::string key(CanonicalKey(c.args[0]));
-         r.engine().Post(vx::KeyEvent{key});
+         if (std::string why = Send(r, vx::KeyEvent{key}); !why.empty()) return why;
          return Post(r, vx::KeyEvent{key, vx::KeyEvent::HoldStart});
      }},
     {"keyup", 1, 1, "keyup NAME", false, CheckKey,
@@ -419,10 +435,27 @@ const Verb kVerbs[] = {
          if (!r.host.ResetRenderer(c.args[0] == "device", why)) return why;
          return std::string();
      }},
+    {"input", 1, 1, "input touch|direct", false,
+     [](const ScriptCommand& c) {
+         return c.args[0] == "touch" || c.args[0] == "direct" ? std::string()
+                                                              : std::string("input takes touch or direct");
+     },
+     [](Runner& r, const ScriptCommand& c) {
+         r.touch = c.args[0] == "touch";
+         return std::string();
+     }},
+    {"keyboard", 1, 1, "keyboard PIXELS", false,
+     [](const ScriptCommand& c) { return CheckNumber("the keyboard's height", c.args[0], 0, kMaxKeyboard); },
+     [](Runner& r, const ScriptCommand& c) {
+         std::string why;
+         if (!r.host.SimulateKeyboard(static_cast<int>(NumberOf(c.args[0])), why)) return why;
+         r.host.Step();
+         return std::string();
+     }},
     {"pause", 0, 0, "pause", false, nullptr,
-     [](Runner& r, const ScriptCommand&) { return Post(r, vx::AppEvent{vx::AppEvent::Pause}); }},
+     [](Runner& r, const ScriptCommand&) { return PostApp(r, vx::AppEvent::Pause); }},
     {"resume", 0, 0, "resume", false, nullptr,
-     [](Runner& r, const ScriptCommand&) { return Post(r, vx::AppEvent{vx::AppEvent::Resume}); }},
+     [](Runner& r, const ScriptCommand&) { return PostApp(r, vx::AppEvent::Resume); }},
     {"lifecycle", 1, 1, "lifecycle background|foreground|terminate|lowmemory", false,
      [](const ScriptCommand& c) {
          const std::string& e = c.args[0];
@@ -433,7 +466,7 @@ const Verb kVerbs[] = {
      },
      [](Runner& r, const ScriptCommand& c) { return r.host.LifeCycle(c.args[0]); }},
     {"quit", 0, 0, "quit", false, nullptr,
-     [](Runner& r, const ScriptCommand&) { return Post(r, vx::AppEvent{vx::AppEvent::Quit}); }},
+     [](Runner& r, const ScriptCommand&) { return PostApp(r, vx::AppEvent::Quit); }},
     {"dump", 0, 1, "dump [FILE]", false, nullptr,
      [](Runner& r, const ScriptCommand& c) {
          const std::string json = DumpText(r.engine().scene());

@@ -14,6 +14,15 @@
 //                            the progress written, nothing drawn), foreground, terminate (the quit steps,
 //                            waiting on nothing; nothing may follow it), lowmemory (caches let go of all
 //                            but what the screen draws); window or offscreen only
+//   input touch|direct       from here on, taps, holds, drags, typed text and `key Escape` reach the
+//                            game as a phone's system sends them (touch: finger events with the mouse
+//                            events SDL makes from them, the on-screen keyboard's text, the back key,
+//                            through the window's event queue; any other key is refused, and so is
+//                            text while no field has the focus), or are handed to the engine (direct,
+//                            the default); touch is window or offscreen only
+//   keyboard PIXELS          a simulated on-screen keyboard PIXELS high (output pixels; 0: none) covers
+//                            the bottom of the window while a field has the focus: taps under it are
+//                            refused and screenshots show it (window or offscreen only)
 //   quit                     the quit steps run and the run ends (nothing may follow it)
 //   dump [FILE]              the scene as JSON (to stdout without FILE)
 //   screenshot FILE.png      (window or offscreen only)
@@ -37,9 +46,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vx {
-class Engine;
-}
+#include "platform/engine/Engine.h"
 
 namespace vxapp {
 
@@ -73,6 +80,19 @@ public:
     // "lowmemory"); the failure, or "" when it was handled.
     virtual std::string LifeCycle(std::string_view event) {
         return "life-cycle event " + std::string(event) + ": needs --offscreen or a window";
+    }
+    // Delivers an input event as a phone's system would, through the window's own event queue (the
+    // script's `input touch`); false with a message where there is none or a phone has no such input.
+    virtual bool SendAsTouch(const vx::InputEvent& e, std::string& error) {
+        (void)e;
+        error = "touch input needs --offscreen or a window";
+        return false;
+    }
+    // A simulated on-screen keyboard `pixels` high, shown while a field has the focus (0: none).
+    virtual bool SimulateKeyboard(int pixels, std::string& error) {
+        (void)pixels;
+        error = "a simulated keyboard needs --offscreen or a window";
+        return false;
     }
     // Sends the renderer the system's word that the GPU lost its textures (or its whole device, with
     // `device`); false with a message where there is no renderer.

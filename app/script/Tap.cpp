@@ -9,6 +9,7 @@
 #include "platform/services/Log.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/ScreenKeyboard.h"
 
 namespace vxapp {
 
@@ -65,6 +66,10 @@ bool AimAt(vx::Engine& engine, std::string_view nameOrPath, vx::Vec2& at, std::s
         std::snprintf(where, sizeof where, "%.0f, %.0f", static_cast<double>(at.x),
                       static_cast<double>(at.y));
         error = shown + " is off the screen (its centre is at " + where + ")";
+        return false;
+    }
+    if (at.y >= vx::ScreenKeyboard::Top()) {
+        error = shown + " is covered by the on-screen keyboard (a tap there lands on a key)";
         return false;
     }
     // What the finger touches first: the object itself, something inside it, or (for an object that

@@ -5,8 +5,9 @@
 //
 // An object is aimed at the centre of its on-screen rectangle. Aiming fails, with a message that says
 // why, when the object is missing or not shown, when its centre is off the canvas or outside the
-// visible area of a scroll view around it, or when something else lies on top there and would take the
-// press (a window, a menu still sliding away, a shade). The caller runs the frame that delivers it:
+// visible area of a scroll view around it, under the on-screen keyboard, or when something else lies on
+// top there and would take the press (a window, a menu still sliding away, a shade). The caller runs the
+// frame that delivers it:
 //
 //   std::string why;
 //   if (!vxapp::Tap(engine, "btn_Settings", why)) FAIL() << why;

@@ -33,6 +33,23 @@ bool MakeOutputQuad(const Rect& local, const Affine& m, OutputQuad& q) {
            q.y1 < kMaxOutputCoord;
 }
 
+UprightPixels PlaceUpright(const OutputQuad& q, int sourceW, int sourceH) {
+    UprightPixels p;
+    const float left = q.cx - q.w * 0.5f, top = q.cy - q.h * 0.5f;
+    p.x = static_cast<int>(std::lround(left));
+    p.y = static_cast<int>(std::lround(top));
+    if (sourceW > 0 && sourceH > 0 && std::fabs(q.w - static_cast<float>(sourceW)) < 1.0f &&
+        std::fabs(q.h - static_cast<float>(sourceH)) < 1.0f) {
+        p.w = sourceW;
+        p.h = sourceH;
+        p.pixelForPixel = true;
+        return p;
+    }
+    p.w = std::max(0, static_cast<int>(std::lround(left + q.w)) - p.x);
+    p.h = std::max(0, static_cast<int>(std::lround(top + q.h)) - p.y);
+    return p;
+}
+
 int SpritePixels(float v) {
     if (!(v > 0)) return 1;
     if (v >= static_cast<float>(SpriteCache::kMaxSide))

@@ -22,6 +22,16 @@ bool MakeOutputQuad(const Rect& local, const Affine& m, OutputQuad& q);
 inline bool IsTurned(const OutputQuad& q) {
     return q.flip || q.angle >= 0.01f || q.angle <= -0.01f;
 }
+// The whole pixels an upright copy covers, the same with every renderer (SDL's software renderer would
+// cut a fractional rectangle's corner and size down separately, up to a pixel short, where a GPU draws
+// the fraction). A picture whose pixels were made for its size (less than a pixel bigger or smaller,
+// as sprites and glyph lines are) goes pixel for pixel at its rounded corner; any other one is
+// stretched over the pixels whose centres its quad covers (none when it is thinner than a pixel there).
+struct UprightPixels {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool pixelForPixel = false;
+};
+UprightPixels PlaceUpright(const OutputQuad& q, int sourceW, int sourceH);
 // The whole pixels a side of `v` output pixels is made at (at least 1; the sprite cache scales down
 // what is over its limit).
 int SpritePixels(float v);

@@ -506,9 +506,8 @@ void SceneRenderer::Add(Item item, const void* source, int sourceW, int sourceH,
     }
     if (item.bounds.w <= 0 || item.bounds.h <= 0) return;
 
-    // SDL copies a straight picture pixel for pixel when it lands at its own size (its rectangle cut
-    // to whole pixels); any other copy is resampled from the part left inside the clip, so a smaller
-    // clip would move its samples.
+    // An upright picture at its own size is copied pixel for pixel (PlaceUpright); any other copy is
+    // resampled from the part left inside the clip, so a smaller clip would move its samples.
     switch (item.kind) {
         case Item::Kind::Fill:
             item.exact = true;
@@ -521,13 +520,9 @@ void SceneRenderer::Add(Item item, const void* source, int sourceW, int sourceH,
             item.exact = false;
             break;
         case Item::Kind::Sprite:
-        case Item::Kind::Line: {
-            const bool snapped = item.snapW > 0 && std::fabs(q.w - static_cast<float>(item.snapW)) < 0.5f &&
-                                 std::fabs(q.h - static_cast<float>(item.snapH)) < 0.5f;
-            item.exact = !turned &&
-                         (snapped || (sourceW == static_cast<int>(q.w) && sourceH == static_cast<int>(q.h)));
+        case Item::Kind::Line:
+            item.exact = !turned && PlaceUpright(q, sourceW, sourceH).pixelForPixel;
             break;
-        }
     }
 
     // A copy drawn pixel for pixel with a tint that has held is drawn from its pixels with the tint
@@ -537,21 +532,18 @@ void SceneRenderer::Add(Item item, const void* source, int sourceW, int sourceH,
         const TintCache::Tint tint{ToByte(item.tint.r), ToByte(item.tint.g), ToByte(item.tint.b),
                                    ToByte(item.tint.a)};
         auto* tex = static_cast<SDL_Texture*>(const_cast<void*>(source));
+        // Where the copy would land (PlaceUpright), pixel for pixel.
+        const UprightPixels at = PlaceUpright(q, sourceW, sourceH);
         if (const TintCache::Baked* baked = tints_.Get(tex, sourceW, sourceH, content, tint)) {
-            const bool snapped = item.snapW > 0 && std::fabs(q.w - static_cast<float>(item.snapW)) < 0.5f &&
-                                 std::fabs(q.h - static_cast<float>(item.snapH)) < 0.5f;
-            // Where SDL would put it: a glyph line on its rounded corner, any other copy on its corner
-            // cut to whole pixels.
-            const float left = q.cx - q.w * 0.5f, top = q.cy - q.h * 0.5f;
-            item.bx = snapped ? static_cast<int>(std::lround(left)) : static_cast<int>(left);
-            item.by = snapped ? static_cast<int>(std::lround(top)) : static_cast<int>(top);
+            item.bx = at.x;
+            item.by = at.y;
             item.baked = baked;
             source = baked;
         } else if (item.kind == Item::Kind::Sprite && tint.a < 255 &&
                    static_cast<int64_t>(sourceW) * sourceH >= kBandPixels) {
             item.fading = true;
-            item.bx = static_cast<int>(q.cx - q.w * 0.5f);
-            item.by = static_cast<int>(q.cy - q.h * 0.5f);
+            item.bx = at.x;
+            item.by = at.y;
         }
     }
     item.content = content;
@@ -672,19 +664,18 @@ void SceneRenderer::Copy(SDL_Texture* tex, const Quad& q, Color rgba, const SDL_
     // A fully opaque picture (every background) that nothing fades is copied, not blended.
     if (SpriteCache::Opaque(tex))
         SDL_SetTextureBlendMode(tex, straight && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (straight && snapW > 0 && snapH > 0 && std::fabs(q.w - static_cast<float>(snapW)) < 0.5f &&
-        std::fabs(q.h - static_cast<float>(snapH)) < 0.5f) {
-        // Glyphs at their own size land on whole pixels, so they stay crisp.
-        const SDL_Rect dst{static_cast<int>(std::lround(q.cx - q.w * 0.5f)),
-                           static_cast<int>(std::lround(q.cy - q.h * 0.5f)), snapW, snapH};
+    if (straight) {
+        // On whole pixels, the same ones with every renderer (glyphs and sprites at their own size
+        // pixel for pixel, so they stay crisp).
+        if (snapW <= 0 || snapH <= 0) SDL_QueryTexture(tex, nullptr, nullptr, &snapW, &snapH);
+        const UprightPixels p = PlaceUpright(q, snapW, snapH);
+        if (p.w <= 0 || p.h <= 0) return;
+        const SDL_Rect dst{p.x, p.y, p.w, p.h};
         SDL_RenderCopy(ctx_.renderer(), tex, nullptr, &dst);
     } else {
         const SDL_FRect dst{q.cx - q.w * 0.5f, q.cy - q.h * 0.5f, q.w, q.h};
-        if (straight)
-            SDL_RenderCopyF(ctx_.renderer(), tex, nullptr, &dst);
-        else
-            SDL_RenderCopyExF(ctx_.renderer(), tex, nullptr, &dst, q.angle, nullptr,
-                              q.flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        SDL_RenderCopyExF(ctx_.renderer(), tex, nullptr, &dst, q.angle, nullptr,
+                          q.flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
     }
     ++stats_.draws;
 }
@@ -826,15 +817,9 @@ bool SceneRenderer::DrawTurned(const SDL_Surface* pixels, const Quad& q, Color r
     if (tint.a == 0) return true;
     SDL_RenderFlush(ctx_.renderer());  // what SDL has queued lands first, as it would have
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-    // Placed on whole pixels as SDL's software renderer places a turned copy: its rectangle and its
-    // centre of turning cut to whole pixels, so a picture lands where it always has.
-    const float fw = std::trunc(q.w), fh = std::trunc(q.h);
-    const float x = std::trunc(q.cx - q.w * 0.5f), y = std::trunc(q.cy - q.h * 0.5f);
-    const float px = x + std::trunc(q.w * 0.5f), py = y + std::trunc(q.h * 0.5f);
-    const float mx = x + fw * 0.5f - px, my = y + fh * 0.5f - py;
-    const float rad = q.angle * 0.017453292519943295f;
-    const float c = std::cos(rad), sn = std::sin(rad);
-    const TurnedQuad turned{px + c * mx - sn * my, py + sn * mx + c * my, fw, fh, q.angle, q.flip, reach};
+    // Placed where its quad lies, to the fraction of a pixel, as a GPU places a turned copy (SDL's own
+    // software copy would cut its rectangle and centre to whole pixels, up to a pixel away).
+    const TurnedQuad turned{q.cx, q.cy, q.w, q.h, q.angle, q.flip, reach};
     // A large picture is shared out in bands of rows (each row is drawn the same whoever draws it).
     const SDL_Rect area = Intersect(clip, bounds);
     int bands = 1;

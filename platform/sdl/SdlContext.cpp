@@ -239,6 +239,7 @@ bool SdlContext::SaveScreenshot(const std::filesystem::path& png) {
         return false;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (overScreenshot) overScreenshot();
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
         log_.Error("screenshot " + png.string() + ": cannot read the pixels (" + SDL_GetError() + ")");
         return false;

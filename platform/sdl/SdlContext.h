@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -90,6 +91,9 @@ public:
     // Writes what was drawn since the last Present as a PNG (call it before Present). False, with a
     // log line, when the pixels cannot be read or the file cannot be written.
     bool SaveScreenshot(const std::filesystem::path& png);
+    // Drawn over the picture before a screenshot reads it (what the system would show over the game,
+    // such as a simulated on-screen keyboard); may be empty.
+    std::function<void()> overScreenshot;
     // Switches between a window and the whole screen (nothing happens offscreen).
     void ToggleFullscreen();
 

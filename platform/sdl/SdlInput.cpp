@@ -7,6 +7,8 @@
 
 #include "platform/sdl/SdlContext.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/ScreenKeyboard.h"
 
 namespace vx {
 
@@ -70,6 +72,153 @@ void SdlInput::SyncTextInput() {
         else
             SDL_StopTextInput();
     }
+    ScreenKeyboard::SetCovered(KeyboardCoversCanvas());
+}
+
+float SdlInput::KeyboardCoversCanvas() const {
+    const int pixels = std::max(systemKeyboard_, SDL_IsTextInputActive() ? simulatedKeyboard_ : 0);
+    const CanvasViewport vp = ctx_.Viewport();
+    if (pixels <= 0 || vp.empty()) return 0;
+    // The keyboard's top edge against the canvas's bottom edge (a letterbox bar below the canvas takes
+    // the first pixels of a keyboard).
+    const float keyboardTop = static_cast<float>(vp.outputHeight) - static_cast<float>(pixels);
+    const float canvasBottom = vp.offsetY + kCanvasHeight * vp.scale;
+    return std::clamp((canvasBottom - keyboardTop) / vp.scale, 0.0f, kCanvasHeight);
+}
+
+bool SdlInput::DrawSimulatedKeyboard() {
+    if (simulatedKeyboard_ <= 0 || SDL_IsTextInputActive() != SDL_TRUE) return false;
+    SDL_Renderer* r = ctx_.renderer();
+    const CanvasViewport vp = ctx_.Viewport();
+    if (!r || vp.empty()) return false;
+    const int w = vp.outputWidth, h = std::min(simulatedKeyboard_, vp.outputHeight);
+    const int top = vp.outputHeight - h;
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 38, 40, 46, 255);
+    const SDL_Rect panel{0, top, w, h};
+    SDL_RenderFillRect(r, &panel);
+    // Four rows of keys: ten, nine, seven between two wide ones, and the space bar.
+    const int gap = std::max(2, w / 90), rowH = (h - 5 * gap) / 4;
+    const int keyW = (w - 11 * gap) / 10;
+    SDL_SetRenderDrawColor(r, 92, 96, 106, 255);
+    auto key = [&](int x, int y, int kw) {
+        const SDL_Rect k{x, y, kw, rowH};
+        SDL_RenderFillRect(r, &k);
+    };
+    if (rowH > 0 && keyW > 0) {
+        for (int i = 0; i < 10; ++i) key(gap + i * (keyW + gap), top + gap, keyW);
+        for (int i = 0; i < 9; ++i) key(gap + keyW / 2 + i * (keyW + gap), top + 2 * gap + rowH, keyW);
+        const int wide = keyW + keyW / 2;
+        key(gap, top + 3 * gap + 2 * rowH, wide);
+        for (int i = 0; i < 7; ++i) key(2 * gap + wide + i * (keyW + gap), top + 3 * gap + 2 * rowH, keyW);
+        key(w - gap - wide, top + 3 * gap + 2 * rowH, wide);
+        key(gap + 2 * (keyW + gap), top + 4 * gap + 3 * rowH, 6 * keyW + 5 * gap);
+    }
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+bool SdlInput::PushAsTouch(const InputEvent& e, std::string& error) {
+    std::vector<SDL_Event> events;
+    if (const auto* p = std::get_if<PointerEvent>(&e)) {
+        if (p->kind == PointerEvent::Wheel) {
+            error = "a phone has no wheel";
+            return false;
+        }
+        const CanvasViewport vp = ctx_.Viewport();
+        int ww = 0, wh = 0;
+        ctx_.WindowSize(ww, wh);
+        if (vp.empty() || ww <= 0 || wh <= 0) {
+            error = "the window has no area to touch";
+            return false;
+        }
+        const Vec2 px = vp.ToOutput(p->at);
+        const Vec2 at{px.x / static_cast<float>(vp.outputWidth), px.y / static_cast<float>(vp.outputHeight)};
+        const Uint32 now = SDL_GetTicks();
+        // SDL's mouse from the finger comes first, in window points, as SDL sends it.
+        const int mx = static_cast<int>(std::lround(std::clamp(at.x, -4.0f, 4.0f) * static_cast<float>(ww)));
+        const int my = static_cast<int>(std::lround(std::clamp(at.y, -4.0f, 4.0f) * static_cast<float>(wh)));
+        SDL_Event m{};
+        if (p->kind == PointerEvent::Move) {
+            m.type = SDL_MOUSEMOTION;
+            m.motion.timestamp = now;
+            m.motion.which = SDL_TOUCH_MOUSEID;
+            m.motion.state = SDL_BUTTON_LMASK;
+            m.motion.x = mx;
+            m.motion.y = my;
+        } else {
+            m.type = p->kind == PointerEvent::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            m.button.timestamp = now;
+            m.button.which = SDL_TOUCH_MOUSEID;
+            m.button.button = SDL_BUTTON_LEFT;
+            m.button.state = p->kind == PointerEvent::Down ? SDL_PRESSED : SDL_RELEASED;
+            m.button.clicks = 1;
+            m.button.x = mx;
+            m.button.y = my;
+        }
+        events.push_back(m);
+        SDL_Event f{};
+        f.type = p->kind == PointerEvent::Down ? SDL_FINGERDOWN
+                 : p->kind == PointerEvent::Up ? SDL_FINGERUP
+                                               : SDL_FINGERMOTION;
+        f.tfinger.timestamp = now;
+        f.tfinger.touchId = 1;
+        f.tfinger.fingerId = 1;
+        f.tfinger.x = at.x;
+        f.tfinger.y = at.y;
+        f.tfinger.dx = p->kind == PointerEvent::Down ? 0 : at.x - lastTouch_.x;
+        f.tfinger.dy = p->kind == PointerEvent::Down ? 0 : at.y - lastTouch_.y;
+        f.tfinger.pressure = p->kind == PointerEvent::Up ? 0 : 1;
+        events.push_back(f);
+        lastTouch_ = at;
+    } else if (const auto* k = std::get_if<KeyEvent>(&e)) {
+        if (k->key != "Escape" || k->kind != KeyEvent::Press) {
+            error = "a phone has no " + k->key + (k->kind == KeyEvent::Press ? "" : " held") +
+                    " key: touch input sends only the back key (Escape)";
+            return false;
+        }
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event key{};
+            key.type = type;
+            key.key.timestamp = SDL_GetTicks();
+            key.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            key.key.keysym.sym = SDLK_AC_BACK;
+            key.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+            events.push_back(key);
+        }
+    } else if (const auto* t = std::get_if<TextEvent>(&e)) {
+        SyncTextInput();
+        if (SDL_IsTextInputActive() != SDL_TRUE) {
+            error = "no field has the focus, so a phone shows no keyboard to type on";
+            return false;
+        }
+        // The keyboard's text in pieces that fit an SDL event, cut between UTF-8 sequences.
+        constexpr std::size_t kRoom = sizeof(SDL_TextInputEvent::text) - 1;
+        std::size_t at = 0;
+        while (at < t->text.size()) {
+            std::size_t n = std::min(kRoom, t->text.size() - at);
+            while (n > 0 && at + n < t->text.size() &&
+                   (static_cast<unsigned char>(t->text[at + n]) & 0xC0) == 0x80)
+                --n;
+            if (n == 0) n = std::min(kRoom, t->text.size() - at);  // no boundary in reach: cut anyway
+            SDL_Event text{};
+            text.type = SDL_TEXTINPUT;
+            text.text.timestamp = SDL_GetTicks();
+            std::memcpy(text.text.text, t->text.data() + at, n);
+            events.push_back(text);
+            at += n;
+        }
+    } else {
+        error = "the system sends no such input";
+        return false;
+    }
+    for (SDL_Event& ev : events)
+        if (SDL_PushEvent(&ev) < 0) {
+            error = std::string("SDL refused the event: ") + SDL_GetError();
+            return false;
+        }
+    return true;
 }
 
 std::vector<InputEvent> SdlInput::Poll() {

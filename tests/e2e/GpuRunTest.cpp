@@ -115,15 +115,17 @@ TEST(GpuRun, EveryScreenInBothLanguagesMatchesTheSoftwareRenderer) {
             const Difference d =
                 Compare(soft / (std::string(screen) + ".png"), gpu / (std::string(screen) + ".png"));
             ASSERT_TRUE(d.comparable) << lang << " " << screen;
-            // Every screen here has turned pictures (the rays behind the boxes and gems, the tilted
-            // "free" badges, the summary's turning rays), which the software renderer blends by its own
-            // code and the GPU samples with its filter: their edges land a pixel apart. Upright pictures
-            // and text agree to within a few levels; the turned edges take up to about 1.6 % of the
-            // pixels, the summary's large rays up to 2 %.
+            // Both renderers place every picture on the same pixels: upright ones on whole pixels,
+            // turned ones (the rays, the tilted badges, the summary's turning rays) at their exact
+            // centre, which the software renderer's own blend samples as the GPU's filter does, so the
+            // rays need no bound of their own. What is left apart: the tilted badges' text, which SDL's
+            // software renderer turns on whole pixels (up to 0.4 % of the Russian bonuses page), and
+            // particles still moving under the side menu's shade, which the software renderer holds
+            // as one picture (0.15 %).
             std::printf("%s %-10s mean %.3f/255, far %.3f %%\n", lang.c_str(), screen, d.mean,
                         d.farShare * 100);
             EXPECT_LE(d.mean, 2.0) << lang << " " << screen;
-            EXPECT_LE(d.farShare, 0.02) << lang << " " << screen;
+            EXPECT_LE(d.farShare, 0.005) << lang << " " << screen;
         }
     }
 }

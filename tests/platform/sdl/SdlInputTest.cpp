@@ -10,6 +10,7 @@
 #include "platform/sdl/SdlInput.h"
 #include "platform/services/Log.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/ScreenKeyboard.h"
 #include "tests/platform/sdl/RenderTestSupport.h"
 
 namespace vx {
@@ -208,6 +209,97 @@ TEST_F(SdlInputTest, TextInputRunsOnlyWhileAFieldHasTheFocus) {
     input->Poll();
     EXPECT_FALSE(SDL_IsTextInputActive());
     EXPECT_EQ(Describe(Feed({Key(SDLK_LEFT), Key(SDLK_DELETE)})), Events{});
+}
+
+// What a script sends as a phone would goes through SDL's queue as fingers (each after the mouse event
+// SDL makes from it), the keyboard's text and the back key, and comes back out once, where it was aimed.
+TEST_F(SdlInputTest, InputPushedAsAPhoneSendsItComesBackOnceWhereItWasAimed) {
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    std::string why;
+    ASSERT_TRUE(input->PushAsTouch(PointerEvent{PointerEvent::Down, {270, 480}}, why)) << why;
+    ASSERT_TRUE(input->PushAsTouch(PointerEvent{PointerEvent::Move, {540, 960}}, why)) << why;
+    ASSERT_TRUE(input->PushAsTouch(PointerEvent{PointerEvent::Up, {1000, 1800}}, why)) << why;
+    SDL_Event queued[16];
+    const int n = SDL_PeepEvents(queued, 16, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    int fingers = 0, touchMice = 0;
+    for (int i = 0; i < n; ++i) {
+        fingers += queued[i].type >= SDL_FINGERDOWN && queued[i].type <= SDL_FINGERMOTION;
+        touchMice += (queued[i].type == SDL_MOUSEMOTION && queued[i].motion.which == SDL_TOUCH_MOUSEID) ||
+                     ((queued[i].type == SDL_MOUSEBUTTONDOWN || queued[i].type == SDL_MOUSEBUTTONUP) &&
+                      queued[i].button.which == SDL_TOUCH_MOUSEID);
+    }
+    EXPECT_EQ(fingers, 3);
+    EXPECT_EQ(touchMice, 3);
+    EXPECT_EQ(Describe(input->Poll()), (Events{"down 270,480", "move 540,960", "up 1000,1800"}));
+
+    ASSERT_TRUE(input->PushAsTouch(KeyEvent{"Escape"}, why)) << why;
+    EXPECT_EQ(Describe(input->Poll()), (Events{"key Escape"}));  // the phone's back key
+    EXPECT_FALSE(input->PushAsTouch(KeyEvent{"Return"}, why));
+    EXPECT_NE(why.find("no Return key"), std::string::npos) << why;
+    EXPECT_FALSE(input->PushAsTouch(PointerEvent{PointerEvent::Wheel, {1, 1}, 2}, why));
+
+    // Text only while a field has the focus; a long one in pieces that never split a character.
+    EXPECT_FALSE(input->PushAsTouch(TextEvent{"Ann"}, why));
+    EXPECT_NE(why.find("no field has the focus"), std::string::npos) << why;
+    Scene scene;
+    InputField* field = scene.Create("field")->Add<InputField>();
+    field->ActivateInputField();
+    std::string name;
+    for (int i = 0; i < 25; ++i) name += "\xD0\xAF";  // Я, two bytes each: more than one SDL event holds
+    ASSERT_TRUE(input->PushAsTouch(TextEvent{name}, why)) << why;
+    std::string typed;
+    int pieces = 0;
+    for (const InputEvent& e : input->Poll()) {
+        const std::string piece = std::get<TextEvent>(e).text;
+        EXPECT_EQ(piece.size() % 2, 0u) << "a character was cut in two";
+        typed += piece;
+        ++pieces;
+    }
+    EXPECT_GE(pieces, 2);
+    EXPECT_EQ(typed, name);
+    field->DeactivateInputField();
+    input->Poll();
+}
+
+// The on-screen keyboard in canvas units: the system's word at any time, a simulated keyboard only
+// while a field has the focus; the canvas here is 960 pixels high, so a pixel is two canvas units.
+TEST_F(SdlInputTest, TheKeyboardCoversTheCanvasFromItsBottomEdge) {
+    Scene scene;
+    InputField* field = scene.Create("field")->Add<InputField>();
+    input->SimulateKeyboard(240);
+    input->Poll();
+    EXPECT_EQ(ScreenKeyboard::Covered(), 0) << "no field, no keyboard";
+    field->ActivateInputField();
+    input->Poll();
+    EXPECT_FLOAT_EQ(ScreenKeyboard::Covered(), 480);
+    EXPECT_FLOAT_EQ(ScreenKeyboard::Top(), 1440);
+    field->DeactivateInputField();
+    input->Poll();
+    EXPECT_EQ(ScreenKeyboard::Covered(), 0);
+    input->SetKeyboardCover(100);
+    input->Poll();
+    EXPECT_FLOAT_EQ(ScreenKeyboard::Covered(), 200);
+    input->SetKeyboardCover(5000);  // taller than the window: the whole canvas
+    input->Poll();
+    EXPECT_FLOAT_EQ(ScreenKeyboard::Covered(), 1920);
+    input->SetKeyboardCover(-3);
+    input->SimulateKeyboard(0);
+    input->Poll();
+    EXPECT_EQ(ScreenKeyboard::Covered(), 0);
+
+    // A tall window: the canvas is 540x960 between bars of 70 pixels, the lower one under the keyboard.
+    input.reset();
+    ctx.reset();
+    ctx = MakeOffscreen(content.root(), 540, 1100, log);
+    ASSERT_NE(ctx, nullptr);
+    input = std::make_unique<SdlInput>(*ctx);
+    for (const auto& [pixels, covered] : {std::pair{50, 0.0f}, std::pair{70, 0.0f}, std::pair{170, 200.0f}}) {
+        input->SetKeyboardCover(pixels);
+        input->Poll();
+        EXPECT_FLOAT_EQ(ScreenKeyboard::Covered(), covered) << pixels;
+    }
+    input->SetKeyboardCover(0);
+    input->Poll();
 }
 
 TEST_F(SdlInputTest, PollTakesEventsFromSdlsQueue) {
