@@ -5,12 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <memory>
 #include <set>
 #include <string>
 
-#include "app/script/Tap.h"
 #include "characters/InventoryManager.h"
 #include "characters/LevelUpMoment.h"
 #include "characters/UnseenSkirmers.h"
@@ -18,61 +15,17 @@
 #include "core/Player.h"
 #include "core/StoreKeys.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/RecordingAudio.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Engine.h"
-#include "platform/services/Resources.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
-#include "screens/GameScene.h"
 #include "shell/SfxManager.h"
+#include "tests/screens/ScreensTestSupport.h"
 
 namespace {
 
-const std::filesystem::path kContent = std::filesystem::path(VX_SOURCE_DIR) / "content";
-
 // The game on one store; Restart starts it again on the same store, as the next launch would.
-struct Game {
-    vx::TestServices services;
-    vx::FileResources files{kContent};
-    vx::ScopedServices withFiles{[this] {
-        vx::Services s = vx::Svc();
-        s.resources = &files;
-        return s;
-    }()};
-    vx::RecordingAudio audio;
-    std::unique_ptr<vx::Engine> engine;
-
-    Game() { Restart(); }
-    void Restart() {
-        engine.reset();
-        vx::Application::ClearRequests();
-        services.device = vx::FixedDeviceInfo("en");
-        engine = std::make_unique<vx::Engine>(BuildGameScene);
-        engine->Load();
-        Frames(2);
-        if (Active("Login")) {
-            engine->Post(vx::TextEvent{"Tester"});
-            Frames(1);
-            Tap("agreement_box");
-            Tap("btn_done");
-        }
-        Frames(2);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Frame(1.f / 60.f);
-    }
-    vx::GameObject* Find(const std::string& name) { return engine->scene().Find(name); }
-    bool Active(const std::string& name) {
-        vx::GameObject* o = Find(name);
-        return o && o->activeInHierarchy();
-    }
-    void Tap(const std::string& name) {
-        std::string why;
-        ASSERT_TRUE(vxapp::Tap(*engine, name, why)) << why;
-        Frames(1);
-    }
+struct Game : screenstest::SceneGame {
+    Game() : SceneGame("en", 2) {}
     InventoryManager& inv() { return *InventoryManager::InventoryData; }
     Player& wallet() { return *GameManager::SGameManager->player; }
     void SetCoins(int coins) {
