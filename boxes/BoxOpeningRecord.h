@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "boxes/BoxReveal.h"
+#include "core/StoreKeys.h"
 
 struct Skirmer;
 
 struct BoxOpeningRecord {
-    static constexpr const char* kKey = "OpeningInProgress";
+    static constexpr const char* kKey = storekeys::kOpeningInProgress;
     // Where a stored opening that cannot be resumed is set aside (or "<key>.2", ... when that one holds
     // another), so nothing is thrown away.
     static constexpr const char* kUnreadableKey = "OpeningInProgress.unreadable";

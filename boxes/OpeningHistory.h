@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "boxes/BoxReveal.h"
+#include "core/StoreKeys.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Prefab.h"
@@ -35,7 +36,7 @@ struct OpeningHistoryEntry {
 
 class OpeningHistory : public vx::Component {
 public:
-    static constexpr const char* kKey = "OpeningHistory";
+    static constexpr const char* kKey = storekeys::kOpeningHistory;
     static constexpr const char* kUnreadableKey = "OpeningHistory.unreadable";
     static constexpr std::size_t kLimit = 100;
     using Entry = OpeningHistoryEntry;

@@ -36,8 +36,6 @@ void GameManager::ResetGame() {
     if (vx::KeyValueStore* store = vx::Svc().store) {
         for (const char* key : storekeys::kClearedByReset)
             if (key == std::string_view(storekeys::kSave) || store->HasKey(key)) store->DeleteKey(key);
-        for (const std::string& key : resetKeys)
-            if (store->HasKey(key)) store->DeleteKey(key);
     } else
         GameLogError("GameManager: no store; the save record could not be deleted");
     vx::Application::LoadScene(0);

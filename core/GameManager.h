@@ -51,11 +51,9 @@ public:
     static std::string FormatNumber(int num);
     // Writes the wallet into the top-bar texts.
     void RefreshGameValue();
-    // The reset-progress button: forgets the save record, the other keys of progress
-    // (storekeys::kClearedByReset) and the keys in resetKeys, and loads the game afresh.
+    // The reset-progress button: forgets the save record and the other keys of progress
+    // (storekeys::kClearedByReset), and loads the game afresh.
     void ResetGame();
-    // Store keys of progress kept beside the save record (the history of openings), set by the scene.
-    std::vector<std::string> resetKeys;
     // The quit button.
     void QuitGame();
     // Brings a scrolled list back to its start.

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/GameLog.h"
+#include "core/StoreKeys.h"
 #include "platform/services/Services.h"
 #include "platform/text/Utf8.h"
 
@@ -84,17 +85,17 @@ void GameMultiLang::Awake() {
     vx::KeyValueStore* store = vx::Svc().store;
     if (!store) {
         GameLogError("GameMultiLang: no store; the language cannot be chosen");
-    } else if (store->HasKey("Save")) {
+    } else if (store->HasKey(storekeys::kSave)) {
         // Not the first run: the language chosen then (or by the selector since) stays.
-        defaultLang = store->GetString("_language", "");
+        defaultLang = store->GetString(storekeys::kLanguage, "");
     } else {
         const std::string device = vx::Svc().device ? vx::Svc().device->UiLanguage() : std::string();
         const Choice choice = ChoiceForDevice(device);
         // Kept in memory too: a store that refuses the writes must not leave the game without texts.
         defaultLang = choice.language;
-        store->SetInt("_language_index", choice.index);
-        store->SetString("_language", choice.language);
-        store->SetString("langReference", choice.reference);
+        store->SetInt(storekeys::kLanguageIndex, choice.index);
+        store->SetString(storekeys::kLanguage, choice.language);
+        store->SetString(storekeys::kLanguageRegion, choice.reference);
     }
     LoadLanguage();
 }
@@ -104,8 +105,8 @@ void GameMultiLang::LoadLanguage() {
     vx::KeyValueStore* store = vx::Svc().store;
     std::string code = defaultLang;
     if (store) {
-        code = store->GetString("_language", defaultLang);
-        if (store->GetInt("_language_index", -1) == -1) store->SetInt("_language_index", 0);
+        code = store->GetString(storekeys::kLanguage, defaultLang);
+        if (store->GetInt(storekeys::kLanguageIndex, -1) == -1) store->SetInt(storekeys::kLanguageIndex, 0);
     }
     const std::string path = "Languages/" + code;
     std::optional<std::string> text;

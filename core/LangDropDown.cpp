@@ -4,6 +4,7 @@
 
 #include "core/GameLog.h"
 #include "core/SaveGame.h"
+#include "core/StoreKeys.h"
 #include "core/Wiring.h"
 #include "platform/engine/Application.h"
 #include "platform/scene/GameObject.h"
@@ -13,7 +14,7 @@
 void LangDropDown::Awake() {
     drp = gameObject()->Get<vx::Dropdown>();
     if (!CheckWiring(*this, "LangDropDown", {{drp, "Dropdown on its object"}})) return;
-    const int stored = vx::Svc().store ? vx::Svc().store->GetInt("_language_index", 0) : 0;
+    const int stored = vx::Svc().store ? vx::Svc().store->GetInt(storekeys::kLanguageIndex, 0) : 0;
     const int last = std::max(0, static_cast<int>(drp->options.size()) - 1);
     drp->SetValueWithoutNotify(std::clamp(stored, 0, last));
     drp->onValueChanged.AddListener([this](int i) { OnOptionChanged(i); }, gameObject());
@@ -27,7 +28,8 @@ void LangDropDown::OnOptionChanged(int i) {
     index = i;
     const std::string& code = myLangs[static_cast<size_t>(i)];
     if (vx::KeyValueStore* store = vx::Svc().store) {
-        std::vector<vx::KeyValueStore::Entry> batch = {{"_language_index", i}, {"_language", code}};
+        std::vector<vx::KeyValueStore::Entry> batch = {{storekeys::kLanguageIndex, i},
+                                                       {storekeys::kLanguage, code}};
         if (SavesProgress()) {
             if (SaveGame* saver = SaveGame::SSaveGame)
                 batch.push_back({SaveGame::kKey, saver->RecordText()});

@@ -49,6 +49,7 @@
 
 #include "core/PanelNavigator.h"
 #include "core/SavedProgress.h"
+#include "core/StoreKeys.h"
 #include "core/save.h"
 #include "platform/scene/Component.h"
 #include "platform/services/KeyValueStore.h"
@@ -57,7 +58,7 @@ class Player;
 
 class SaveGame : public vx::Component {
 public:
-    static constexpr const char* kKey = "Save";
+    static constexpr const char* kKey = storekeys::kSave;
     static constexpr const char* kUnreadableKey = "Save.unreadable";
     static constexpr const char* kOriginalKey = "Save.original";
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "core/StoreKeys.h"
 #include "economy/shopElement_Scriptableobj.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
@@ -23,7 +24,7 @@ class WindowAnimation;
 
 class TradeConfirm : public vx::Component {
 public:
-    static constexpr const char* kKey = "ConfirmTrades";
+    static constexpr const char* kKey = storekeys::kConfirmTrades;
 
     ::shop* exchange = nullptr;
     vx::GameObject* window = nullptr;  // the dimmed holder, switched on to ask

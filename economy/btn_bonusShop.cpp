@@ -6,6 +6,7 @@
 #include "core/GameLog.h"
 #include "core/GameManager.h"
 #include "core/SaveGame.h"
+#include "core/StoreKeys.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
@@ -55,7 +56,8 @@ void btn_bonusShop::Start() {
         Show(getReady, false);
     }
     if (youtube) {
-        const std::string region = vx::Svc().store ? vx::Svc().store->GetString("langReference", "") : "";
+        const std::string region =
+            vx::Svc().store ? vx::Svc().store->GetString(storekeys::kLanguageRegion, "") : "";
         if (region == "sng") {
             url = url_rus;
         } else if (region == "zarubej") {

@@ -231,9 +231,8 @@ void BuildGameScene(vx::Scene& scene) {
         quitWindow->SetActive(true);
     });
 
-    // The history of openings opens from the main menu; a reset forgets it with the save record.
+    // The history of openings opens from the main menu (a reset forgets it with the save record).
     OnClick(mainMenu.history, [history] { history->Show(); });
-    r.gameManager->resetKeys.push_back(OpeningHistory::kKey);
 
     // The switch that makes the shop ask before a trade.
     tradeConfirm->toggleImage = settings.confirmTradesImage;

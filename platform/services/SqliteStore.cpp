@@ -279,24 +279,6 @@ const char* Say(StoreTrouble trouble) {
     return "it cannot be reached";
 }
 
-// "file:" followed by the path with every byte outside the unreserved set and "/" escaped, and
-// immutable=1: SQLite then reads the file without locks, index or journal.
-std::string UnchangingUri(const fs::path& path) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string uri = "file:";
-    for (const char ch : path.string()) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (std::isalnum(c) != 0 || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            uri += ch;
-        } else {
-            uri += '%';
-            uri += kHex[c >> 4];
-            uri += kHex[c & 0xF];
-        }
-    }
-    return uri + "?immutable=1";
-}
-
 // True when nothing can be written in the folder (a read-only mount, or no write permission).
 bool FolderIsReadOnly(const fs::path& folder) {
     struct statvfs fsInfo {};
@@ -438,6 +420,22 @@ std::optional<fs::path> MoveAside(const fs::path& file, Log& log) {
 }
 
 }  // namespace
+
+std::string UnchangingUri(const fs::path& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char ch : fs::absolute(path).string()) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) != 0 || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += ch;
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xF];
+        }
+    }
+    return uri + "?immutable=1";
+}
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, Log& log, int busyTimeoutMs) {
     std::error_code ec;

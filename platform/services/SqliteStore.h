@@ -212,4 +212,9 @@ private:
     std::thread writer_;
 };
 
+// The URI that opens the file at `path` as it stands: "file:" and its absolute path with every byte
+// outside the unreserved set and "/" escaped, with immutable=1, so SQLite reads it without locks and
+// makes no index or journal beside it.
+std::string UnchangingUri(const std::filesystem::path& path);
+
 }  // namespace vx

@@ -5,7 +5,7 @@
 // definition. Tests set the collection's state after Load() (the save controller, when there is one,
 // applies its own values when it is created).
 //
-// In this header: BoxWorld, BoxServices.
+// In this header: BoxWorld, OpenList, BoxServices.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -433,6 +433,19 @@ private:
         open->totals_text = TextOn(s, open->final_obj, "summary_totals");
     }
 };
+
+// Starts an opening of the world's first box with a given drop list, as a roll would hand it over.
+inline Box* OpenList(BoxWorld& world, const std::vector<std::string>& list) {
+    Box* box = world.boxes.front();
+    box->click_string = list;
+    box->itemsCount = 0;
+    box->bonusCount = 0;
+    for (const std::string& e : list) (e == "Gem" ? box->bonusCount : box->itemsCount) += 1;
+    world.inv->GeneratorCanDropPW();
+    world.open->box = box;
+    world.open->OnEnableFake();
+    return box;
+}
 
 // Test services, the audio recorder and the texts the opening and the presenters show.
 struct BoxServices {

@@ -14,20 +14,9 @@ using boxtest::BoxServices;
 using boxtest::BoxWorld;
 using boxtest::kFrame;
 using boxtest::MakeBox;
+using boxtest::OpenList;
 using Price = BoxScriptableObjects::PriceTypes;
 using Rarity = SkirmersScriptableObjects::rarity;
-
-Box* OpenList(BoxWorld& world, const std::vector<std::string>& list) {
-    Box* box = world.boxes.front();
-    box->click_string = list;
-    box->itemsCount = 0;
-    box->bonusCount = 0;
-    for (const std::string& e : list) (e == "Gem" ? box->bonusCount : box->itemsCount) += 1;
-    world.inv->GeneratorCanDropPW();
-    world.open->box = box;
-    world.open->OnEnableFake();
-    return box;
-}
 
 // A box whose every try succeeds with fixed amounts: 150 coins, 20 points, 7 gems.
 BoxScriptableObjects SureBox() {

@@ -33,17 +33,6 @@ fs::path CopyArchive(const fs::path& dir) {
     return copy;
 }
 
-e2e::Run RunTool(const fs::path& dir, const std::string& args) {
-    const std::string cmd = "'" + std::string(VX_BINARY_DIR) + "/vexabox' " + args + " >'" +
-                            (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
-    const int status = std::system(cmd.c_str());
-    e2e::Run r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadFile(dir / "out.txt");
-    r.err = ReadFile(dir / "err.txt");
-    return r;
-}
-
 TEST(ArchiveRun, TheMainPathPlaysFromTheArchiveWithEverythingFoundInIt) {
     auto dir = TempFolder("archive-play");
     const fs::path archive = CopyArchive(dir);
@@ -75,18 +64,18 @@ TEST(ArchiveRun, TheMainPathPlaysFromTheArchiveWithEverythingFoundInIt) {
 TEST(ArchiveRun, ValidateAndSimulateReadTheArchive) {
     auto dir = TempFolder("archive-tools");
     const fs::path archive = CopyArchive(dir);
-    auto valid = RunTool(dir, "validate --content-dir '" + archive.string() + "'");
+    auto valid = e2e::RunProgram(dir, "validate --content-dir '" + archive.string() + "'");
     EXPECT_EQ(valid.exitCode, 0) << valid.out << valid.err;
     EXPECT_NE(valid.err.find("is valid"), std::string::npos) << valid.err;
-    auto sim = RunTool(dir, "simulate royal_chest --openings 2000 --jobs 1 --content-dir '" +
-                                archive.string() + "' --plot '" + (dir / "chart.png").string() + "'");
+    auto sim = e2e::RunProgram(dir, "simulate royal_chest --openings 2000 --jobs 1 --content-dir '" +
+                                        archive.string() + "' --plot '" + (dir / "chart.png").string() + "'");
     EXPECT_EQ(sim.exitCode, 0) << sim.err;
     EXPECT_FALSE(sim.out.empty());
     EXPECT_TRUE(fs::is_regular_file(dir / "chart.png")) << sim.err;
     // The same refusals as the game's: a damaged archive is not content.
     std::ofstream(dir / "bad.zip", std::ios::binary) << "PK\x03\x04 cut short";
     for (const std::string tool : {"validate", "simulate royal_chest --openings 10"}) {
-        auto bad = RunTool(dir, tool + " --content-dir '" + (dir / "bad.zip").string() + "'");
+        auto bad = e2e::RunProgram(dir, tool + " --content-dir '" + (dir / "bad.zip").string() + "'");
         EXPECT_EQ(bad.exitCode, 2) << tool;
         EXPECT_NE(bad.err.find("not a readable zip archive"), std::string::npos) << tool << ": " << bad.err;
     }

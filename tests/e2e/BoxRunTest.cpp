@@ -1,39 +1,24 @@
 // The real program opening boxes: a coin chest bought and tapped through to the close with what it
 // gave kept in the store, the shortage toast, an opening killed with SIGKILL and resumed at the next
 // start with nothing paid for lost, and screenshots of every view of an opening in both languages.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "platform/services/Log.h"
 #include "platform/services/SqliteStore.h"
 #include "tests/e2e/E2eSupport.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::kGiveAName;
 using e2e::Picture;
 using e2e::ReadFile;
 using e2e::RunGame;
 using e2e::TempFolder;
 using Json = nlohmann::json;
-
-const std::string kGiveAName =
-    "tap inputField\n"
-    "type Ann\n"
-    "tap agreement_box\n"
-    "tap btn_done\n"
-    "wait 0.5\n";
 
 // What the store holds after a run: the wallet, the skirmers' points and owned flags, the opening.
 struct Stored {
@@ -139,61 +124,22 @@ TEST(BoxRun, TooFewCoinsPopTheToastAndChargeNothing) {
     EXPECT_EQ(ReadStore(dir).coins, 999);
 }
 
-// The opening's record as a reader sees it while the game runs (SQLite lets a reader in beside the
-// game's writes).
-std::string PeekOpening(const fs::path& file) {
-    sqlite3* db = nullptr;
-    std::string value;
-    const std::string uri = "file:" + file.string() + "?mode=ro";
-    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 200);
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = 'OpeningInProgress'", -1, &st,
-                               nullptr) == SQLITE_OK) {
-            if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) == SQLITE_TEXT)
-                value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            sqlite3_finalize(st);
-        }
-    }
-    sqlite3_close(db);
-    return value;
-}
-
 TEST(BoxRun, AnOpeningKilledWithSigkillResumesAtTheNextStartWithNothingLost) {
     auto dir = TempFolder("box-kill");
     ASSERT_EQ(RunGame(dir, kGiveAName + "quit\n", "--headless --lang en --seed 21").exitCode, 0);
     const Stored before = ReadStore(dir);
 
-    // The royal chest, three entries revealed, then a long wait in which the game is killed.
-    std::ofstream(dir / "script.txt")
-        << "tap box_royal_chest\ntap box_obj\nkey Space\nkey Space\nwait 86400\n";
-    const std::string program = std::string(VX_BINARY_DIR) + "/vexabox";
-    const std::string data = (dir / "data").string(), script = (dir / "script.txt").string();
-    std::vector<const char*> args = {program.c_str(), "--headless",   "--lang",     "en",
-                                     "--seed",        "21",           "--data-dir", data.c_str(),
-                                     "--script",      script.c_str(), nullptr};
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, (dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&files, 2, (dir / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = -1;
-    ASSERT_EQ(
-        posix_spawn(&pid, program.c_str(), &files, nullptr, const_cast<char* const*>(args.data()), environ),
-        0);
-    posix_spawn_file_actions_destroy(&files);
+    // The royal chest, three entries revealed, then a long wait in which the game is killed. The
+    // opening's record is read as another program reads it while the game runs.
+    e2e::Background game(dir, "tap box_royal_chest\ntap box_obj\nkey Space\nkey Space\nwait 86400\n",
+                         {"--headless", "--lang", "en", "--seed", "21"});
     Json record;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
-        record = Json::parse(PeekOpening(dir / "data" / "store.sqlite"), nullptr, false);
-        if (!record.is_discarded() && record.value("num", 0) == 3) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game ended before the kill";
+    e2e::WaitFor([&] {
+        record =
+            Json::parse(e2e::PeekStored(dir / "data" / "store.sqlite", "OpeningInProgress"), nullptr, false);
+        return !record.is_discarded() && record.value("num", 0) == 3;
+    });
+    ASSERT_EQ(game.Kill(SIGKILL), e2e::Background::Killed(SIGKILL)) << "the game ended before the kill";
     ASSERT_FALSE(record.is_discarded());
     ASSERT_EQ(record.value("num", 0), 3);
     ASSERT_EQ(record["reveals"].size(), 3u);

@@ -3,8 +3,10 @@
 // after a quit and after the game was killed outright.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "characters/SkirmerCatalogue.h"
 #include "platform/services/Resources.h"
@@ -125,19 +127,24 @@ TEST(CollectionRun, AFirstRunIsNamedBrowsesTheCollectionAndTheNextRunKeepsEveryt
     EXPECT_EQ(next.exitCode, 0) << next.err;
 }
 
-// Killed (SIGKILL: no quit steps, no pause) a moment after the changes, the game still has them.
+// Killed (SIGKILL: no quit steps, no pause) as soon as the last change is in the store, the game still
+// has them all. The next start waits until the killed game is gone: until then it holds the folder.
 TEST(CollectionRun, AGameKilledRightAfterAChangeStillHasItAtTheNextStart) {
     auto dir = TempFolder("killed");
-    auto killed = RunGame(dir,
-                          GiveAName("Kit") +
-                              "tap menu_btn\n"
-                              "wait 0.6\n"
-                              "tap btn_Settings\n"
-                              "wait 0.4\n"
-                              "tap Btn_music\n"
-                              "wait 86400\n",
-                          "--headless --lang en", "timeout -s KILL 4");
-    ASSERT_EQ(killed.exitCode, 128 + 9) << "the run was to be killed: " << killed.err;
+    e2e::Background killed(dir, GiveAName("Kit") +
+                                    "tap menu_btn\n"
+                                    "wait 0.6\n"
+                                    "tap btn_Settings\n"
+                                    "wait 0.4\n"
+                                    "tap Btn_music\n"
+                                    "wait 86400\n");
+    const bool changed = e2e::WaitFor([&dir] {
+        const nlohmann::json record =
+            nlohmann::json::parse(e2e::PeekStored(dir / "data" / "store.sqlite", "Save"), nullptr, false);
+        return record.is_object() && record.value("musicOff", false);
+    });
+    ASSERT_EQ(killed.Kill(SIGKILL), e2e::Background::Killed(SIGKILL)) << "the game ended before the kill";
+    ASSERT_TRUE(changed) << e2e::ReadFile(dir / "err.txt");
 
     auto next = RunGame(dir,
                         "expect Main_menu active\n"

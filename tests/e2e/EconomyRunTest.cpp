@@ -13,17 +13,11 @@
 
 namespace {
 
+using e2e::kGiveAName;
 using e2e::Picture;
 using e2e::ReadFile;
 using e2e::RunGame;
 using e2e::TempFolder;
-
-const std::string kGiveAName =
-    "tap inputField\n"
-    "type Ann\n"
-    "tap agreement_box\n"
-    "tap btn_done\n"
-    "wait 0.5\n";
 
 // The wallet kept in the store after a run.
 struct Wallet {

@@ -9,17 +9,10 @@
 
 namespace {
 
+using e2e::kGiveAName;
 using e2e::Picture;
 using e2e::RunGame;
 using e2e::TempFolder;
-
-// A first run opens on the name screen: the player gives a name and comes to the main menu.
-const std::string kGiveAName =
-    "tap inputField\n"
-    "type Ann\n"
-    "tap agreement_box\n"
-    "tap btn_done\n"
-    "wait 0.5\n";
 
 std::filesystem::path ScreenFolder() {
     auto dir = std::filesystem::path(VX_BINARY_DIR) / "e2e-screens";

@@ -4,39 +4,26 @@
 // after; an advert's countdown stands still too; the name screen keeps what was typed; the system
 // ending the game runs the quit steps without waiting for a store another program holds; low memory
 // lets the caches go down to what the screen draws, which is then drawn the same.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <nlohmann/json.hpp>
 #include <regex>
-#include <thread>
 
 #include "platform/services/Log.h"
 #include "platform/services/SqliteStore.h"
 #include "tests/e2e/E2eSupport.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::kGiveAName;
 using e2e::ReadFile;
 using e2e::RunGame;
 using e2e::TempFolder;
 using Json = nlohmann::json;
-
-const std::string kGiveAName =
-    "tap inputField\n"
-    "type Ann\n"
-    "tap agreement_box\n"
-    "tap btn_done\n"
-    "wait 0.5\n";
 
 Json StoredJson(const fs::path& dir, const std::string& key) {
     vx::CaptureLog log;
@@ -63,37 +50,16 @@ TEST(LifeCycleRun, TheBackgroundMidOpeningHasTheRecordOnTheDiskBeforeItReturns) 
     ASSERT_GE(gemsBefore, 200);
 
     // The royal chest, two entries revealed, the background, then a long wait in which it is killed.
-    std::ofstream(dir / "script.txt")
-        << "tap box_royal_chest\ntap box_obj\nkey Space\nkey Space\nlifecycle background\nwait 86400\n";
-    const std::string program = std::string(VX_BINARY_DIR) + "/vexabox";
-    const std::string data = (dir / "data").string(), script = (dir / "script.txt").string();
-    std::vector<const char*> args = {program.c_str(), "--offscreen",  "--lang",     "en",
-                                     "--seed",        "21",           "--data-dir", data.c_str(),
-                                     "--script",      script.c_str(), nullptr};
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, (dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&files, 2, (dir / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = -1;
-    ASSERT_EQ(
-        posix_spawn(&pid, program.c_str(), &files, nullptr, const_cast<char* const*>(args.data()), environ),
-        0);
-    posix_spawn_file_actions_destroy(&files);
+    e2e::Background game(
+        dir, "tap box_royal_chest\ntap box_obj\nkey Space\nkey Space\nlifecycle background\nwait 86400\n",
+        {"--offscreen", "--lang", "en", "--seed", "21"});
     // The log line is written once the event has been handled: the kill comes as soon as it is there.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    bool away = false;
-    while (!away && std::chrono::steady_clock::now() < deadline) {
-        away =
-            ReadFile(dir / "data" / "vexabox.log").find("life cycle: in the background") != std::string::npos;
-        if (!away) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    const bool away =
+        e2e::WaitFor([&] { return game.Log().find("life cycle: in the background") != std::string::npos; },
+                     std::chrono::milliseconds(5));
+    const int status = game.Kill(SIGKILL);
     ASSERT_TRUE(away) << ReadFile(dir / "err.txt");
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game ended before the kill";
+    ASSERT_EQ(status, e2e::Background::Killed(SIGKILL)) << "the game ended before the kill";
 
     const Json record = StoredJson(dir, "Save");
     const Json opening = StoredJson(dir, "OpeningInProgress");

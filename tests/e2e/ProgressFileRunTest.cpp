@@ -13,17 +13,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::kGiveAName;
 using e2e::ReadFile;
 using e2e::RunGame;
 using e2e::TempFolder;
 using Json = nlohmann::json;
 
-const std::string kGiveAName =
-    "tap inputField\n"
-    "type Ann\n"
-    "tap agreement_box\n"
-    "tap btn_done\n"
-    "wait 0.5\n";
 const std::string kMoreCoins =
     "tap btn_debug\n"
     "wait 0.4\n"
@@ -55,16 +50,9 @@ std::vector<fs::path> FilesStartingWith(const fs::path& folder, const std::strin
     return found;
 }
 
-// Runs `vexabox ARGS` (no shell word of ARGS is unquoted: every test path is plain).
+// Runs `vexabox ARGS`, its output beside the game's (DIR/tool-out.txt, DIR/tool-err.txt).
 e2e::Run Tool(const fs::path& dir, const std::string& args) {
-    const std::string cmd = "'" + std::string(VX_BINARY_DIR) + "/vexabox' " + args + " >'" +
-                            (dir / "tool-out.txt").string() + "' 2>'" + (dir / "tool-err.txt").string() + "'";
-    const int status = std::system(cmd.c_str());
-    e2e::Run r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadFile(dir / "tool-out.txt");
-    r.err = ReadFile(dir / "tool-err.txt");
-    return r;
+    return e2e::RunProgram(dir, args, "", "tool-");
 }
 
 TEST(ProgressFileRun, ExportChangeImportBringsTheExportedProgressBackAndKeepsTheOtherAside) {

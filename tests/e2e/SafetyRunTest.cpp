@@ -3,11 +3,8 @@
 // and leaves; a data folder that cannot be written is played with the progress kept in memory, the
 // player is told, and the quit says the progress could not be saved; a quit while another program
 // holds the save file waits for it, and says so in its status when the wait was in vain.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -21,78 +18,12 @@
 #include "tests/e2e/E2eSupport.h"
 #include "tests/platform/services/RawDb.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::Background;
 using e2e::ReadFile;
 using e2e::TempFolder;
-
-// The game running headless in the background on DIR/data with DIR/script.txt.
-class Background {
-public:
-    Background(const fs::path& dir, const std::string& script) : dir_(dir) {
-        std::ofstream(dir / "script.txt") << script;
-        const std::string program = std::string(VX_BINARY_DIR) + "/vexabox";
-        const std::string data = (dir / "data").string(), scriptFile = (dir / "script.txt").string();
-        std::vector<const char*> args = {program.c_str(), "--headless", "--lang",   "en",
-                                         "--data-dir",    data.c_str(), "--script", scriptFile.c_str(),
-                                         nullptr};
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, (dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&files, 2, (dir / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        const int rc = posix_spawn(&pid_, program.c_str(), &files, nullptr,
-                                   const_cast<char* const*>(args.data()), environ);
-        posix_spawn_file_actions_destroy(&files);
-        if (rc != 0) {
-            ADD_FAILURE() << "cannot start " << program;
-            pid_ = -1;
-        }
-    }
-    ~Background() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    Background(const Background&) = delete;
-    Background& operator=(const Background&) = delete;
-
-    pid_t pid() const { return pid_; }
-    // True once the game has started and committed its first store write (the language it chose).
-    bool WaitUntilPlaying() const {
-        return WaitFor([this] {
-            return ReadFile(dir_ / "data" / "vexabox.log").find("store: saved #") != std::string::npos;
-        });
-    }
-    // The exit status, or -1 when the game did not end by itself within the deadline.
-    int WaitForExit() {
-        int status = 0;
-        const bool ended = WaitFor([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; });
-        if (!ended) return -1;
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-    }
-    std::string Log() const { return ReadFile(dir_ / "data" / "vexabox.log"); }
-
-private:
-    template <typename Ready>
-    static bool WaitFor(Ready ready) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!ready()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return true;
-    }
-
-    fs::path dir_;
-    pid_t pid_ = -1;
-};
 
 TEST(SafetyRun, ASignalRunsTheQuitStepsInEveryCaseAndTheScriptedRunEndsWithItsNumber) {
     struct Case {
@@ -134,12 +65,10 @@ TEST(SafetyRun, ASecondGameOnTheSameDataFolderSaysSoAndLeaves) {
     ASSERT_TRUE(first.WaitUntilPlaying()) << ReadFile(dir / "err.txt");
     const std::string logBefore = first.Log();
 
-    const fs::path other = TempFolder("second-b");
-    const std::string cmd = "'" + std::string(VX_BINARY_DIR) + "/vexabox' --headless --data-dir '" +
-                            (dir / "data").string() + "' >/dev/null 2>'" + (other / "err.txt").string() + "'";
-    const int status = std::system(cmd.c_str());
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 4);
-    const std::string said = ReadFile(other / "err.txt");
+    const e2e::Run second =
+        e2e::RunProgram(TempFolder("second-b"), "--headless --data-dir '" + (dir / "data").string() + "'");
+    EXPECT_EQ(second.exitCode, 4);
+    const std::string& said = second.err;
     EXPECT_NE(said.find("another VexaBox is already running with the data folder"), std::string::npos)
         << said;
     EXPECT_NE(said.find("(process " + std::to_string(first.pid()) + ")"), std::string::npos) << said;

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/script/Tap.h"
 #include "boxes/BoxOpen.h"
 #include "characters/InventoryManager.h"
 #include "characters/SkirmerCatalogue.h"
@@ -24,20 +23,17 @@
 #include "core/Toast.h"
 #include "economy/AdsManager.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/RecordingAudio.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Engine.h"
-#include "platform/services/Resources.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ParticleSystem.h"
-#include "screens/GameScene.h"
 #include "shell/SfxManager.h"
 #include "shell/ViewManager.h"
+#include "tests/screens/ScreensTestSupport.h"
 
 namespace {
 
-const std::filesystem::path kContent = std::filesystem::path(VX_SOURCE_DIR) / "content";
+using screenstest::kContent;
 
 std::set<std::string> KeysOf(const std::string& lang) {
     std::ifstream f(kContent / "Languages" / (lang + ".txt"), std::ios::binary);
@@ -52,57 +48,14 @@ std::set<std::string> KeysOf(const std::string& lang) {
     return keys;
 }
 
-struct GameFixture {
-    vx::TestServices services;
-    vx::FileResources files{kContent};
-    vx::ScopedServices withFiles{[this] {
-        vx::Services s = vx::Svc();
-        s.resources = &files;
-        return s;
-    }()};
-    vx::RecordingAudio audio;
-    vx::Engine engine{BuildGameScene};
-
-    explicit GameFixture(const std::string& deviceLanguage = "en") {
-        vx::Application::ClearRequests();
-        services.device = vx::FixedDeviceInfo(deviceLanguage);
-        engine.Load();
-        Frames(2);
-        // A first run asks for a name: the player gives one and goes on to the main menu.
-        if (Active("Login")) {
-            engine.Post(vx::TextEvent{"Tester"});
-            Frames(1);
-            Tap("agreement_box");
-            Tap("btn_done");
-            Frames(1);  // the main menu opened during the last frame: its captions are filled in now
-        }
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(1.f / 60.f);
-    }
-    vx::GameObject* Find(const std::string& name) { return engine.scene().Find(name); }
-    bool Active(const std::string& name) {
-        vx::GameObject* o = Find(name);
-        return o && o->activeInHierarchy();
-    }
-    // A tap as the script runner makes it: refused when a finger could not reach the object.
-    void Tap(const std::string& name) {
-        std::string why;
-        ASSERT_TRUE(vxapp::Tap(engine, name, why)) << why;
-        Frames(1);
-    }
-    void Key(const std::string& key) {
-        engine.Post(vx::KeyEvent{key});
-        Frames(1);
-    }
-};
+using GameFixture = screenstest::SceneGame;
 
 TEST(AuthoredScene, EveryShownKeySpriteAndSoundExists) {
     GameFixture game;
     auto en = KeysOf("en"), ru = KeysOf("ru");
     ASSERT_FALSE(en.empty());
     std::set<std::string> missingKeys, missingSprites, missingSounds;
-    for (vx::GameObject* obj : game.engine.scene().AllObjects()) {
+    for (vx::GameObject* obj : game.engine->scene().AllObjects()) {
         if (auto* tr = obj->Get<TextTranslator>())
             if (!tr->key.empty() && (!en.count(tr->key) || !ru.count(tr->key))) missingKeys.insert(tr->key);
         if (auto* img = obj->Get<vx::Image>())
@@ -154,7 +107,7 @@ TEST(AuthoredScene, StartUpOrderIsTheBuildersOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{"GameMultiLang", "Player", "GameManager", "ViewManager",
                                                "InventoryManager", "SaveGame", "SkirmPanelManager",
                                                "ProgressBadges", "AdsManager"}));
-    auto top = game.engine.scene().root()->children();
+    auto top = game.engine->scene().root()->children();
     ASSERT_GE(top.size(), 3u);
     EXPECT_EQ(top[0]->name(), "Game");
     EXPECT_EQ(top[1]->name(), "SfxManager");
@@ -183,7 +136,7 @@ TEST(AuthoredScene, TheSubsystemsAboveRegisterWithThoseBelowWhileTheyLive) {
         registered(game);
         vx::Application::LoadScene(0);
         game.Frames(2);
-        ASSERT_EQ(game.engine.loads(), 2);
+        ASSERT_EQ(game.engine->loads(), 2);
         registered(game);
     }
     EXPECT_EQ(SaveGame::collection, nullptr);
@@ -202,7 +155,7 @@ TEST(AuthoredScene, TheBackKeyClosesWindowsGoesBackAndAsksBeforeQuitting) {
     game.Key("Escape");  // closes the window, not the game
     game.Frames(20);
     EXPECT_FALSE(game.Active("quit_window"));
-    EXPECT_FALSE(game.engine.quit());
+    EXPECT_FALSE(game.engine->quit());
 
     game.Tap("menu_btn");  // an open side menu closes first
     game.Frames(40);
@@ -283,14 +236,14 @@ TEST(AuthoredScene, TheShadeBehindTheSideMenuGoesAsSoonAsTheMenuStartsClosing) {
 TEST(AuthoredScene, WhilePausedNothingMovesAndTheMusicHolds) {
     GameFixture game;
     game.Tap("menu_btn");
-    game.engine.Post(vx::AppEvent{vx::AppEvent::Pause});
+    game.engine->Post(vx::AppEvent{vx::AppEvent::Pause});
     game.Frames(1);
     float x = game.Find("side_menu")->rect().anchoredPosition.x;
-    double t = game.engine.scene().time();
+    double t = game.engine->scene().time();
     game.Frames(60);
     EXPECT_EQ(game.Find("side_menu")->rect().anchoredPosition.x, x);
-    EXPECT_EQ(game.engine.scene().time(), t);
-    game.engine.Post(vx::AppEvent{vx::AppEvent::Resume});
+    EXPECT_EQ(game.engine->scene().time(), t);
+    game.engine->Post(vx::AppEvent{vx::AppEvent::Resume});
     game.Frames(60);
     EXPECT_EQ(game.Find("side_menu")->rect().anchoredPosition.x, -120);
 }
@@ -313,7 +266,7 @@ TEST(AuthoredScene, ResetAsksFirstThenDeletesTheSaveAndReloads) {
     game.Frames(20);
     game.Tap("btn_yes");
     EXPECT_FALSE(vx::Svc().store->HasKey("Save"));
-    EXPECT_EQ(game.engine.loads(), 2);
+    EXPECT_EQ(game.engine->loads(), 2);
     game.Frames(2);
     EXPECT_TRUE(game.Active("Login")) << "a first run again: the name is asked for";
     EXPECT_FALSE(game.Active("Main_menu"));

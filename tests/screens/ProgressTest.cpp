@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "app/script/Tap.h"
 #include "characters/InventoryManager.h"
 #include "characters/LevelUpMoment.h"
 #include "characters/UnseenSkirmers.h"
@@ -18,61 +18,18 @@
 #include "core/Player.h"
 #include "core/StoreKeys.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/RecordingAudio.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Engine.h"
-#include "platform/services/Resources.h"
+#include "platform/services/KeyValueStore.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
-#include "screens/GameScene.h"
 #include "shell/SfxManager.h"
+#include "tests/screens/ScreensTestSupport.h"
 
 namespace {
 
-const std::filesystem::path kContent = std::filesystem::path(VX_SOURCE_DIR) / "content";
-
 // The game on one store; Restart starts it again on the same store, as the next launch would.
-struct Game {
-    vx::TestServices services;
-    vx::FileResources files{kContent};
-    vx::ScopedServices withFiles{[this] {
-        vx::Services s = vx::Svc();
-        s.resources = &files;
-        return s;
-    }()};
-    vx::RecordingAudio audio;
-    std::unique_ptr<vx::Engine> engine;
-
-    Game() { Restart(); }
-    void Restart() {
-        engine.reset();
-        vx::Application::ClearRequests();
-        services.device = vx::FixedDeviceInfo("en");
-        engine = std::make_unique<vx::Engine>(BuildGameScene);
-        engine->Load();
-        Frames(2);
-        if (Active("Login")) {
-            engine->Post(vx::TextEvent{"Tester"});
-            Frames(1);
-            Tap("agreement_box");
-            Tap("btn_done");
-        }
-        Frames(2);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Frame(1.f / 60.f);
-    }
-    vx::GameObject* Find(const std::string& name) { return engine->scene().Find(name); }
-    bool Active(const std::string& name) {
-        vx::GameObject* o = Find(name);
-        return o && o->activeInHierarchy();
-    }
-    void Tap(const std::string& name) {
-        std::string why;
-        ASSERT_TRUE(vxapp::Tap(*engine, name, why)) << why;
-        Frames(1);
-    }
+struct Game : screenstest::SceneGame {
+    Game() : SceneGame("en", 2) {}
     InventoryManager& inv() { return *InventoryManager::InventoryData; }
     Player& wallet() { return *GameManager::SGameManager->player; }
     void SetCoins(int coins) {
@@ -197,20 +154,50 @@ TEST(Progress, ANewMarkIsSetByAWinLastsAcrossARestartAndGoesOnceTheCollectionIsO
     EXPECT_FALSE(game.TileBadge(other, "new_badge")) << "seen before the restart";
 }
 
+// A reset forgets every key of progress (the "new" marks, the history, the record) and keeps every
+// setting; a run that has touched them all writes no key outside the two lists.
 TEST(Progress, AResetForgetsTheNewMarksWithTheRest) {
     Game game;
+    vx::KeyValueStore& store = *vx::Svc().store;
     game.inv().Skirmer_Unlock(2);
     game.Frames(2);
-    ASSERT_TRUE(vx::Svc().store->HasKey(storekeys::kUnseenSkirmers));
+    ASSERT_TRUE(store.HasKey(storekeys::kUnseenSkirmers));
+    game.Tap("box_coin_chest");  // an opening to its close: the history and the opening's own key
+    game.Frames(5);
+    game.Tap("btn_skip");
+    game.Frames(70);
+    game.Tap("final_obj");
+    game.Frames(30);
     game.Tap("menu_btn");
     game.Frames(40);
     game.Tap("btn_Settings");
     game.Frames(30);
+    for (const char* toggle : {"Btn_reduceMotion", "Btn_alwaysSkip", "Btn_confirmTrades"}) game.Tap(toggle);
+    game.Frames(2);
+
+    std::set<std::string> listed;
+    for (const char* key : storekeys::kClearedByReset) {
+        listed.insert(key);
+        EXPECT_TRUE(store.HasKey(key)) << key << " was not written by a run that touched everything";
+    }
+    std::vector<std::pair<std::string, std::optional<vx::KeyValueStore::StoredValue>>> kept;
+    for (const char* key : storekeys::kKeptByReset) {
+        listed.insert(key);
+        EXPECT_TRUE(store.HasKey(key)) << key << " was not written by a run that touched everything";
+        kept.emplace_back(key, store.GetStored(key));
+    }
+    for (const std::string& key : store.Keys())
+        EXPECT_TRUE(listed.count(key)) << key << ": neither forgotten nor kept by a reset (core/StoreKeys.h)";
+
     game.Tap("btn_reset");
     game.Frames(20);
     game.Tap("btn_yes");
-    EXPECT_FALSE(vx::Svc().store->HasKey(storekeys::kUnseenSkirmers));
-    EXPECT_FALSE(vx::Svc().store->HasKey(storekeys::kSave));
+    for (const char* key : storekeys::kClearedByReset) EXPECT_FALSE(store.HasKey(key)) << key;
+    for (const auto& [key, before] : kept) {
+        const auto now = store.GetStored(key);
+        ASSERT_TRUE(now.has_value()) << key;
+        EXPECT_TRUE(now->value == before->value) << key;
+    }
 }
 
 TEST(Progress, ADamagedSetOfNewMarksKeepsWhatItCanRead) {

@@ -5,79 +5,28 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "app/script/Tap.h"
 #include "boxes/BoxOpen.h"
 #include "characters/InventoryManager.h"
 #include "core/GameManager.h"
 #include "core/Player.h"
 #include "core/SaveGame.h"
 #include "core/StoreKeys.h"
-#include "platform/audio/RecordingAudio.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Engine.h"
-#include "platform/services/Resources.h"
 #include "platform/services/Services.h"
 #include "platform/tween/Motion.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ParticleSystem.h"
-#include "screens/GameScene.h"
 #include "shell/MotionSettings.h"
 #include "shell/btnSettings.h"
+#include "tests/screens/ScreensTestSupport.h"
 
 namespace {
 
-const std::filesystem::path kContent = std::filesystem::path(VX_SOURCE_DIR) / "content";
-
-struct Game {
-    vx::TestServices services;
-    vx::FileResources files{kContent};
-    vx::ScopedServices withFiles{[this] {
-        vx::Services s = vx::Svc();
-        s.resources = &files;
-        return s;
-    }()};
-    vx::RecordingAudio audio;
-    std::unique_ptr<vx::Engine> engine;
-
-    Game() { Restart(); }
-    ~Game() {
-        engine.reset();
-        vx::SetMotionReduced(false);  // the switch is the whole program's: leave it as a fresh start has it
-    }
-    void Restart() {
-        engine.reset();
-        vx::Application::ClearRequests();
-        services.device = vx::FixedDeviceInfo("en");
-        engine = std::make_unique<vx::Engine>(BuildGameScene);
-        engine->Load();
-        Frames(2);
-        if (Active("Login")) {
-            engine->Post(vx::TextEvent{"Tester"});
-            Frames(1);
-            Tap("agreement_box");
-            Tap("btn_done");
-        }
-        Frames(2);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Frame(1.f / 60.f);
-    }
-    vx::GameObject* Find(const std::string& name) { return engine->scene().Find(name); }
-    bool Active(const std::string& name) {
-        vx::GameObject* o = Find(name);
-        return o && o->activeInHierarchy();
-    }
-    void Tap(const std::string& name) {
-        std::string why;
-        ASSERT_TRUE(vxapp::Tap(*engine, name, why)) << why;
-        Frames(1);
-    }
+struct Game : screenstest::SceneGame {
+    Game() : SceneGame("en", 2) {}
     std::string State(const std::string& toggle) {
         vx::GameObject* t = Find(toggle);
         if (!t) return "missing";

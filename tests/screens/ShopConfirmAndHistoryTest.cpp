@@ -3,69 +3,20 @@
 // when unreadable, forgotten by a reset).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
+#include <vector>
 
-#include "app/script/Tap.h"
 #include "boxes/OpeningHistory.h"
 #include "core/GameMultiLang.h"
 #include "core/Player.h"
 #include "economy/TradeConfirm.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Engine.h"
-#include "platform/services/Resources.h"
 #include "platform/services/Services.h"
-#include "screens/GameScene.h"
+#include "tests/screens/ScreensTestSupport.h"
 
 namespace {
 
-const std::filesystem::path kContent = std::filesystem::path(VX_SOURCE_DIR) / "content";
-
-struct Game {
-    vx::TestServices services;
-    vx::FileResources files{kContent};
-    vx::ScopedServices withFiles{[this] {
-        vx::Services s = vx::Svc();
-        s.resources = &files;
-        return s;
-    }()};
-    vx::Engine engine{BuildGameScene};
-
-    Game() {
-        vx::Application::ClearRequests();
-        engine.Load();
-        Frames(2);
-        if (Active("Login")) {
-            engine.Post(vx::TextEvent{"Tester"});
-            Frames(1);
-            Tap("agreement_box");
-            Tap("btn_done");
-            Frames(1);
-        }
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(1.f / 60.f);
-    }
-    // The scene built again from the store, as the next start of the game builds it.
-    void Restart() {
-        vx::Application::LoadScene(0);
-        Frames(3);
-    }
-    vx::GameObject* Find(const std::string& name) { return engine.scene().Find(name); }
-    bool Active(const std::string& name) {
-        vx::GameObject* o = Find(name);
-        return o && o->activeInHierarchy();
-    }
-    void Tap(const std::string& name) {
-        std::string why;
-        ASSERT_TRUE(vxapp::Tap(engine, name, why)) << why;
-        Frames(1);
-    }
-    void Key(const std::string& key) {
-        engine.Post(vx::KeyEvent{key});
-        Frames(1);
-    }
-    Player& wallet() { return *engine.scene().Find("Player")->Get<Player>(); }
+struct Game : screenstest::SceneGame {
+    Player& wallet() { return *engine->scene().Find("Player")->Get<Player>(); }
     const std::vector<OpeningHistory::Entry>& history() { return OpeningHistory::SOpeningHistory->entries(); }
     std::vector<OpeningHistory::Entry> storedHistory() {
         std::vector<OpeningHistory::Entry> out;

@@ -53,6 +53,21 @@ TEST_F(StoreFileTest, ExportCopiesWhatTheOpenStoreSavedAndReadsBackEveryKindOfVa
     EXPECT_EQ(copy.Text("PRAGMA journal_mode"), "delete");
 }
 
+// The file is opened by a URI: bytes that mean something there ("?" a query, "#" a fragment, "%" an
+// escape) still name the file itself.
+TEST_F(StoreFileTest, ReadFindsTheFileWhateverItsPathHolds) {
+    auto store = SqliteStore::Open(storeFile, log);
+    store->SetString("Save", "{}");
+    ASSERT_TRUE(store->WaitSettled(2000));
+    const fs::path odd = dir / "a b%41#?x=1&y" / "p.vexasave";
+    std::string error;
+    ASSERT_TRUE(StoreFile::Export(storeFile, odd, error)) << error;
+    const StoreFile::ReadResult read = StoreFile::Read(odd);
+    EXPECT_EQ(read.problem, StoreFile::Problem::None) << read.message;
+    ASSERT_EQ(read.rows.size(), 1u);
+    EXPECT_EQ(read.rows[0].first, "Save");
+}
+
 TEST_F(StoreFileTest, ExportReplacesAnEarlierFileAndRefusesAMissingStore) {
     std::string error;
     EXPECT_FALSE(StoreFile::Export(storeFile, dir / "x.vexasave", error));
