@@ -239,6 +239,32 @@ TEST(RotateBlendTest, VisitingOnlyTheDiscOfWhatIsNotClearChangesNoPixel) {
     EXPECT_EQ(ClearBeyond(*clear), 0);
 }
 
+// Pixels are blended two at a time where a row has two left, else one at a time; both give the same
+// pixels. Drawn through clips one column wide (every pixel alone) against drawn whole, with and without
+// a colour tint, onto targets with and without an alpha of their own, across the picture's border.
+TEST(RotateBlendTest, PixelsBlendedInPairsMatchPixelsBlendedAlone) {
+    SurfacePtr src = Picture(37, 29);
+    const TurnedQuad quads[] = {{40, 30, 37, 29, 23.0f, false}, {41.5f, 28.2f, 90, 70, -140.0f, true}};
+    const Tint8 tints[] = {{255, 255, 255, 200}, {250, 120, 40, 255}, {255, 255, 255, 255}};
+    for (const uint32_t format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
+        for (const TurnedQuad& q : quads)
+            for (const Tint8 t : tints) {
+                SurfacePtr under = Target(80, 60);
+                SurfacePtr before(SDL_ConvertSurfaceFormat(under.get(), format, 0));
+                SurfacePtr wholeT(SDL_ConvertSurfaceFormat(under.get(), format, 0));
+                SurfacePtr aloneT(SDL_ConvertSurfaceFormat(under.get(), format, 0));
+                ASSERT_TRUE(BlendTurned(*wholeT, {0, 0, 80, 60}, *src, q, t));
+                for (int x = 0; x < 80; ++x) ASSERT_TRUE(BlendTurned(*aloneT, {x, 0, 1, 60}, *src, q, t));
+                int changed = 0;
+                for (int y = 0; y < 60; ++y)
+                    for (int x = 0; x < 80; ++x) {
+                        ASSERT_EQ(Px(*wholeT, x, y), Px(*aloneT, x, y)) << q.angle << " at " << x << "," << y;
+                        changed += Px(*wholeT, x, y) != Px(*before, x, y);
+                    }
+                EXPECT_GT(changed, 500) << q.angle;
+            }
+}
+
 // A picture copied with a tint (a fade) by our own code gives SDL's modulated blended blit, pixel for
 // pixel, onto targets with and without an alpha of their own, clipped and partly off the target.
 TEST(RotateBlendTest, TintedCopiesMatchSdlsModulatedBlit) {
