@@ -65,7 +65,7 @@ struct Taps {
     uint64_t top = 0, bottom = 0;
 };
 
-inline Taps TapsAt(const Source& s, int64_t iu, int64_t iv) {
+[[gnu::always_inline]] inline Taps TapsAt(const Source& s, int64_t iu, int64_t iv) {
     Taps t;
     if (iu < -1 || iv < -1 || iu >= s.w || iv >= s.h) return t;
     const int tx = static_cast<int>(iu), ty = static_cast<int>(iv);
@@ -108,10 +108,9 @@ inline U16x8 FloorDiv255(U16x8 x) {
     return (x + 1 + (x >> 8)) >> 8;
 }
 
-// Two samples (their taps and 8-bit filter weights) tinted and blended over the two pixels at `d`.
-template <bool kArgb>
-inline void BlendPair(uint32_t* d, const Taps& a, const Taps& b, uint16_t fxa, uint16_t fya, uint16_t fxb,
-                      uint16_t fyb, U16x8 tint) {
+// Two samples (their taps and 8-bit filter weights) tinted: each one's straight colour and its alpha.
+inline U16x8 SamplePair(const Taps& a, const Taps& b, uint16_t fxa, uint16_t fya, uint16_t fxb, uint16_t fyb,
+                        U16x8 tint) {
     const auto ga = static_cast<uint16_t>(256 - fxa), gb = static_cast<uint16_t>(256 - fxb);
     const U16x8 wa = {ga, ga, ga, ga, fxa, fxa, fxa, fxa}, wb = {gb, gb, gb, gb, fxb, fxb, fxb, fxb};
     const U16x8 ta = Widen(a.top) * wa, tb = Widen(b.top) * wb;
@@ -128,7 +127,12 @@ inline void BlendPair(uint32_t* d, const Taps& a, const Taps& b, uint16_t fxa, u
     const U16x8 m = (t * U16x8{hya, hya, hya, hya, hyb, hyb, hyb, hyb} +
                      u * U16x8{fya, fya, fya, fya, fyb, fyb, fyb, fyb} + 128) >>
                     8;
-    const U16x8 c = FloorDiv255(m * tint + 127);
+    return FloorDiv255(m * tint + 127);
+}
+
+// Two straight colours with their alphas (as SamplePair gives them) blended over the two pixels at `d`.
+template <bool kArgb>
+inline void BlendOverPair(uint32_t* d, U16x8 c) {
     if (c[3] == 0 && c[7] == 0) return;
     const U16x8 alpha = __builtin_shufflevector(c, c, 3, 3, 3, 3, 7, 7, 7, 7);
     const U16x8 over =
@@ -148,6 +152,26 @@ inline void BlendPair(uint32_t* d, const Taps& a, const Taps& b, uint16_t fxa, u
     std::memcpy(d, &out, 8);
 }
 
+inline uint16_t Weight(int64_t f) {
+    return static_cast<uint16_t>((f & (kOne - 1)) >> (kFrac - 8));
+}
+
+inline U16x8 TintLanes(Tint8 tint, bool tinted) {
+    const auto b = static_cast<uint16_t>(tinted ? tint.b : 255),
+               g = static_cast<uint16_t>(tinted ? tint.g : 255),
+               r = static_cast<uint16_t>(tinted ? tint.r : 255), a = static_cast<uint16_t>(tint.a);
+    return U16x8{b, g, r, a, b, g, r, a};
+}
+
+// One sample's straight colour and alpha, as the pairs give them (the one left over at a row's end).
+inline uint32_t SampleOne(const Taps& t, int64_t fu, int64_t fv, U16x8 tint) {
+    const U16x8 c = SamplePair(t, Taps{}, Weight(fu), Weight(fv), 0, 0, tint);
+    const U8x8 bytes = __builtin_convertvector(c, U8x8);
+    uint64_t both;
+    std::memcpy(&both, &bytes, 8);
+    return static_cast<uint32_t>(both);
+}
+
 // One row's span [xa, xz) of target pixels, the source position of the first at fu, fv (16.16) and
 // stepping by dux, dvx. `kTinted`: the colour is tinted (else only the alpha is scaled by `ta`);
 // `kArgb`: the target keeps an alpha of its own, blended as SDL blends it (else its top byte stays).
@@ -164,10 +188,8 @@ void BlendRow(uint32_t* row, int xa, int xz, int64_t fu, int64_t fv, int64_t dux
         const int64_t fu1 = fu + dux, fv1 = fv + dvx;
         const Taps a = TapsAt(s, fu >> kFrac, fv >> kFrac), b = TapsAt(s, fu1 >> kFrac, fv1 >> kFrac);
         if (Clear(a) && Clear(b)) continue;
-        BlendPair<kArgb>(row + x, a, b, static_cast<uint16_t>((fu & (kOne - 1)) >> (kFrac - 8)),
-                         static_cast<uint16_t>((fv & (kOne - 1)) >> (kFrac - 8)),
-                         static_cast<uint16_t>((fu1 & (kOne - 1)) >> (kFrac - 8)),
-                         static_cast<uint16_t>((fv1 & (kOne - 1)) >> (kFrac - 8)), lanes);
+        BlendOverPair<kArgb>(row + x,
+                             SamplePair(a, b, Weight(fu), Weight(fv), Weight(fu1), Weight(fv1), lanes));
     }
     for (; x < xz; ++x, fu += dux, fv += dvx) {
         const Taps t = TapsAt(s, fu >> kFrac, fv >> kFrac);
@@ -317,12 +339,12 @@ struct Walk {
 };
 
 // False when there is nothing to draw (or the picture cannot be drawn this way).
-bool MakeWalk(const SDL_Surface& dst, const SDL_Rect& clip, const SDL_Surface& src, const TurnedQuad& q,
+bool MakeWalk(int dstW, int dstH, const SDL_Rect& clip, const SDL_Surface& src, const TurnedQuad& q,
               Walk& w) {
     if (src.w <= 0 || src.h <= 0 || !(q.w > 0) || !(q.h > 0)) return false;
     if (!std::isfinite(q.cx + q.cy + q.w + q.h + q.angle)) return false;
     const int cx0 = std::max(clip.x, 0), cy0 = std::max(clip.y, 0);
-    const int cx1 = std::min(clip.x + clip.w, dst.w), cy1 = std::min(clip.y + clip.h, dst.h);
+    const int cx1 = std::min(clip.x + clip.w, dstW), cy1 = std::min(clip.y + clip.h, dstH);
     if (cx0 >= cx1 || cy0 >= cy1) return false;
 
     // Target pixel centre (x + 0.5, y + 0.5) to source pixel coordinates: turn back, unflip, scale.
@@ -372,7 +394,7 @@ bool BlendTurned(SDL_Surface& dst, const SDL_Rect& clip, const SDL_Surface& src,
     if (!CanBlendInto(dst) || src.format->format != SDL_PIXELFORMAT_ARGB8888 || !src.pixels) return false;
     if (tint.a == 0 || rowStep < 1) return true;
     Walk w;
-    if (!MakeWalk(dst, clip, src, q, w)) return true;
+    if (!MakeWalk(dst.w, dst.h, clip, src, q, w)) return true;
     auto* dbase = static_cast<uint8_t*>(dst.pixels);
     const bool argbTarget = dst.format->format == SDL_PIXELFORMAT_ARGB8888;
     const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
@@ -385,6 +407,71 @@ bool BlendTurned(SDL_Surface& dst, const SDL_Rect& clip, const SDL_Surface& src,
         if (!w.Row(y, w.xb0, w.xb1, xa, xz, fu, fv)) continue;
         auto* row = reinterpret_cast<uint32_t*>(dbase + static_cast<std::ptrdiff_t>(y) * dst.pitch);
         blendRow(row, xa, xz, fu, fv, w.dux, w.dvx, w.s, tint);
+    }
+    return true;
+}
+
+bool SampleTurned(uint32_t* out, const SDL_Rect& rect, int rowFrom, int rowTo, const SDL_Surface& src,
+                  const TurnedQuad& q, Tint8 tint) {
+    if (src.format->format != SDL_PIXELFORMAT_ARGB8888 || !src.pixels || rect.w <= 0 || rect.h <= 0)
+        return false;
+    rowFrom = std::max(rowFrom, 0);
+    rowTo = std::min(rowTo, rect.h);
+    for (int r = rowFrom; r < rowTo; ++r)
+        std::fill_n(out + static_cast<std::ptrdiff_t>(r) * rect.w, rect.w, 0u);
+    Walk w;
+    if (tint.a == 0 || rowFrom >= rowTo ||
+        !MakeWalk(rect.x + rect.w, rect.y + rect.h,
+                  SDL_Rect{rect.x, rect.y + rowFrom, rect.w, rowTo - rowFrom}, src, q, w))
+        return true;
+    const U16x8 lanes = TintLanes(tint, tint.r != 255 || tint.g != 255 || tint.b != 255);
+    for (int y = w.y0; y < w.y1; ++y) {
+        int xa = 0, xz = 0;
+        int64_t fu = 0, fv = 0;
+        if (!w.Row(y, w.xb0, w.xb1, xa, xz, fu, fv)) continue;
+        uint32_t* row = out + static_cast<std::ptrdiff_t>(y - rect.y) * rect.w - rect.x;
+        int x = xa;
+        for (; x + 1 < xz; x += 2, fu += 2 * w.dux, fv += 2 * w.dvx) {
+            const int64_t fu1 = fu + w.dux, fv1 = fv + w.dvx;
+            const Taps a = TapsAt(w.s, fu >> kFrac, fv >> kFrac), b = TapsAt(w.s, fu1 >> kFrac, fv1 >> kFrac);
+            if (Clear(a) && Clear(b)) continue;
+            const U8x8 bytes = __builtin_convertvector(
+                SamplePair(a, b, Weight(fu), Weight(fv), Weight(fu1), Weight(fv1), lanes), U8x8);
+            std::memcpy(row + x, &bytes, 8);
+        }
+        if (x < xz) {
+            const Taps t = TapsAt(w.s, fu >> kFrac, fv >> kFrac);
+            if (!Clear(t)) row[x] = SampleOne(t, fu, fv, lanes);
+        }
+    }
+    return true;
+}
+
+bool BlendSampled(SDL_Surface& dst, const SDL_Rect& clip, const uint32_t* samples, const SDL_Rect& rect) {
+    if (!CanBlendInto(dst)) return false;
+    const int x0 = std::max({clip.x, rect.x, 0}), y0 = std::max({clip.y, rect.y, 0});
+    const int x1 = std::min({clip.x + clip.w, rect.x + rect.w, dst.w}),
+              y1 = std::min({clip.y + clip.h, rect.y + rect.h, dst.h});
+    const bool argb = dst.format->format == SDL_PIXELFORMAT_ARGB8888;
+    for (int y = y0; y < y1; ++y) {
+        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst.pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * dst.pitch);
+        const uint32_t* c = samples + static_cast<std::ptrdiff_t>(y - rect.y) * rect.w - rect.x;
+        int x = x0;
+        for (; x + 1 < x1; x += 2) {
+            uint64_t pair;
+            std::memcpy(&pair, c + x, 8);
+            if ((pair & 0xFF000000FF000000ull) == 0) continue;
+            if (argb)
+                BlendOverPair<true>(d + x, Widen(pair));
+            else
+                BlendOverPair<false>(d + x, Widen(pair));
+        }
+        if (x < x1 && c[x] >> 24 != 0) {
+            const uint32_t a = c[x] >> 24, under = d[x];
+            const uint64_t out = Div255((Spread(c[x]) | kAlphaLane) * a + Spread(under) * (255 - a));
+            d[x] = argb ? Pack(out) : (Pack(out) & 0x00FFFFFFu) | (under & 0xFF000000u);
+        }
     }
     return true;
 }

@@ -195,8 +195,9 @@ private:
     bool FillInBands(const Quad& q, Color rgba, const SDL_Rect& clip);
     // A turned picture blended by our own code straight into the software target; false when that
     // cannot be done here (a GPU renderer, no pixels), and the caller lets SDL draw it.
+    // With an item's `id` (a large glow), its samples are kept while it holds its angle (GlowSamples).
     bool DrawTurned(const SDL_Surface* pixels, const Quad& q, Color rgba, const SDL_Rect& clip, float reach,
-                    const SDL_Rect& bounds);
+                    const SDL_Rect& bounds, uint64_t id = 0);
     // Grows the damage until every item that must be drawn whole and touches it lies inside it.
     void CoverWholeItems(std::vector<SDL_Rect>& damage) const;
     void Outline(const std::vector<SDL_Rect>& rects);
@@ -245,6 +246,18 @@ private:
     std::vector<FadingPixels> fading_;
     uint64_t frame_ = 0;
 
+    // A large turned glow's tinted samples (SampleTurned) at the angle it holds, over its bounds on the
+    // output: whatever is redrawn over it while it holds that angle (a reveal popping in, an amount
+    // counting up) blends it again from them instead of sampling the picture again. A new angle or
+    // tint is sampled anew; a glow not drawn for a few frames lets go of them.
+    struct GlowSamples {
+        uint64_t id = 0;  // the item's
+        SDL_Rect rect{0, 0, 0, 0};
+        std::vector<uint32_t> px;
+        uint64_t used = 0;
+    };
+    static constexpr std::size_t kGlowsKept = 2;
+    std::vector<GlowSamples> glows_;
     static constexpr float kTurnPixels = 9;
     static constexpr std::size_t kMaxReaches = 256;
     std::unordered_map<uint64_t, float> reaches_;  // by picture and size
