@@ -879,6 +879,7 @@ bool SceneRenderer::DrawTurned(const SDL_Surface* pixels, const Quad& q, Color r
             else
                 bands_->Run(bands, sample);
             glow->id = allOk ? id : 0;
+            ++stats_.glowsSampled;
         }
         if (glow && glow->id == id) {
             glow->used = frame_;

@@ -82,13 +82,14 @@ public:
 
     const CanvasViewport& viewport() const { return viewport_; }
     struct Stats {
-        int objects = 0;     // objects visited
-        int draws = 0;       // textures copied
-        int culled = 0;      // pictures skipped as outside the clip
-        int items = 0;       // draw items gathered
-        int rects = 0;       // rectangles redrawn (0: nothing changed)
-        int64_t pixels = 0;  // output pixels redrawn
-        bool full = false;   // the frame was drawn whole
+        int objects = 0;       // objects visited
+        int draws = 0;         // textures copied
+        int culled = 0;        // pictures skipped as outside the clip
+        int items = 0;         // draw items gathered
+        int rects = 0;         // rectangles redrawn (0: nothing changed)
+        int64_t pixels = 0;    // output pixels redrawn
+        bool full = false;     // the frame was drawn whole
+        int glowsSampled = 0;  // large turned glows sampled anew (at a new angle, tint or place)
     };
     const Stats& stats() const { return stats_; }
     const TintCache& tints() const { return tints_; }
