@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vx {
 
@@ -58,6 +59,119 @@ struct Source {
     int w, h, pitch;
 };
 
+// The four taps of one sample, as two pairs of neighbours: (x, y) and (x + 1, y) in `top`, the row
+// below in `bottom`, each the left one in its low half. Clear outside the picture.
+struct Taps {
+    uint64_t top = 0, bottom = 0;
+};
+
+[[gnu::always_inline]] inline Taps TapsAt(const Source& s, int64_t iu, int64_t iv) {
+    Taps t;
+    if (iu < -1 || iv < -1 || iu >= s.w || iv >= s.h) return t;
+    const int tx = static_cast<int>(iu), ty = static_cast<int>(iv);
+    // Both taps of both rows inside (a negative index wraps to a huge one and fails too).
+    if (static_cast<uint64_t>(iu) < static_cast<uint64_t>(s.w - 1) &&
+        static_cast<uint64_t>(iv) < static_cast<uint64_t>(s.h - 1)) {
+        const uint8_t* r0 =
+            s.base + static_cast<std::ptrdiff_t>(ty) * s.pitch + static_cast<std::ptrdiff_t>(tx) * 4;
+        std::memcpy(&t.top, r0, 8);
+        std::memcpy(&t.bottom, r0 + s.pitch, 8);
+        return t;
+    }
+    // On the picture's border: the texels beyond it are clear.
+    t.top = Texel(s.base, s.pitch, s.w, s.h, tx, ty) | uint64_t{Texel(s.base, s.pitch, s.w, s.h, tx + 1, ty)}
+                                                           << 32;
+    t.bottom = Texel(s.base, s.pitch, s.w, s.h, tx, ty + 1) |
+               uint64_t{Texel(s.base, s.pitch, s.w, s.h, tx + 1, ty + 1)} << 32;
+    return t;
+}
+
+inline bool Clear(const Taps& t) {
+    return ((t.top | t.bottom) & 0xFF000000FF000000ull) == 0;
+}
+
+// Two pixels at a time in 16-bit lanes (blue, green, red, alpha of one pixel, then the other's), which
+// the compiler maps onto the machine's vector unit (SSE2, NEON) or plain integers where it has none.
+// Every step is the same integer arithmetic as the one-pixel path below, so the pixels are the same.
+using U8x8 = uint8_t __attribute__((vector_size(8)));
+using U16x8 = uint16_t __attribute__((vector_size(16)));
+
+// Two pixels' bytes in 16-bit lanes.
+inline U16x8 Widen(uint64_t pair) {
+    U8x8 bytes;
+    std::memcpy(&bytes, &pair, sizeof bytes);
+    return __builtin_convertvector(bytes, U16x8);
+}
+
+// x / 255 rounded down, exact for x up to 65235.
+inline U16x8 FloorDiv255(U16x8 x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+// Two samples (their taps and 8-bit filter weights) tinted: each one's straight colour and its alpha.
+inline U16x8 SamplePair(const Taps& a, const Taps& b, uint16_t fxa, uint16_t fya, uint16_t fxb, uint16_t fyb,
+                        U16x8 tint) {
+    const auto ga = static_cast<uint16_t>(256 - fxa), gb = static_cast<uint16_t>(256 - fxb);
+    const U16x8 wa = {ga, ga, ga, ga, fxa, fxa, fxa, fxa}, wb = {gb, gb, gb, gb, fxb, fxb, fxb, fxb};
+    const U16x8 ta = Widen(a.top) * wa, tb = Widen(b.top) * wb;
+    const U16x8 ua = Widen(a.bottom) * wa, ub = Widen(b.bottom) * wb;
+    // Across: each sample's left tap and right tap summed, rounded.
+    const U16x8 t = (__builtin_shufflevector(ta, tb, 0, 1, 2, 3, 8, 9, 10, 11) +
+                     __builtin_shufflevector(ta, tb, 4, 5, 6, 7, 12, 13, 14, 15) + 128) >>
+                    8;
+    const U16x8 u = (__builtin_shufflevector(ua, ub, 0, 1, 2, 3, 8, 9, 10, 11) +
+                     __builtin_shufflevector(ua, ub, 4, 5, 6, 7, 12, 13, 14, 15) + 128) >>
+                    8;
+    // Down, then the tint (the alpha's and the colour's, 255 where untinted, which keeps a channel).
+    const auto hya = static_cast<uint16_t>(256 - fya), hyb = static_cast<uint16_t>(256 - fyb);
+    const U16x8 m = (t * U16x8{hya, hya, hya, hya, hyb, hyb, hyb, hyb} +
+                     u * U16x8{fya, fya, fya, fya, fyb, fyb, fyb, fyb} + 128) >>
+                    8;
+    return FloorDiv255(m * tint + 127);
+}
+
+// Two straight colours with their alphas (as SamplePair gives them) blended over the two pixels at `d`.
+template <bool kArgb>
+inline void BlendOverPair(uint32_t* d, U16x8 c) {
+    if (c[3] == 0 && c[7] == 0) return;
+    const U16x8 alpha = __builtin_shufflevector(c, c, 3, 3, 3, 3, 7, 7, 7, 7);
+    const U16x8 over =
+        (c & U16x8{0xFFFF, 0xFFFF, 0xFFFF, 0, 0xFFFF, 0xFFFF, 0xFFFF, 0}) | U16x8{0, 0, 0, 255, 0, 0, 0, 255};
+    uint64_t dst;
+    std::memcpy(&dst, d, 8);
+    U8x8 dstBytes;
+    std::memcpy(&dstBytes, &dst, 8);
+    const U16x8 under = __builtin_convertvector(dstBytes, U16x8);
+    // What is there times the rest, rounded as Div255 rounds: a pixel whose alpha came to 0 stays.
+    const U16x8 sum = over * alpha + under * (255 - alpha) + 128;
+    U8x8 out = __builtin_convertvector((sum + (sum >> 8)) >> 8, U8x8);
+    if constexpr (!kArgb) {
+        out[3] = dstBytes[3];
+        out[7] = dstBytes[7];
+    }
+    std::memcpy(d, &out, 8);
+}
+
+inline uint16_t Weight(int64_t f) {
+    return static_cast<uint16_t>((f & (kOne - 1)) >> (kFrac - 8));
+}
+
+inline U16x8 TintLanes(Tint8 tint, bool tinted) {
+    const auto b = static_cast<uint16_t>(tinted ? tint.b : 255),
+               g = static_cast<uint16_t>(tinted ? tint.g : 255),
+               r = static_cast<uint16_t>(tinted ? tint.r : 255), a = static_cast<uint16_t>(tint.a);
+    return U16x8{b, g, r, a, b, g, r, a};
+}
+
+// One sample's straight colour and alpha, as the pairs give them (the one left over at a row's end).
+inline uint32_t SampleOne(const Taps& t, int64_t fu, int64_t fv, U16x8 tint) {
+    const U16x8 c = SamplePair(t, Taps{}, Weight(fu), Weight(fv), 0, 0, tint);
+    const U8x8 bytes = __builtin_convertvector(c, U8x8);
+    uint64_t both;
+    std::memcpy(&both, &bytes, 8);
+    return static_cast<uint32_t>(both);
+}
+
 // One row's span [xa, xz) of target pixels, the source position of the first at fu, fv (16.16) and
 // stepping by dux, dvx. `kTinted`: the colour is tinted (else only the alpha is scaled by `ta`);
 // `kArgb`: the target keeps an alpha of its own, blended as SDL blends it (else its top byte stays).
@@ -65,32 +179,25 @@ template <bool kTinted, bool kArgb>
 void BlendRow(uint32_t* row, int xa, int xz, int64_t fu, int64_t fv, int64_t dux, int64_t dvx,
               const Source& s, Tint8 tint) {
     const uint32_t ta = tint.a, tr = tint.r, tg = tint.g, tb = tint.b;
-    const int64_t sw = s.w, sh = s.h;
-    for (int x = xa; x < xz; ++x, fu += dux, fv += dvx) {
-        const int64_t iu = fu >> kFrac, iv = fv >> kFrac;
-        if (iu < -1 || iv < -1 || iu >= sw || iv >= sh) continue;
-        const int tx = static_cast<int>(iu), ty = static_cast<int>(iv);
+    const U16x8 lanes = {static_cast<uint16_t>(kTinted ? tb : 255), static_cast<uint16_t>(kTinted ? tg : 255),
+                         static_cast<uint16_t>(kTinted ? tr : 255), static_cast<uint16_t>(ta),
+                         static_cast<uint16_t>(kTinted ? tb : 255), static_cast<uint16_t>(kTinted ? tg : 255),
+                         static_cast<uint16_t>(kTinted ? tr : 255), static_cast<uint16_t>(ta)};
+    int x = xa;
+    for (; x + 1 < xz; x += 2, fu += 2 * dux, fv += 2 * dvx) {
+        const int64_t fu1 = fu + dux, fv1 = fv + dvx;
+        const Taps a = TapsAt(s, fu >> kFrac, fv >> kFrac), b = TapsAt(s, fu1 >> kFrac, fv1 >> kFrac);
+        if (Clear(a) && Clear(b)) continue;
+        BlendOverPair<kArgb>(row + x,
+                             SamplePair(a, b, Weight(fu), Weight(fv), Weight(fu1), Weight(fv1), lanes));
+    }
+    for (; x < xz; ++x, fu += dux, fv += dvx) {
+        const Taps t = TapsAt(s, fu >> kFrac, fv >> kFrac);
+        if (Clear(t)) continue;
+        const uint32_t p00 = static_cast<uint32_t>(t.top), p10 = static_cast<uint32_t>(t.top >> 32);
+        const uint32_t p01 = static_cast<uint32_t>(t.bottom), p11 = static_cast<uint32_t>(t.bottom >> 32);
         const uint64_t fx = static_cast<uint64_t>((fu & (kOne - 1)) >> (kFrac - 8));
         const uint64_t fy = static_cast<uint64_t>((fv & (kOne - 1)) >> (kFrac - 8));
-        uint32_t p00, p10, p01, p11;
-        // Both taps of both rows inside (a negative index wraps to a huge one and fails too).
-        if (static_cast<uint64_t>(iu) < static_cast<uint64_t>(sw - 1) &&
-            static_cast<uint64_t>(iv) < static_cast<uint64_t>(sh - 1)) {
-            const auto* r0 =
-                reinterpret_cast<const uint32_t*>(s.base + static_cast<std::ptrdiff_t>(ty) * s.pitch) + tx;
-            const auto* r1 =
-                reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(r0) + s.pitch);
-            p00 = r0[0];
-            p10 = r0[1];
-            p01 = r1[0];
-            p11 = r1[1];
-        } else {  // on the picture's border: the texels beyond it are clear
-            p00 = Texel(s.base, s.pitch, s.w, s.h, tx, ty);
-            p10 = Texel(s.base, s.pitch, s.w, s.h, tx + 1, ty);
-            p01 = Texel(s.base, s.pitch, s.w, s.h, tx, ty + 1);
-            p11 = Texel(s.base, s.pitch, s.w, s.h, tx + 1, ty + 1);
-        }
-        if ((p00 | p10 | p01 | p11) >> 24 == 0) continue;  // clear all round
         const uint64_t m = Lerp(Lerp(Spread(p00), Spread(p10), fx), Lerp(Spread(p01), Spread(p11), fx), fy);
         const auto a = static_cast<uint32_t>((m >> 48) * ta + 127) / 255;
         if (a == 0) continue;
@@ -185,15 +292,60 @@ bool CanBlendInto(const SDL_Surface& dst) {
     return dst.pixels && (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888);
 }
 
-bool BlendTurned(SDL_Surface& dst, const SDL_Rect& clipIn, const SDL_Surface& src, const TurnedQuad& q,
-                 Tint8 tint, int rowPhase, int rowStep) {
-    if (!CanBlendInto(dst) || src.format->format != SDL_PIXELFORMAT_ARGB8888 || !src.pixels) return false;
-    if (src.w <= 0 || src.h <= 0 || !(q.w > 0) || !(q.h > 0) || tint.a == 0 || rowStep < 1) return true;
-    if (!std::isfinite(q.cx + q.cy + q.w + q.h + q.angle)) return true;
-    SDL_Rect clip = clipIn;
+namespace {
+
+// Where a turned picture's samples lie on the target: its rows and columns inside the clip, and for
+// each row the span of pixels the picture can reach and the source position of its first pixel.
+struct Walk {
+    Source s{};
+    int y0 = 0, y1 = 0, xb0 = 0, xb1 = 0;  // rows and columns visited
+    double u0 = 0, v0 = 0, ux = 0, uy = 0, vx = 0, vy = 0;
+    double rowLo = 0, rowHi = 0, disc = 0, cu = 0, cv = 0, qa = 0;
+    int64_t dux = 0, dvx = 0;
+
+    // Row y's pixels in [lo, hi) that the picture can reach, [xa, xz), and the source position at xa.
+    // Each row steps from its own first pixel, wherever the clip starts, so a pixel is the same
+    // whether its row is drawn whole or clipped. False when the row has none.
+    bool Row(int y, int lo, int hi, int& xa, int& xz, int64_t& fu, int64_t& fv) const {
+        const double py = y + 0.5;
+        const double ru = u0 + uy * py, rv = v0 + vy * py;  // at x = 0 (pixel centre 0.5 added below)
+        // Where the bilinear footprint touches the source: coordinates in (-0.5, size + 0.5).
+        double from = rowLo, to = rowHi;
+        Narrow(ru + ux * 0.5, ux, -0.5, s.w + 0.5, from, to);
+        Narrow(rv + vx * 0.5, vx, -0.5, s.h + 0.5, from, to);
+        if (!(from < to)) return false;
+        const int xs = static_cast<int>(std::floor(from));
+        xa = std::max(lo, xs);
+        xz = std::min(hi, static_cast<int>(std::ceil(to)));
+        if (disc > 0 && qa > 1e-12) {
+            // The sample at x is (ru + ux t, rv + vx t) with t = x + 0.5: inside the disc where
+            // qa t^2 + qb t + qc <= 0.
+            const double du = ru - cu, dv = rv - cv;
+            const double qb = 2 * (ux * du + vx * dv), qc = du * du + dv * dv - disc * disc;
+            const double d = qb * qb - 4 * qa * qc;
+            if (d < 0) return false;
+            const double root = std::sqrt(d);
+            const double tlo = (-qb - root) / (2 * qa), thi = (-qb + root) / (2 * qa);
+            if (tlo > xz || thi < xa) return false;
+            xa = static_cast<int>(std::max(static_cast<double>(xa), std::floor(tlo - 0.5) - 1));
+            xz = static_cast<int>(std::min(static_cast<double>(xz), std::ceil(thi - 0.5) + 2));
+        }
+        if (xa >= xz) return false;
+        // Sample positions are shifted half a texel so that texel centres sit on whole numbers.
+        fu = std::llround((ru + ux * (xs + 0.5) - 0.5) * kOne) + dux * (xa - xs);
+        fv = std::llround((rv + vx * (xs + 0.5) - 0.5) * kOne) + dvx * (xa - xs);
+        return true;
+    }
+};
+
+// False when there is nothing to draw (or the picture cannot be drawn this way).
+bool MakeWalk(int dstW, int dstH, const SDL_Rect& clip, const SDL_Surface& src, const TurnedQuad& q,
+              Walk& w) {
+    if (src.w <= 0 || src.h <= 0 || !(q.w > 0) || !(q.h > 0)) return false;
+    if (!std::isfinite(q.cx + q.cy + q.w + q.h + q.angle)) return false;
     const int cx0 = std::max(clip.x, 0), cy0 = std::max(clip.y, 0);
-    const int cx1 = std::min(clip.x + clip.w, dst.w), cy1 = std::min(clip.y + clip.h, dst.h);
-    if (cx0 >= cx1 || cy0 >= cy1) return true;
+    const int cx1 = std::min(clip.x + clip.w, dstW), cy1 = std::min(clip.y + clip.h, dstH);
+    if (cx0 >= cx1 || cy0 >= cy1) return false;
 
     // Target pixel centre (x + 0.5, y + 0.5) to source pixel coordinates: turn back, unflip, scale.
     const double rad = static_cast<double>(q.angle) * 0.017453292519943295;
@@ -201,73 +353,125 @@ bool BlendTurned(SDL_Surface& dst, const SDL_Rect& clipIn, const SDL_Surface& sr
     const double sx = src.w / static_cast<double>(q.w), sy = src.h / static_cast<double>(q.h);
     const double flip = q.flipV ? -1.0 : 1.0;
     // local = R(-angle) * (p - c): lx = cs*dx + sn*dy, ly = -sn*dx + cs*dy
-    const double ux = cs * sx, uy = sn * sx;                 // du per target x, per target y
-    const double vx = -sn * sy * flip, vy = cs * sy * flip;  // dv per target x, per target y
-    const double u0 = src.w * 0.5 - (ux * q.cx + uy * q.cy);
-    const double v0 = src.h * 0.5 - (vx * q.cx + vy * q.cy);
+    w.ux = cs * sx;
+    w.uy = sn * sx;  // du per target x, per target y
+    w.vx = -sn * sy * flip;
+    w.vy = cs * sy * flip;  // dv per target x, per target y
+    w.u0 = src.w * 0.5 - (w.ux * q.cx + w.uy * q.cy);
+    w.v0 = src.h * 0.5 - (w.vx * q.cx + w.vy * q.cy);
 
     // Bounding box of the turned quad, to visit only the rows it covers. The filter reaches half a
     // texel past the picture's edge, which is many target pixels when it is stretched.
     const double hw = q.w * 0.5 * (1 + 1.0 / src.w), hh = q.h * 0.5 * (1 + 1.0 / src.h);
     const double ex = std::fabs(cs) * hw + std::fabs(sn) * hh + 1,
                  ey = std::fabs(sn) * hw + std::fabs(cs) * hh + 1;
-    const int y0 = std::max(cy0, static_cast<int>(std::floor(q.cy - ey)));
-    const int y1 = std::min(cy1, static_cast<int>(std::ceil(q.cy + ey)));
-    const int xb0 = std::max(cx0, static_cast<int>(std::floor(q.cx - ex)));
-    const int xb1 = std::min(cx1, static_cast<int>(std::ceil(q.cx + ex)));
-    if (y0 >= y1 || xb0 >= xb1) return true;
+    w.y0 = std::max(cy0, static_cast<int>(std::floor(q.cy - ey)));
+    w.y1 = std::min(cy1, static_cast<int>(std::ceil(q.cy + ey)));
+    w.xb0 = std::max(cx0, static_cast<int>(std::floor(q.cx - ex)));
+    w.xb1 = std::min(cx1, static_cast<int>(std::ceil(q.cx + ex)));
+    if (w.y0 >= w.y1 || w.xb0 >= w.xb1) return false;
 
-    const Source s{static_cast<const uint8_t*>(src.pixels), src.w, src.h, src.pitch};
+    w.s = Source{static_cast<const uint8_t*>(src.pixels), src.w, src.h, src.pitch};
+    w.dux = std::llround(w.ux * kOne);
+    w.dvx = std::llround(w.vx * kOne);
+    // The disc of the picture's pixels that are not clear, widened by the reach of the filter's taps
+    // (a sample further out than reach + sqrt(2) from the centre has only clear taps, which are skipped
+    // anyway); in source coordinates, as the samples are.
+    w.disc = q.reach > 0 ? q.reach + 1.5 : 0;
+    w.cu = src.w * 0.5;
+    w.cv = src.h * 0.5;
+    w.qa = w.ux * w.ux + w.vx * w.vx;
+    constexpr double kFar = 1 << 30;
+    w.rowLo = std::clamp(std::floor(q.cx - ex), -kFar, kFar);
+    w.rowHi = std::clamp(std::ceil(q.cx + ex), -kFar, kFar);
+    return true;
+}
+
+}  // namespace
+
+bool BlendTurned(SDL_Surface& dst, const SDL_Rect& clip, const SDL_Surface& src, const TurnedQuad& q,
+                 Tint8 tint, int rowPhase, int rowStep) {
+    if (!CanBlendInto(dst) || src.format->format != SDL_PIXELFORMAT_ARGB8888 || !src.pixels) return false;
+    if (tint.a == 0 || rowStep < 1) return true;
+    Walk w;
+    if (!MakeWalk(dst.w, dst.h, clip, src, q, w)) return true;
     auto* dbase = static_cast<uint8_t*>(dst.pixels);
     const bool argbTarget = dst.format->format == SDL_PIXELFORMAT_ARGB8888;
     const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
     const auto blendRow = tinted ? (argbTarget ? BlendRow<true, true> : BlendRow<true, false>)
                                  : (argbTarget ? BlendRow<false, true> : BlendRow<false, false>);
-    const int64_t dux = std::llround(ux * kOne), dvx = std::llround(vx * kOne);
-
-    // The disc of the picture's pixels that are not clear, widened by the reach of the filter's taps
-    // (a sample further out than reach + sqrt(2) from the centre has only clear taps, which are skipped
-    // anyway); in source coordinates, as the samples are.
-    const double disc = q.reach > 0 ? q.reach + 1.5 : 0;
-    const double cu = src.w * 0.5, cv = src.h * 0.5;
-    const double qa = ux * ux + vx * vx;
-
-    // Each row starts stepping from its own first pixel, wherever the clip starts, so a pixel is the
-    // same whether its row is drawn whole or clipped.
-    constexpr double kFar = 1 << 30;
-    const double rowLo = std::clamp(std::floor(q.cx - ex), -kFar, kFar);
-    const double rowHi = std::clamp(std::ceil(q.cx + ex), -kFar, kFar);
-    int first = y0 + ((rowPhase - y0) % rowStep + rowStep) % rowStep;
-    for (int y = first; y < y1; y += rowStep) {
-        const double py = y + 0.5;
-        const double ru = u0 + uy * py, rv = v0 + vy * py;  // at x = 0 (pixel centre 0.5 added below)
-        // Where the bilinear footprint touches the source: coordinates in (-0.5, size + 0.5).
-        double lo = rowLo, hi = rowHi;
-        Narrow(ru + ux * 0.5, ux, -0.5, s.w + 0.5, lo, hi);
-        Narrow(rv + vx * 0.5, vx, -0.5, s.h + 0.5, lo, hi);
-        if (!(lo < hi)) continue;
-        const int xs = static_cast<int>(std::floor(lo));
-        int xa = std::max(xb0, xs);
-        int xz = std::min(xb1, static_cast<int>(std::ceil(hi)));
-        if (disc > 0 && qa > 1e-12) {
-            // The sample at x is (ru + ux t, rv + vx t) with t = x + 0.5: inside the disc where
-            // qa t^2 + qb t + qc <= 0.
-            const double du = ru - cu, dv = rv - cv;
-            const double qb = 2 * (ux * du + vx * dv), qc = du * du + dv * dv - disc * disc;
-            const double d = qb * qb - 4 * qa * qc;
-            if (d < 0) continue;
-            const double root = std::sqrt(d);
-            const double tlo = (-qb - root) / (2 * qa), thi = (-qb + root) / (2 * qa);
-            if (tlo > xz || thi < xa) continue;
-            xa = static_cast<int>(std::max(static_cast<double>(xa), std::floor(tlo - 0.5) - 1));
-            xz = static_cast<int>(std::min(static_cast<double>(xz), std::ceil(thi - 0.5) + 2));
-        }
-        if (xa >= xz) continue;
-        // Sample positions are shifted half a texel so that texel centres sit on whole numbers.
-        const int64_t fu = std::llround((ru + ux * (xs + 0.5) - 0.5) * kOne) + dux * (xa - xs);
-        const int64_t fv = std::llround((rv + vx * (xs + 0.5) - 0.5) * kOne) + dvx * (xa - xs);
+    const int first = w.y0 + ((rowPhase - w.y0) % rowStep + rowStep) % rowStep;
+    for (int y = first; y < w.y1; y += rowStep) {
+        int xa = 0, xz = 0;
+        int64_t fu = 0, fv = 0;
+        if (!w.Row(y, w.xb0, w.xb1, xa, xz, fu, fv)) continue;
         auto* row = reinterpret_cast<uint32_t*>(dbase + static_cast<std::ptrdiff_t>(y) * dst.pitch);
-        blendRow(row, xa, xz, fu, fv, dux, dvx, s, tint);
+        blendRow(row, xa, xz, fu, fv, w.dux, w.dvx, w.s, tint);
+    }
+    return true;
+}
+
+bool SampleTurned(uint32_t* out, const SDL_Rect& rect, int rowFrom, int rowTo, const SDL_Surface& src,
+                  const TurnedQuad& q, Tint8 tint) {
+    if (src.format->format != SDL_PIXELFORMAT_ARGB8888 || !src.pixels || rect.w <= 0 || rect.h <= 0)
+        return false;
+    rowFrom = std::max(rowFrom, 0);
+    rowTo = std::min(rowTo, rect.h);
+    for (int r = rowFrom; r < rowTo; ++r)
+        std::fill_n(out + static_cast<std::ptrdiff_t>(r) * rect.w, rect.w, 0u);
+    Walk w;
+    if (tint.a == 0 || rowFrom >= rowTo ||
+        !MakeWalk(rect.x + rect.w, rect.y + rect.h,
+                  SDL_Rect{rect.x, rect.y + rowFrom, rect.w, rowTo - rowFrom}, src, q, w))
+        return true;
+    const U16x8 lanes = TintLanes(tint, tint.r != 255 || tint.g != 255 || tint.b != 255);
+    for (int y = w.y0; y < w.y1; ++y) {
+        int xa = 0, xz = 0;
+        int64_t fu = 0, fv = 0;
+        if (!w.Row(y, w.xb0, w.xb1, xa, xz, fu, fv)) continue;
+        uint32_t* row = out + static_cast<std::ptrdiff_t>(y - rect.y) * rect.w - rect.x;
+        int x = xa;
+        for (; x + 1 < xz; x += 2, fu += 2 * w.dux, fv += 2 * w.dvx) {
+            const int64_t fu1 = fu + w.dux, fv1 = fv + w.dvx;
+            const Taps a = TapsAt(w.s, fu >> kFrac, fv >> kFrac), b = TapsAt(w.s, fu1 >> kFrac, fv1 >> kFrac);
+            if (Clear(a) && Clear(b)) continue;
+            const U8x8 bytes = __builtin_convertvector(
+                SamplePair(a, b, Weight(fu), Weight(fv), Weight(fu1), Weight(fv1), lanes), U8x8);
+            std::memcpy(row + x, &bytes, 8);
+        }
+        if (x < xz) {
+            const Taps t = TapsAt(w.s, fu >> kFrac, fv >> kFrac);
+            if (!Clear(t)) row[x] = SampleOne(t, fu, fv, lanes);
+        }
+    }
+    return true;
+}
+
+bool BlendSampled(SDL_Surface& dst, const SDL_Rect& clip, const uint32_t* samples, const SDL_Rect& rect) {
+    if (!CanBlendInto(dst)) return false;
+    const int x0 = std::max({clip.x, rect.x, 0}), y0 = std::max({clip.y, rect.y, 0});
+    const int x1 = std::min({clip.x + clip.w, rect.x + rect.w, dst.w}),
+              y1 = std::min({clip.y + clip.h, rect.y + rect.h, dst.h});
+    const bool argb = dst.format->format == SDL_PIXELFORMAT_ARGB8888;
+    for (int y = y0; y < y1; ++y) {
+        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst.pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * dst.pitch);
+        const uint32_t* c = samples + static_cast<std::ptrdiff_t>(y - rect.y) * rect.w - rect.x;
+        int x = x0;
+        for (; x + 1 < x1; x += 2) {
+            uint64_t pair;
+            std::memcpy(&pair, c + x, 8);
+            if ((pair & 0xFF000000FF000000ull) == 0) continue;
+            if (argb)
+                BlendOverPair<true>(d + x, Widen(pair));
+            else
+                BlendOverPair<false>(d + x, Widen(pair));
+        }
+        if (x < x1 && c[x] >> 24 != 0) {
+            const uint32_t a = c[x] >> 24, under = d[x];
+            const uint64_t out = Div255((Spread(c[x]) | kAlphaLane) * a + Spread(under) * (255 - a));
+            d[x] = argb ? Pack(out) : (Pack(out) & 0x00FFFFFFu) | (under & 0xFF000000u);
+        }
     }
     return true;
 }

@@ -36,6 +36,16 @@ struct Tint8 {
 bool BlendTurned(SDL_Surface& dst, const SDL_Rect& clip, const SDL_Surface& src, const TurnedQuad& q,
                  Tint8 tint, int rowPhase = 0, int rowStep = 1);
 
+// What BlendTurned blends, kept to be blended again: the picture's tinted colour and alpha (straight,
+// 0 where clear) at every target pixel of `rect`, into `out` (rect.w a row, rect.h rows), rows rowFrom
+// to rowTo - 1 of rect only (so workers can share it). False for a format it does not draw.
+bool SampleTurned(uint32_t* out, const SDL_Rect& rect, int rowFrom, int rowTo, const SDL_Surface& src,
+                  const TurnedQuad& q, Tint8 tint);
+
+// Blends what SampleTurned kept for `rect` over `dst` inside `clip`: BlendTurned's pixels, pixel for
+// pixel, without sampling the picture again. False for a target it does not draw into.
+bool BlendSampled(SDL_Surface& dst, const SDL_Rect& clip, const uint32_t* samples, const SDL_Rect& rect);
+
 // The distance from the centre of an ARGB8888 picture (w / 2, h / 2, in its pixels) beyond which every
 // pixel is clear: the farthest centre of a pixel that is not. 0 for a clear picture or another format.
 float ClearBeyond(const SDL_Surface& src);

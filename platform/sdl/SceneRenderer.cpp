@@ -117,6 +117,7 @@ void SceneRenderer::ReleaseMemory(const GameObject* root) {
     ctx_.sprites().KeepOnlyThisFrame();
     ctx_.text().KeepOnlyThisFrame();
     tints_.KeepOnlyThisFrame();
+    glows_.clear();
     Invalidate();
 }
 
@@ -137,6 +138,7 @@ bool SceneRenderer::Render(const GameObject& root) {
         textureGeneration_ = ctx_.textureGeneration();
         tints_.Clear();
         fading_.clear();
+        glows_.clear();
         under_ = {};
         tracker_.Reset();
     }
@@ -161,6 +163,7 @@ bool SceneRenderer::Render(const GameObject& root) {
     }
     ++frame_;
     std::erase_if(fading_, [this](const FadingPixels& f) { return f.used + kFadingKept < frame_; });
+    std::erase_if(glows_, [this](const GlowSamples& g) { return g.used + kFadingKept < frame_; });
     nextHeldQuads_.clear();
     if (!viewport_.empty() && canvas.w > 0 && canvas.h > 0) {
         GatherSurround(SDL_Rect{0, 0, std::max(0, ow), std::max(0, oh)}, canvas);
@@ -467,7 +470,7 @@ void SceneRenderer::DrawItem(const Item& it, const SDL_Rect& clip) {
         case Item::Kind::Turned:
             if (ctx_.SoftwareTarget() &&
                 DrawTurned(ctx_.sprites().Pixels(*it.sprite, it.pw, it.ph, it.desaturate), it.q, it.tint,
-                           clip, it.reach, it.bounds))
+                           clip, it.reach, it.bounds, it.reach > 0 ? it.id : 0))
                 break;
             Copy(ctx_.sprites().Get(*it.sprite, it.pw, it.ph, it.desaturate), it.q, it.tint, clip);
             break;
@@ -810,7 +813,7 @@ bool SceneRenderer::DrawFading(const Item& it, const SDL_Rect& clip) {
 }
 
 bool SceneRenderer::DrawTurned(const SDL_Surface* pixels, const Quad& q, Color rgba, const SDL_Rect& clip,
-                               float reach, const SDL_Rect& bounds) {
+                               float reach, const SDL_Rect& bounds, uint64_t id) {
     SDL_Surface* target = ctx_.SoftwareTarget();
     if (!pixels || !target) return false;
     const Tint8 tint{ToByte(rgba.r), ToByte(rgba.g), ToByte(rgba.b), ToByte(rgba.a)};
@@ -822,26 +825,79 @@ bool SceneRenderer::DrawTurned(const SDL_Surface* pixels, const Quad& q, Color r
     const TurnedQuad turned{q.cx, q.cy, q.w, q.h, q.angle, q.flip, reach};
     // A large picture is shared out in bands of rows (each row is drawn the same whoever draws it).
     const SDL_Rect area = Intersect(clip, bounds);
-    int bands = 1;
-    if (static_cast<int64_t>(area.w) * area.h >= kBandPixels) {
+    auto bandsFor = [this](const SDL_Rect& r) {
+        if (static_cast<int64_t>(r.w) * r.h < kBandPixels) return 1;
         if (!bands_) bands_ = std::make_unique<BandWorkers>(BandWorkers::ThreadsFor(kBandThreads));
-        bands = std::clamp(area.h / 32, 1, 4 * (bands_->threads() + 1));  // several a thread: an even share
+        return std::clamp(r.h / 32, 1, 4 * (bands_->threads() + 1));  // several a thread: an even share
+    };
+    std::atomic<bool> allOk{true};
+    if (id != 0) {
+        // A large glow: sampled once at this angle over all of its bounds, and blended from those
+        // samples wherever it is drawn until it turns again.
+        const SDL_Rect rect = Intersect(bounds, SDL_Rect{0, 0, target->w, target->h});
+        GlowSamples* glow = nullptr;
+        GlowSamples* turnedOn = nullptr;  // the same glow's at its last angle, made over again
+        for (GlowSamples& g : glows_) {
+            if (g.id == id && SameRect(g.rect, rect)) glow = &g;
+            if (SameRect(g.rect, rect)) turnedOn = &g;
+        }
+        if (!glow && rect.w > 0 && rect.h > 0) {
+            if (turnedOn)
+                glow = turnedOn;
+            else if (glows_.size() >= kGlowsKept)
+                glow = &*std::min_element(
+                    glows_.begin(), glows_.end(),
+                    [](const GlowSamples& a, const GlowSamples& b) { return a.used < b.used; });
+            else
+                glow = &glows_.emplace_back();
+            glow->id = 0;
+            glow->rect = rect;
+            glow->px.resize(static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(rect.h));
+            const int bands = bandsFor(rect);
+            auto sample = [&](int i) {
+                if (!SampleTurned(glow->px.data(), rect, rect.h * i / bands, rect.h * (i + 1) / bands,
+                                  *pixels, turned, tint))
+                    allOk = false;
+            };
+            if (bands <= 1)
+                sample(0);
+            else
+                bands_->Run(bands, sample);
+            glow->id = allOk ? id : 0;
+            ++stats_.glowsSampled;
+        }
+        if (glow && glow->id == id) {
+            glow->used = frame_;
+            const int bands = bandsFor(area);
+            auto blend = [&](int i) {
+                const int y0 = area.y + area.h * i / bands, y1 = area.y + area.h * (i + 1) / bands;
+                BlendSampled(*target, SDL_Rect{area.x, y0, area.w, y1 - y0}, glow->px.data(), glow->rect);
+            };
+            if (area.w > 0 && area.h > 0) {
+                if (bands <= 1)
+                    blend(0);
+                else
+                    bands_->Run(bands, blend);
+            }
+            if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+            ++stats_.draws;
+            return true;
+        }
+        allOk = true;  // sampled nothing: drawn the plain way below
     }
-    bool ok = true;
+    const int bands = bandsFor(area);
     if (bands <= 1) {
-        ok = BlendTurned(*target, clip, *pixels, turned, tint);
+        allOk = BlendTurned(*target, clip, *pixels, turned, tint);
     } else {
-        std::atomic<bool> allOk{true};
         bands_->Run(bands, [&](int i) {
             const int y0 = area.y + area.h * i / bands, y1 = area.y + area.h * (i + 1) / bands;
             if (!BlendTurned(*target, SDL_Rect{clip.x, y0, clip.w, y1 - y0}, *pixels, turned, tint))
                 allOk = false;
         });
-        ok = allOk;
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    if (ok) ++stats_.draws;
-    return ok;
+    if (allOk) ++stats_.draws;
+    return allOk;
 }
 
 void SceneRenderer::GatherSurround(const SDL_Rect& output, const SDL_Rect& canvas) {

@@ -82,13 +82,14 @@ public:
 
     const CanvasViewport& viewport() const { return viewport_; }
     struct Stats {
-        int objects = 0;     // objects visited
-        int draws = 0;       // textures copied
-        int culled = 0;      // pictures skipped as outside the clip
-        int items = 0;       // draw items gathered
-        int rects = 0;       // rectangles redrawn (0: nothing changed)
-        int64_t pixels = 0;  // output pixels redrawn
-        bool full = false;   // the frame was drawn whole
+        int objects = 0;       // objects visited
+        int draws = 0;         // textures copied
+        int culled = 0;        // pictures skipped as outside the clip
+        int items = 0;         // draw items gathered
+        int rects = 0;         // rectangles redrawn (0: nothing changed)
+        int64_t pixels = 0;    // output pixels redrawn
+        bool full = false;     // the frame was drawn whole
+        int glowsSampled = 0;  // large turned glows sampled anew (at a new angle, tint or place)
     };
     const Stats& stats() const { return stats_; }
     const TintCache& tints() const { return tints_; }
@@ -195,8 +196,9 @@ private:
     bool FillInBands(const Quad& q, Color rgba, const SDL_Rect& clip);
     // A turned picture blended by our own code straight into the software target; false when that
     // cannot be done here (a GPU renderer, no pixels), and the caller lets SDL draw it.
+    // With an item's `id` (a large glow), its samples are kept while it holds its angle (GlowSamples).
     bool DrawTurned(const SDL_Surface* pixels, const Quad& q, Color rgba, const SDL_Rect& clip, float reach,
-                    const SDL_Rect& bounds);
+                    const SDL_Rect& bounds, uint64_t id = 0);
     // Grows the damage until every item that must be drawn whole and touches it lies inside it.
     void CoverWholeItems(std::vector<SDL_Rect>& damage) const;
     void Outline(const std::vector<SDL_Rect>& rects);
@@ -245,6 +247,18 @@ private:
     std::vector<FadingPixels> fading_;
     uint64_t frame_ = 0;
 
+    // A large turned glow's tinted samples (SampleTurned) at the angle it holds, over its bounds on the
+    // output: whatever is redrawn over it while it holds that angle (a reveal popping in, an amount
+    // counting up) blends it again from them instead of sampling the picture again. A new angle or
+    // tint is sampled anew; a glow not drawn for a few frames lets go of them.
+    struct GlowSamples {
+        uint64_t id = 0;  // the item's
+        SDL_Rect rect{0, 0, 0, 0};
+        std::vector<uint32_t> px;
+        uint64_t used = 0;
+    };
+    static constexpr std::size_t kGlowsKept = 2;
+    std::vector<GlowSamples> glows_;
     static constexpr float kTurnPixels = 9;
     static constexpr std::size_t kMaxReaches = 256;
     std::unordered_map<uint64_t, float> reaches_;  // by picture and size

@@ -3,6 +3,7 @@
 // flips, stretches, tints and clips; nothing is drawn outside the clip or the picture's reach.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -237,6 +238,75 @@ TEST(RotateBlendTest, VisitingOnlyTheDiscOfWhatIsNotClearChangesNoPixel) {
     SurfacePtr clear(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
     SDL_FillRect(clear.get(), nullptr, 0);
     EXPECT_EQ(ClearBeyond(*clear), 0);
+}
+
+// Pixels are blended two at a time where a row has two left, else one at a time; both give the same
+// pixels. Drawn through clips one column wide (every pixel alone) against drawn whole, with and without
+// a colour tint, onto targets with and without an alpha of their own, across the picture's border.
+TEST(RotateBlendTest, PixelsBlendedInPairsMatchPixelsBlendedAlone) {
+    SurfacePtr src = Picture(37, 29);
+    const TurnedQuad quads[] = {{40, 30, 37, 29, 23.0f, false}, {41.5f, 28.2f, 90, 70, -140.0f, true}};
+    const Tint8 tints[] = {{255, 255, 255, 200}, {250, 120, 40, 255}, {255, 255, 255, 255}};
+    for (const uint32_t format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
+        for (const TurnedQuad& q : quads)
+            for (const Tint8 t : tints) {
+                SurfacePtr under = Target(80, 60);
+                SurfacePtr before(SDL_ConvertSurfaceFormat(under.get(), format, 0));
+                SurfacePtr wholeT(SDL_ConvertSurfaceFormat(under.get(), format, 0));
+                SurfacePtr aloneT(SDL_ConvertSurfaceFormat(under.get(), format, 0));
+                ASSERT_TRUE(BlendTurned(*wholeT, {0, 0, 80, 60}, *src, q, t));
+                for (int x = 0; x < 80; ++x) ASSERT_TRUE(BlendTurned(*aloneT, {x, 0, 1, 60}, *src, q, t));
+                int changed = 0;
+                for (int y = 0; y < 60; ++y)
+                    for (int x = 0; x < 80; ++x) {
+                        ASSERT_EQ(Px(*wholeT, x, y), Px(*aloneT, x, y)) << q.angle << " at " << x << "," << y;
+                        changed += Px(*wholeT, x, y) != Px(*before, x, y);
+                    }
+                EXPECT_GT(changed, 500) << q.angle;
+            }
+}
+
+// A turned picture sampled once (in two shares of rows, as two workers would) and blended from those
+// samples gives BlendTurned's pixels exactly, wholly or inside a clip, with the picture's reach known or
+// not (the samples start out as rubbish: every one the picture does not reach is made clear).
+TEST(RotateBlendTest, KeptSamplesBlendAsTheTurnedPictureBlends) {
+    SurfacePtr src = Picture(37, 29);
+    const float reach = ClearBeyond(*src);
+    const TurnedQuad quads[] = {{40, 30, 37, 29, 23.0f, false, reach},
+                                {41.5f, 28.2f, 90, 70, -140.0f, true, 0}};
+    const Tint8 tints[] = {{255, 255, 255, 200}, {250, 120, 40, 255}};
+    const SDL_Rect rect{3, 2, 71, 55};  // the samples' place: past the target's corner on no side
+    const SDL_Rect clips[] = {{0, 0, 80, 60}, {20, 11, 33, 9}};
+    for (const uint32_t format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
+        for (const TurnedQuad& q : quads)
+            for (const Tint8 t : tints) {
+                std::vector<uint32_t> samples(static_cast<size_t>(rect.w) * rect.h, 0xDEADBEEFu);
+                ASSERT_TRUE(SampleTurned(samples.data(), rect, 0, 20, *src, q, t));
+                ASSERT_TRUE(SampleTurned(samples.data(), rect, 20, rect.h, *src, q, t));
+                for (const SDL_Rect& clip : clips) {
+                    SurfacePtr under = Target(80, 60);
+                    SurfacePtr turned(SDL_ConvertSurfaceFormat(under.get(), format, 0));
+                    SurfacePtr kept(SDL_ConvertSurfaceFormat(under.get(), format, 0));
+                    const SDL_Rect inRect{
+                        std::max(clip.x, rect.x), std::max(clip.y, rect.y),
+                        std::min(clip.x + clip.w, rect.x + rect.w) - std::max(clip.x, rect.x),
+                        std::min(clip.y + clip.h, rect.y + rect.h) - std::max(clip.y, rect.y)};
+                    ASSERT_TRUE(BlendTurned(*turned, inRect, *src, q, t));
+                    ASSERT_TRUE(BlendSampled(*kept, clip, samples.data(), rect));
+                    int changed = 0;
+                    for (int y = 0; y < 60; ++y)
+                        for (int x = 0; x < 80; ++x) {
+                            ASSERT_EQ(Px(*kept, x, y), Px(*turned, x, y))
+                                << q.angle << " at " << x << "," << y << " in a clip " << clip.w << " wide";
+                            changed += Px(*kept, x, y) != Px(*under, x, y);
+                        }
+                    EXPECT_GT(changed, 100);
+                }
+            }
+    std::vector<uint32_t> one(4);
+    SurfacePtr rgb565(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 16, SDL_PIXELFORMAT_RGB565));
+    EXPECT_FALSE(SampleTurned(one.data(), {0, 0, 2, 2}, 0, 2, *rgb565, {1, 1, 2, 2, 10.0f}, {}));
+    EXPECT_FALSE(BlendSampled(*rgb565, {0, 0, 2, 2}, one.data(), {0, 0, 2, 2}));
 }
 
 // A picture copied with a tint (a fade) by our own code gives SDL's modulated blended blit, pixel for

@@ -704,6 +704,42 @@ TEST_F(SceneRendererTest, ALargeTurnedGlowRedrawsItsDiscOnlyOnceItsTurnShows) {
     EXPECT_EQ(CountDifferent(Draw(), held), 0);  // drawn at 30 degrees, as a whole frame draws it
 }
 
+// A large turned glow is sampled once an angle: a picture moving over it redraws it from its kept
+// samples, each frame the same as the frame drawn whole, until it turns on (sampled anew) or its tint
+// changes; the last frame is what a fresh renderer draws.
+TEST_F(SceneRendererTest, ALargeGlowIsSampledOnceAnAngleAndRedrawnFromItsSamples) {
+    Open(540, 960);
+    content.AddSprite("glow", GlowSvg());
+    Background();
+    GameObject* glow = Picture("glow", nullptr, {90, 460, 900, 900}, "glow");
+    glow->rect().pivot = {0.5f, 0.5f};
+    glow->rect().localEuler.z = 10;
+    GameObject* square = Picture("square", nullptr, {300, 700, 120, 120}, "green");
+    Draw();
+    EXPECT_EQ(renderer->stats().glowsSampled, 1);
+    auto step = [&](float dx, float angle) {
+        square->rect().anchoredPosition.x += dx;
+        glow->rect().localEuler.z = angle;
+        const Pixels partial = Draw();
+        const SceneRenderer::Stats stats = renderer->stats();
+        renderer->Invalidate();
+        EXPECT_EQ(CountDifferent(Draw(), partial), 0) << "at " << angle;
+        return stats;
+    };
+    for (int i = 0; i < 3; ++i) {
+        const auto stats = step(40, 10.2f);  // held: only the square's way is redrawn
+        EXPECT_EQ(stats.glowsSampled, 0);
+        EXPECT_LT(stats.pixels, 540 * 960 / 4);
+    }
+    EXPECT_EQ(step(40, 40).glowsSampled, 1);
+    glow->Get<Image>()->color = ColorOf(0xFFC080);
+    EXPECT_EQ(step(-40, 40).glowsSampled, 1);
+    // And what it shows is what a renderer that kept nothing draws.
+    const Pixels kept = ReadBack(*ctx);
+    renderer = std::make_unique<SceneRenderer>(*ctx);
+    EXPECT_EQ(CountDifferent(Draw(), kept), 0);
+}
+
 // Under a window's shade everything stops (the glow turning, a sparkle rising) and is kept as one
 // picture, so a panel sliding over it redraws only the panel; beside the shade things go on. Each frame
 // matches the same frame drawn whole, and once the shade goes the glow turns again.
