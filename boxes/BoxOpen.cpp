@@ -10,6 +10,7 @@
 #include "boxes/newSkirmerDropObj.h"
 #include "boxes/powerPointsDropObj.h"
 #include "characters/InventoryManager.h"
+#include "characters/SkirmPanelManager.h"
 #include "characters/SkirmersScriptableObjects.h"
 #include "core/GameLog.h"
 #include "core/GameManager.h"
@@ -21,6 +22,7 @@
 #include "core/Wiring.h"
 #include "economy/AdsManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PictureHints.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Services.h"
 #include "ui/SfxManager.h"
@@ -111,9 +113,73 @@ void BoxOpen::OnEnableFake() {
         if (sfx->BackgroundMusic) sfx->BackgroundMusic->SetVolume(sfx->musicOff ? 0.f : 0.3f);
     }
     DropInBox();
+    AnnouncePictures();
     HidePanelBelow();
     if (viewManager) viewManager->show_panel("BoxOpen");
     StartCoroutine("IEHoldAdvance");
+}
+
+// Every view the drop list may show, with the pictures of every skirmer a reveal may draw. An entry
+// whose skirmers run out pays coins, so the coin view comes with those entries too.
+void BoxOpen::AnnouncePictures() {
+    if (!box) return;
+    vx::PictureHints& hints = vx::Hints();
+    InventoryManager* inv = InventoryManager::InventoryData;
+    bool coin = false, gem = false, points = false, skirmer = false;
+    for (const std::string& entry : box->click_string) switch (BoxRoll::DropFromName(entry)) {
+            case BoxRoll::Drop::Coin:
+                coin = true;
+                break;
+            case BoxRoll::Drop::Gem:
+                gem = true;
+                break;
+            case BoxRoll::Drop::PowerPoints:
+                points = coin = true;
+                break;
+            case BoxRoll::Drop::NewSkirmer:
+                skirmer = coin = true;
+                break;
+            case BoxRoll::Drop::Box:
+            case BoxRoll::Drop::Unknown:
+                break;
+        }
+    for (vx::GameObject* part : {box_obj, chanceNum_obj, wallet_obj, skip_obj})
+        if (part) hints.WillShow(*part);
+    if (newSkirmerDrop && newSkirmerDrop->newSkirmerItemsRemainin_anim && skirmer)
+        hints.WillShow(*newSkirmerDrop->newSkirmerItemsRemainin_anim);
+    if (coin && coinDrop && coinDrop->coin_obj) hints.WillShow(*coinDrop->coin_obj);
+    if (gem && gemDrop && gemDrop->gem_obj) hints.WillShow(*gemDrop->gem_obj);
+    if (points && inv && powerPointsDrop && powerPointsDrop->powerPoint_obj) {
+        hints.WillShow(*powerPointsDrop->powerPoint_obj);
+        std::vector<std::string> faces;
+        for (int k : inv->unlockedSkirmerScObj)
+            if (const Skirmer* s = inv->At(k); s && s->skirmer) faces.push_back(s->skirmer->PortraitFace);
+        if (vx::Image* face = powerPointsDrop->Skirmer_awatar) hints.WillShowAs(*face->gameObject(), faces);
+    }
+    if (skirmer && inv && newSkirmerDrop && newSkirmerDrop->newSkirmer_obj) {
+        newSkirmerDropObj& ns = *newSkirmerDrop;
+        hints.WillShow(*ns.newSkirmer_obj);
+        std::vector<std::string> bodies, backgrounds, panels;
+        for (int k : inv->LockedPrefab) {
+            const Skirmer* s = inv->At(k);
+            const SkirmersScriptableObjects* def = s ? s->skirmer : nullptr;
+            if (!def) continue;
+            if (!def->Skins.empty()) bodies.push_back(def->Skins[0]);
+            const auto rarity = static_cast<size_t>(def->Rarity);
+            if (rarity < ns.RarityBackgrounds.size()) backgrounds.push_back(ns.RarityBackgrounds[rarity]);
+            if (def->Rarity != SkirmersScriptableObjects::rarity::Chromatic)
+                panels.push_back(ns.rarityPan_white);
+            else if (SkirmPanelManager* panel = SkirmPanelManager::SskirmPanelManager;
+                     panel && !panel->Sprite_chromaticPanelRarity.empty())
+                panels.push_back(panel->Sprite_chromaticPanelRarity);
+            else
+                panels.push_back(ns.rarityPan_chromatic);
+        }
+        if (ns.newSkirmer_body) hints.WillShowAs(*ns.newSkirmer_body->gameObject(), bodies);
+        if (ns.newSkirmer_bg) hints.WillShowAs(*ns.newSkirmer_bg->gameObject(), backgrounds);
+        if (ns.rarityPan_Img) hints.WillShowAs(*ns.rarityPan_Img->gameObject(), panels);
+    }
+    if (final_obj) hints.WillShow(*final_obj);
 }
 
 // The counter's label; its key too, so that the label's own first frame (the counter shows for the
@@ -211,6 +277,7 @@ void BoxOpen::RevealEntry(const std::string& entry) {
     }
     reveals_.push_back(r);
     TileFor(r);
+    if (final_obj) vx::Hints().WillShow(*final_obj);  // the summary as it now looks, tiles and all
 }
 
 vx::GameObject* BoxOpen::MakeTile(const vx::Prefab& prefab, vx::GameObject* parent, const char* what) {
@@ -368,6 +435,7 @@ void BoxOpen::CloseBox() {
         }
     }
     if (SfxManager* sfx = SfxManager::SSfxManager) sfx->CheckSFX();
+    vx::Hints().Release();
     boxOpeningBool = false;
     reveals_.clear();
     if (resumed_obj) resumed_obj->SetActive(false);
@@ -517,6 +585,7 @@ bool BoxOpen::Resume(const BoxOpeningRecord& record) {
     if (skip_obj) skip_obj->SetActive(num < summaryDropCount);
     if (wallet_obj) wallet_obj->SetActive(true);
     RefreshWallet();
+    AnnouncePictures();
     HidePanelBelow();
     if (viewManager) viewManager->show_panel("BoxOpen");
     GameLogInfo("BoxOpen: the unfinished opening of " + record.box + " resumes at step " +

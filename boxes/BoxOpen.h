@@ -20,6 +20,11 @@
 // collection has built its lists: the closed box again, with the entries already revealed in the
 // summary and the rest still to come.
 //
+// When the box is paid for (and when an opening resumes) the drop list is known: the opening tells the
+// picture hints (platform/engine/PictureHints.h) which of its views it may show and which skirmers'
+// pictures they may carry (the receivers of power points, the skirmers still to win), so they are made
+// ahead, and the summary again as each tile is added; the close lets them go.
+//
 // The music plays at 0.3 while a box is open. Every fifteenth close (VexaBoxes included, counted since
 // the last interstitial) asks the advert manager for an interstitial when the device is online.
 #include <string>
@@ -143,6 +148,7 @@ private:
     void ShowHint(const std::string& key);
     void SetLabel(const std::string& key);
     void PersistOpening();
+    void AnnouncePictures();
     bool Resume(const BoxOpeningRecord& record);
     vx::Routine IEResumeOpening();
     vx::Routine IEHoldAdvance();

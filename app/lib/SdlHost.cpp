@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FrameStats.h"
+#include "platform/engine/PictureHints.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/HeadlessAudio.h"
 #include "platform/sdl/SceneRenderer.h"
@@ -52,8 +53,10 @@ public:
             audio_ = std::make_unique<vx::SdlMixerAudio>(content, log, true);
         }
         vx::SetAudioBackend(audio_.get());
+        vx::SetPictureHints(&prefetch_);  // the game's word on what it will show soon
     }
     ~SdlHost() override {
+        vx::SetPictureHints(nullptr);
         vx::SetAudioBackend(nullptr);
         audio_.reset();  // before the SDL context goes
     }

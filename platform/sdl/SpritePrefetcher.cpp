@@ -76,6 +76,47 @@ void SpritePrefetcher::AfterFrame(GameObject& root) {
     ctx_.sprites().Prefetch(all);
 }
 
+void SpritePrefetcher::WillShow(GameObject& view) {
+    if (view.destroyPending()) return;
+    SpriteRequestOptions o;
+    o.viewport = ctx_.Viewport();
+    o.softwareTarget = ctx_.SoftwareTarget() != nullptr;
+    o.asShown = true;
+    ForceRebuildLayoutImmediate(view);  // where it will be shown, from its parent's last layout
+    const std::vector<SpriteCache::Request> requests = ListSpriteRequests(view, ctx_.sprites(), o);
+    hinted_ += requests.size();
+    ctx_.sprites().Hold(requests);
+}
+
+void SpritePrefetcher::WillShowAs(GameObject& shown, const std::vector<std::string>& sprites) {
+    Image* image = shown.Get<Image>();
+    if (!image || shown.destroyPending()) return;
+    SpriteRequestOptions o;
+    o.viewport = ctx_.Viewport();
+    o.softwareTarget = ctx_.SoftwareTarget() != nullptr;
+    o.asShown = true;
+    // Listed with each sprite in place in turn (a picture that keeps its proportions takes each one's
+    // own), then the picture gets its own back; nothing is drawn in between.
+    const std::string own = image->sprite;
+    std::vector<SpriteCache::Request> looks;
+    for (const std::string& name : sprites) {
+        if (name.empty()) continue;
+        image->sprite = name;
+        for (SpriteCache::Request& r : ListSpriteRequests(shown, ctx_.sprites(), o))
+            if (r.name == name) {
+                looks.push_back(std::move(r));
+                break;
+            }
+    }
+    image->sprite = own;
+    hinted_ += looks.size();
+    ctx_.sprites().Hold(looks);
+}
+
+void SpritePrefetcher::Release() {
+    ctx_.sprites().Release();
+}
+
 void SpritePrefetcher::AlsoAs(const GameObject& shown, const std::vector<std::string>& sprites) {
     const Image* image = shown.Get<Image>();
     if (!image || image->sprite.empty()) return;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl/SpriteCache.h"
@@ -28,12 +30,16 @@ protected:
         ctx = MakeOffscreen(content.root(), 64, 64, log);
         ASSERT_NE(ctx, nullptr);
     }
-    // A size asked for in two frames in a row (so it is made even when the sprite has other sizes).
-    static SDL_Texture* Held(SpriteCache& sprites, const std::string& name, int w, int h) {
+    // A size asked for in two frames in a row (so it is made, by a worker, even when the sprite has
+    // other sizes), once the worker is done.
+    static SDL_Texture* Held(SpriteCache& sprites, const std::string& name, int w, int h,
+                             bool desaturated = false) {
         sprites.BeginFrame();
-        sprites.Get(name, w, h);
+        sprites.Get(name, w, h, desaturated);
         sprites.BeginFrame();
-        return sprites.Get(name, w, h);
+        sprites.Get(name, w, h, desaturated);
+        sprites.FinishPrefetch();
+        return sprites.Get(name, w, h, desaturated);
     }
     static Vec2 SizeOf(SDL_Texture* t) {
         int w = 0, h = 0;
@@ -87,12 +93,20 @@ TEST_F(SpriteCacheTest, ANewSizeOfASpriteIsMadeOnceItHoldsForTwoFrames) {
         EXPECT_EQ(sprites.Get("red", size, size), first);
     }
     EXPECT_EQ(sprites.rasterisations(), 1);
-    // The size holds: made on the second frame.
+    // The size holds: handed to a worker on the second frame, the old size drawn until it is done,
+    // and kept at a later frame's start.
     sprites.BeginFrame();
     EXPECT_EQ(sprites.Get("red", 120, 120), first);
     sprites.BeginFrame();
+    EXPECT_EQ(sprites.Get("red", 120, 120), first);
+    for (int frame = 0; frame < 5000 && sprites.prefetchPending() > 0; ++frame) {
+        sprites.BeginFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(SizeOf(sprites.Get("red", 120, 120)), (Vec2{120, 120}));
     EXPECT_EQ(sprites.rasterisations(), 2);
+    EXPECT_EQ(sprites.madeHere(), 1);  // only the first: the new size was not made on this thread
+    EXPECT_EQ(sprites.waits(), 0);
 
     // No more than the budget a frame; the rest follow in the next frame.
     const int n = SpriteCache::kResizeBudgetPerFrame + 1;
@@ -100,6 +114,7 @@ TEST_F(SpriteCacheTest, ANewSizeOfASpriteIsMadeOnceItHoldsForTwoFrames) {
         sprites.BeginFrame();
         for (int i = 0; i < n; ++i) sprites.Get("red", 200 + i, 50);
     }
+    sprites.FinishPrefetch();
     EXPECT_EQ(sprites.rasterisations(), 2 + n);
 }
 
@@ -235,10 +250,7 @@ TEST_F(SpriteCacheTest, PicturesMadeOnWorkersAreThoseMadeOneByOne) {
         } else {
             SDL_Texture* mine = parallel.Get(r.name, r.w, r.h, r.desaturated);
             // Held for two frames: another size of the same sprite is not made at the first ask.
-            serial.BeginFrame();
-            serial.Get(r.name, r.w, r.h, r.desaturated);
-            serial.BeginFrame();
-            SDL_Texture* theirs = serial.Get(r.name, r.w, r.h, r.desaturated);
+            SDL_Texture* theirs = Held(serial, r.name, r.w, r.h, r.desaturated);
             EXPECT_EQ(SizeOf(theirs), (Vec2{static_cast<float>(r.w), static_cast<float>(r.h)}));
             EXPECT_EQ(SpriteCache::Opaque(mine), SpriteCache::Opaque(theirs));
             const std::string want = TextureBytes(*ctx, theirs);
@@ -267,12 +279,13 @@ TEST_F(SpriteCacheTest, TheBudgetLetsGoOfWhatWasDrawnLongestAgoButNeverOfWhatIsO
     EXPECT_FALSE(sprites.Has(req(1)));
     EXPECT_TRUE(sprites.Has(req(0)) && sprites.Has(req(2)) && sprites.Has(req(3)));
 
-    // A screen that alone needs more than the budget keeps all it draws, frame after frame, and what the
-    // last frame drew stays for this one too (it is likely drawn again further on).
+    // A new screen (a frame that makes a quarter of the budget or more) pushes out what only the last
+    // frame drew as its own pictures come, so two screens are not kept side by side; one that alone
+    // needs more than the budget keeps all it draws, frame after frame.
     std::vector<SDL_Texture*> drawn;
     sprites.BeginFrame();
     for (int i = 4; i < 9; ++i) drawn.push_back(get(i));
-    EXPECT_TRUE(sprites.Has(req(0)) && sprites.Has(req(3)));
+    EXPECT_FALSE(sprites.Has(req(0)) || sprites.Has(req(2)) || sprites.Has(req(3)));
     for (int again = 0; again < 3; ++again) {
         sprites.BeginFrame();
         for (int i = 4; i < 9; ++i)  // the same textures: none was let go and made again
