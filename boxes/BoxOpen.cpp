@@ -25,6 +25,7 @@
 #include "platform/engine/PictureHints.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Services.h"
+#include "ui/RotationAnimation.h"
 #include "ui/SfxManager.h"
 #include "ui/TotalSlot.h"
 #include "ui/ViewManager.h"
@@ -143,14 +144,20 @@ void BoxOpen::AnnouncePictures() {
             case BoxRoll::Drop::Unknown:
                 break;
         }
-    for (vx::GameObject* part : {box_obj, chanceNum_obj, wallet_obj, skip_obj})
-        if (part) hints.WillShow(*part);
-    if (newSkirmerDrop && newSkirmerDrop->newSkirmerItemsRemainin_anim && skirmer)
-        hints.WillShow(*newSkirmerDrop->newSkirmerItemsRemainin_anim);
-    if (coin && coinDrop && coinDrop->coin_obj) hints.WillShow(*coinDrop->coin_obj);
-    if (gem && gemDrop && gemDrop->gem_obj) hints.WillShow(*gemDrop->gem_obj);
+    // A view with its turning pictures (the rays) told first.
+    auto view = [&hints](vx::GameObject* obj) {
+        if (!obj) return;
+        std::vector<RotationAnimation*> turning;
+        obj->GetAllInChildren<RotationAnimation>(turning);
+        for (RotationAnimation* t : turning) hints.WillTurn(*t->gameObject());
+        hints.WillShow(*obj);
+    };
+    for (vx::GameObject* part : {box_obj, chanceNum_obj, wallet_obj, skip_obj}) view(part);
+    if (newSkirmerDrop && skirmer) view(newSkirmerDrop->newSkirmerItemsRemainin_anim);
+    if (coin && coinDrop) view(coinDrop->coin_obj);
+    if (gem && gemDrop) view(gemDrop->gem_obj);
     if (points && inv && powerPointsDrop && powerPointsDrop->powerPoint_obj) {
-        hints.WillShow(*powerPointsDrop->powerPoint_obj);
+        view(powerPointsDrop->powerPoint_obj);
         std::vector<std::string> faces;
         for (int k : inv->unlockedSkirmerScObj)
             if (const Skirmer* s = inv->At(k); s && s->skirmer) faces.push_back(s->skirmer->PortraitFace);
@@ -158,7 +165,7 @@ void BoxOpen::AnnouncePictures() {
     }
     if (skirmer && inv && newSkirmerDrop && newSkirmerDrop->newSkirmer_obj) {
         newSkirmerDropObj& ns = *newSkirmerDrop;
-        hints.WillShow(*ns.newSkirmer_obj);
+        view(ns.newSkirmer_obj);
         std::vector<std::string> bodies, backgrounds, panels;
         for (int k : inv->LockedPrefab) {
             const Skirmer* s = inv->At(k);
@@ -175,8 +182,8 @@ void BoxOpen::AnnouncePictures() {
             else
                 panels.push_back(ns.rarityPan_chromatic);
         }
-        if (ns.newSkirmer_body) hints.WillShowAs(*ns.newSkirmer_body->gameObject(), bodies);
         if (ns.newSkirmer_bg) hints.WillShowAs(*ns.newSkirmer_bg->gameObject(), backgrounds);
+        if (ns.newSkirmer_body) hints.WillShowAs(*ns.newSkirmer_body->gameObject(), bodies);
         if (ns.rarityPan_Img) hints.WillShowAs(*ns.rarityPan_Img->gameObject(), panels);
     }
     if (final_obj) hints.WillShow(*final_obj);
@@ -342,6 +349,11 @@ void BoxOpen::ShowSummary() {
     }
     if (final_obj) final_obj->SetActive(true);
     ItemsRemaining(false);
+    // The reveals are over: what the close shows again is made meanwhile, in place of their pictures.
+    vx::PictureHints& hints = vx::Hints();
+    hints.Release();
+    if (final_obj) hints.WillShow(*final_obj);
+    if (viewManager && viewManager->panelShowAtMoment) hints.WillShow(*viewManager->panelShowAtMoment);
 }
 
 bool BoxOpen::HurrySummary() {

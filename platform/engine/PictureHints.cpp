@@ -8,6 +8,7 @@ class NoHints final : public PictureHints {
 public:
     void WillShow(GameObject&) override {}
     void WillShowAs(GameObject&, const std::vector<std::string>&) override {}
+    void WillTurn(GameObject&) override {}
     void Release() override {}
 };
 

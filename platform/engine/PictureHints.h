@@ -6,6 +6,7 @@
 //
 //   vx::Hints().WillShow(*view);                   // a hidden view, as it looks once shown
 //   vx::Hints().WillShowAs(*portrait, {"a", "b"});  // a picture in a view that may show any of these
+//   vx::Hints().WillTurn(*rays);                   // a picture in a view that turns while shown
 //   vx::Hints().Release();                         // what was hinted is no longer needed ahead
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ public:
     // The picture on `image` (an object with an Image, inside a view given to WillShow) will show one of
     // these sprites, each at the size the picture is drawn at.
     virtual void WillShowAs(GameObject& image, const std::vector<std::string>& sprites) = 0;
+    // The pictures on `image` and under it turn while they are shown (inside a view given to WillShow;
+    // best told first, as a turned picture may be made otherwise than a still one).
+    virtual void WillTurn(GameObject& image) = 0;
     // The pictures hinted so far are kept by the usual rules again.
     virtual void Release() = 0;
 };

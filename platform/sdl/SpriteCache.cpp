@@ -277,9 +277,17 @@ void SpriteCache::Hold(const std::vector<Request>& requests) {
         ClampSize(w, h);
         Key key{r.name, w, h, r.desaturated, r.pixels};
         if (held_.count(key) != 0) continue;
+        // Held pixels stand for the picture's texture (it is made from them when asked for).
+        Key other = key;
+        other.pixels = !key.pixels;
+        if (!key.pixels && held_.count(other) != 0) continue;
+        if (key.pixels && held_.erase(other) != 0) heldBytes[0] -= SurfaceBytesFor(w, h);
         // Held up to the budget's size on top of it; the rest is made ahead as any background picture.
         std::size_t& bytes = heldBytes[key.pixels];
-        if (bytes > 0 && bytes + SurfaceBytesFor(w, h) > (key.pixels ? maxPixelBytes_ : maxBytes_)) {
+        // A quarter over the texture budget (the screen below is not drawn meanwhile); twice the pixels'
+        // budget (a turned picture is a large one).
+        const std::size_t cap = key.pixels ? 2 * maxPixelBytes_ : maxBytes_ + maxBytes_ / 4;
+        if (bytes > 0 && bytes + SurfaceBytesFor(w, h) > cap) {
             past.push_back(r);
             continue;
         }
@@ -300,7 +308,25 @@ void SpriteCache::Hold(const std::vector<Request>& requests) {
     FeedWorkers();
 }
 
+void SpriteCache::Unhold(const std::vector<Request>& requests) {
+    for (const Request& r : requests) {
+        int w = r.w, h = r.h;
+        ClampSize(w, h);
+        if (held_.erase(Key{r.name, w, h, r.desaturated, r.pixels}) == 0) continue;
+        std::erase_if(prefetchQueue_, [&](const Request& q) { return q == r; });
+    }
+}
+
 void SpriteCache::Release() {
+    // What was held goes by the usual rules from now on, as if this frame had drawn it: it was wanted
+    // just now (the screen the close shows), so it is not the first to go.
+    for (const Key& key : held_) {
+        if (key.pixels) {
+            if (PixelEntry* e = pixels_.Find(key)) e->drawn = std::max(e->drawn, frame_);
+        } else if (Entry* e = textures_.Find(key)) {
+            e->drawn = std::max(e->drawn, frame_);
+        }
+    }
     held_.clear();
 }
 
@@ -522,10 +548,11 @@ const SDL_Surface* SpriteCache::KeepPixels(const Key& key, Made made, bool ahead
         const bool held = held_.count(key) != 0;
         if (!held && (pixels_.cost() + bytes > maxPixelBytes_ || pixels_.size() + 1 > maxTextures_))
             return nullptr;
-        return pixels_.InsertLeastRecent(key, PixelEntry{std::move(made.surface), 0}, bytes).surface.get();
+        return pixels_.InsertLeastRecent(key, PixelEntry{std::move(made.surface), 0, made.opaque}, bytes)
+            .surface.get();
     }
     const SDL_Surface* out =
-        pixels_.Insert(key, PixelEntry{std::move(made.surface), frame_}, bytes).surface.get();
+        pixels_.Insert(key, PixelEntry{std::move(made.surface), frame_, made.opaque}, bytes).surface.get();
     Trim();
     return out;
 }
@@ -676,6 +703,8 @@ const SDL_Surface* SpriteCache::Pixels(const std::string& name, int w, int h, bo
     if (!src->ok) return nullptr;
     if (auto it = jobs_.find(key); it != jobs_.end()) {  // being made in the background: not twice
         std::shared_ptr<Job> job = it->second;
+        if (!job->ahead)  // a new size asked for on screen: as for textures, another size stands in
+            if (const SDL_Surface* other = NearestPixels(name, desaturated, w, h)) return other;
         jobs_.erase(it);
         Made made = Finish(*job);
         if (made.dropped) {  // a worker left it in the disk cache: read back from there
@@ -685,8 +714,61 @@ const SDL_Surface* SpriteCache::Pixels(const std::string& name, int w, int h, bo
         }
         return KeepPixels(key, std::move(made), false);
     }
+    if (const SDL_Surface* other = NearestPixels(name, desaturated, w, h)) {
+        // A new size of a turned picture already on screen (our blender draws any size stretched): made
+        // by a worker once it holds, as for textures.
+        auto it = resizeAsked_.find(key);
+        const bool held = it != resizeAsked_.end() && it->second + 1 == frame_;
+        if (!held || resizeBudget_ <= 0) {
+            resizeAsked_[key] = frame_;
+            return other;
+        }
+        --resizeBudget_;
+        resizeAsked_.erase(it);
+        if (std::shared_ptr<Job> job = StartJob(Request{name, w, h, desaturated, true}, false)) {
+            job->ahead = false;
+            jobOrder_.push_back(key);
+        }
+        return other;
+    }
     MakeRoom(key, SurfaceBytesFor(w, h));
     return KeepPixels(key, MakeHere(key, *src), false);
+}
+
+const SDL_Surface* SpriteCache::NearestPixels(const std::string& name, bool desaturated, int w, int h) {
+    const Key* best = nullptr;
+    double bestScore = 0;
+    const double want = static_cast<double>(w) * h;
+    pixels_.ForEach([&](const Key& k, const PixelEntry&) {
+        if (k.desaturated != desaturated || k.name != name) return;
+        const double have = static_cast<double>(k.w) * k.h;
+        const double score = std::fabs(std::log(have / want)) - (have >= want ? 0.1 : 0.0);  // prefer larger
+        if (!best || score < bestScore) {
+            best = &k;
+            bestScore = score;
+        }
+    });
+    if (!best) return nullptr;
+    const Key key = *best;
+    PixelEntry* e = pixels_.Find(key);
+    if (!e) return nullptr;
+    e->drawn = frame_;
+    return e->surface.get();
+}
+
+SDL_Texture* SpriteCache::FromKeptPixels(const Key& key) {
+    const PixelEntry* px = pixels_.Peek(Key{key.name, key.w, key.h, key.desaturated, true});
+    if (!px || !px->surface) return nullptr;
+    TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, px->surface.get()));
+    if (!tex) return nullptr;  // made the usual way instead
+    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
+    if (px->opaque) SDL_SetTextureUserData(tex.get(), &gOpaqueTag);
+    const std::size_t bytes = SurfaceBytesFor(key.w, key.h);
+    MakeRoom(key, bytes);
+    SDL_Texture* out = textures_.Insert(key, Entry{std::move(tex), frame_}, bytes).texture.get();
+    Trim();
+    return out;
 }
 
 SDL_Texture* SpriteCache::NearestExisting(const std::string& name, bool desaturated, int w, int h) {
@@ -734,6 +816,7 @@ SDL_Texture* SpriteCache::Get(const std::string& name, int w, int h, bool desatu
         }
         return KeepTexture(key, std::move(made), false);
     }
+    if (SDL_Texture* made = FromKeptPixels(key)) return made;
     if (SDL_Texture* other = NearestExisting(name, desaturated, w, h)) {
         // A new size of a sprite already on screen: made by a worker once it holds, within the frame's
         // budget; the other size is drawn stretched until then.

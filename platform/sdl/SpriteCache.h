@@ -28,6 +28,9 @@
 // frame drew and this one has not asked for, so two screens' pictures are not kept side by side while
 // one replaces the other. A picture let go that way and asked for again in the same frame is made
 // again without pushing anything else out.
+//
+// A texture asked for while the same picture's pixels are kept (a picture that turns, drawn straight on
+// the frame it stands still) is made from those pixels; a held picture's pixels stand for its texture.
 #include <SDL2/SDL.h>
 
 #include <cstddef>
@@ -73,7 +76,8 @@ public:
     // them into textures.
     static constexpr std::size_t kPrefetchInFlight = 4;
     static constexpr std::size_t kPrefetchInFlightBytes = 16u << 20;
-    // A sprite that already has a texture of another size (it is being scaled, or the window resized)
+    // A sprite that already has a texture (or turned pixels) of another size (it is being scaled, or the
+    // window resized)
     // gets a texture of the new size only once that size has been asked for in two frames in a row, and
     // for at most this many sprites a frame, made by a worker; until it is done the nearest existing
     // texture is drawn stretched. So an animation does not rasterise a texture for every frame it
@@ -107,7 +111,10 @@ public:
     std::size_t prefetchPending() const { return jobs_.size() + prefetchQueue_.size(); }
     // Keeps the requested pictures (see Holding above); a request held already is not made twice.
     void Hold(const std::vector<Request>& requests);
-    // Nothing is held any more: the budget holds again from the next frame on.
+    // Lets go of a hold on these (not yet made ones are not made ahead any more).
+    void Unhold(const std::vector<Request>& requests);
+    // Nothing is held any more: what was held counts as drawn by this frame, and the budget holds again
+    // once the next frame has not drawn it.
     void Release();
     std::size_t heldCount() const { return held_.size(); }
     bool Held(const Request& request) const;
@@ -169,6 +176,7 @@ private:
     struct PixelEntry {
         SurfacePtr surface;
         uint64_t drawn = 0;
+        bool opaque = false;
     };
     struct Made;  // a picture made from its document: pixels or the reason it could not be
     struct Job;   // a picture being made on a worker
@@ -182,6 +190,10 @@ private:
     const SDL_Surface* KeepPixels(const Key& key, Made made, bool ahead);
     void Broken(const std::string& name, Source& src, const std::string& error);
     SDL_Texture* NearestExisting(const std::string& name, bool desaturated, int w, int h);
+    const SDL_Surface* NearestPixels(const std::string& name, bool desaturated, int w, int h);
+    // A texture made from kept pixels of the same picture (a turned picture drawn straight for a frame:
+    // no rasterising, no reading back); null when there are none.
+    SDL_Texture* FromKeptPixels(const Key& key);
     // Hands in a job for the key (reading its document first); null when the sprite cannot be had or
     // the picture is already kept or being made.
     std::shared_ptr<Job> StartJob(const Request& request, bool prefetch);

@@ -16,10 +16,12 @@
 //   prefetch.BeforeFrame(root);  renderer.Render(root);  prefetch.AfterFrame(root);
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/PictureHints.h"
 #include "platform/scene/GameObject.h"
+#include "platform/sdl/SpriteRequests.h"
 
 namespace vx {
 
@@ -40,6 +42,7 @@ public:
 
     void WillShow(GameObject& view) override;
     void WillShowAs(GameObject& image, const std::vector<std::string>& sprites) override;
+    void WillTurn(GameObject& image) override;
     void Release() override;
 
     std::size_t prepared() const { return prepared_; }      // pictures asked for before the first frame
@@ -48,6 +51,8 @@ public:
     std::size_t hinted() const { return hinted_; }          // pictures asked for by hints
 
 private:
+    SpriteRequestOptions HintOptions() const;
+
     SdlContext& ctx_;
     bool before_ = false;
     bool after_ = false;
@@ -55,6 +60,8 @@ private:
     std::size_t prefetched_ = 0;
     std::size_t screens_ = 0;
     std::size_t hinted_ = 0;
+    // What each view given to WillShow was last listed with (only compared, never followed).
+    std::unordered_map<const GameObject*, std::vector<SpriteCache::Request>> byView_;
 };
 
 }  // namespace vx

@@ -12,7 +12,7 @@ constexpr std::size_t kMaxAsked = 8192;  // only the last frame's requests matte
 }
 
 std::size_t TintCache::KeyHash::operator()(const Key& k) const {
-    uint64_t h = reinterpret_cast<uintptr_t>(k.source);
+    uint64_t h = 0;
     for (uint64_t v :
          {static_cast<uint64_t>(static_cast<uint32_t>(k.w)),
           static_cast<uint64_t>(static_cast<uint32_t>(k.h)), k.content, static_cast<uint64_t>(k.tint)}) {
@@ -55,15 +55,25 @@ void TintCache::BeginFrame() {
     }
 }
 
+namespace {
+uint32_t Packed(TintCache::Tint t) {
+    return static_cast<uint32_t>(t.r) << 24 | static_cast<uint32_t>(t.g) << 16 |
+           static_cast<uint32_t>(t.b) << 8 | t.a;
+}
+}  // namespace
+
+bool TintCache::Has(int w, int h, uint64_t content, Tint tint) const {
+    return baked_.count(Key{w, h, content, Packed(tint)}) != 0;
+}
+
 const TintCache::Baked* TintCache::Get(SDL_Texture* source, int w, int h, uint64_t content, Tint tint) {
-    if (!source || w <= 0 || h <= 0 || tint.plain() || tint.a == 0) return nullptr;
-    const Key key{source, w, h, content,
-                  static_cast<uint32_t>(tint.r) << 24 | static_cast<uint32_t>(tint.g) << 16 |
-                      static_cast<uint32_t>(tint.b) << 8 | tint.a};
+    if (w <= 0 || h <= 0 || tint.plain() || tint.a == 0) return nullptr;
+    const Key key{w, h, content, Packed(tint)};
     if (auto it = baked_.find(key); it != baked_.end()) {
         it->second.used = frame_;
         return &it->second.baked;
     }
+    if (!source) return nullptr;
     // Baked only once it has held: asked for in the frame before this one too.
     auto asked = asked_.find(key);
     if (asked == asked_.end()) {

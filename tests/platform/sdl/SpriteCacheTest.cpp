@@ -157,15 +157,21 @@ TEST_F(SpriteCacheTest, PicturesAreKeptOnDiskAndABadEntryIsRasterisedAgain) {
     const fs::path entry = SvgDiskCache(dir).EntryPath(Svg(), 40, 20);
     EXPECT_TRUE(fs::is_regular_file(entry));
 
-    // A warm start: the same pixels without rasterising, the grey look made from them.
+    // A warm start: the same pixels without rasterising, the grey look made from them; the texture of
+    // the same picture is made from its kept pixels, without reading the disk again.
     auto warm = fresh();
     EXPECT_EQ(BytesOf(warm->Pixels("red", 40, 20)), made);
     EXPECT_NE(warm->Get("red", 40, 20), nullptr);
     EXPECT_NE(BytesOf(warm->Pixels("red", 40, 20, true)), made);
     EXPECT_EQ(warm->rasterisations(), 0);
-    EXPECT_EQ(warm->diskHits(), 3);
-    // Another size has no entry of its own yet.
-    EXPECT_NE(warm->Pixels("red", 41, 20), nullptr);
+    EXPECT_EQ(warm->diskHits(), 2);
+    EXPECT_EQ(warm->madeHere(), 2);
+    // Another size has no entry of its own yet: the kept size stands in until a worker has made it.
+    EXPECT_EQ(warm->Pixels("red", 41, 20), warm->Pixels("red", 40, 20));
+    warm->BeginFrame();
+    warm->Pixels("red", 41, 20);
+    warm->FinishPrefetch();
+    EXPECT_EQ(warm->Pixels("red", 41, 20)->w, 41);
     EXPECT_EQ(warm->rasterisations(), 1);
 
     struct Damage {
