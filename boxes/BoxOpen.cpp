@@ -203,10 +203,17 @@ void BoxOpen::ShowHint(const std::string& key) {
     box_hint->Translate(key);
 }
 
-// The opening covers the whole screen; the panel under it is switched off meanwhile (nothing of it can
-// be seen, and it costs nothing to draw). The close shows the main menu again.
+// The opening covers the whole screen; the panel under it and the shared background picture are
+// switched off meanwhile (nothing of them can be seen, they cost nothing to draw, and the background's
+// picture need not be kept). The close shows the main menu and the background again.
 void BoxOpen::HidePanelBelow() {
     if (viewManager && viewManager->panelShowAtMoment) viewManager->panelShowAtMoment->SetActive(false);
+    if (vx::GameObject* bg = SharedBackground()) bg->SetActive(false);
+}
+
+vx::GameObject* BoxOpen::SharedBackground() {
+    GameManager* gm = GameManager::SGameManager;
+    return gm && gm->background_img ? gm->background_img->gameObject() : nullptr;
 }
 
 void BoxOpen::TRIGGER_BTN() {
@@ -354,6 +361,7 @@ void BoxOpen::ShowSummary() {
     hints.Release();
     if (final_obj) hints.WillShow(*final_obj);
     if (viewManager && viewManager->panelShowAtMoment) hints.WillShow(*viewManager->panelShowAtMoment);
+    if (vx::GameObject* bg = SharedBackground()) hints.WillShow(*bg);
 }
 
 bool BoxOpen::HurrySummary() {
@@ -430,6 +438,7 @@ void BoxOpen::CloseBox() {
     if (box) box->ClearDropList();
     if (final_obj) final_obj->SetActive(false);
     if (nothing_obj) nothing_obj->SetActive(false);
+    if (vx::GameObject* bg = SharedBackground()) bg->SetActive(true);
     if (viewManager) viewManager->show_panel("Main_menu");
     if (InventoryManager* inv = InventoryManager::InventoryData) inv->ClearList();
     if (GameManager* gm = GameManager::SGameManager) gm->RefreshGameValue();

@@ -145,6 +145,7 @@ private:
     void ShowSummary();
     void RefreshWallet();
     void HidePanelBelow();
+    static vx::GameObject* SharedBackground();
     void ShowHint(const std::string& key);
     void SetLabel(const std::string& key);
     void PersistOpening();

@@ -9,7 +9,8 @@ namespace vx {
 
 namespace {
 constexpr std::size_t kMaxAsked = 8192;  // only the last frame's requests matter
-}
+constexpr int kBakeBandRows = 32;        // rows read back at a time while baking
+}  // namespace
 
 std::size_t TintCache::KeyHash::operator()(const Key& k) const {
     uint64_t h = 0;
@@ -98,8 +99,11 @@ const TintCache::Baked* TintCache::Get(SDL_Texture* source, int w, int h, uint64
 }
 
 bool TintCache::Bake(SDL_Texture* source, int w, int h, Tint tint, Baked& out) {
-    // The texture's own pixels: copied unblended into a target of our own and read back.
-    TexturePtr target(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+    // The texture's own pixels: copied unblended into a target of our own and read back, a band of rows
+    // at a time (a target the size of the picture would hold it a third time meanwhile).
+    const int band = std::min(h, kBakeBandRows);
+    TexturePtr target(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, band));
     SurfacePtr px(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!target || !px) return false;
     SDL_Texture* before = SDL_GetRenderTarget(renderer_);
@@ -114,9 +118,16 @@ bool TintCache::Bake(SDL_Texture* source, int w, int h, Tint tint, Baked& out) {
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    bool ok = SDL_RenderCopy(renderer_, source, nullptr, nullptr) == 0 &&
-              SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px->pixels, px->pitch) == 0;
+    bool ok = true;
+    for (int y = 0; ok && y < h; y += band) {
+        const int rows = std::min(band, h - y);
+        const SDL_Rect from{0, y, w, rows}, to{0, 0, w, rows};
+        ok = SDL_RenderClear(renderer_) == 0 && SDL_RenderCopy(renderer_, source, &from, &to) == 0 &&
+             SDL_RenderReadPixels(
+                 renderer_, &to, SDL_PIXELFORMAT_ARGB8888,
+                 static_cast<uint8_t*>(px->pixels) + static_cast<std::ptrdiff_t>(y) * px->pitch,
+                 px->pitch) == 0;
+    }
     SDL_SetTextureColorMod(source, r, g, b);
     SDL_SetTextureAlphaMod(source, a);
     SDL_SetTextureBlendMode(source, mode);
