@@ -79,8 +79,11 @@ public:
             error = "the game has quit";
             return false;
         }
-        // A sprite that changed size gets its sharp texture once the size has held for two frames.
+        // A sprite that changed size gets its sharp texture once the size has held for two frames, from a
+        // worker: the shot waits for the workers, then draws once more.
         for (int i = 0; i < 3; ++i) renderer_.Render(*engine_.scene().root());
+        context_->sprites().FinishPrefetch();
+        renderer_.Render(*engine_.scene().root());
         if (!context_->SaveScreenshot(file)) {
             error = "cannot write the screenshot " + file.string();
             return false;
