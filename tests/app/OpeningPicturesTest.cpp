@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/lib/Script.h"
+#include "app/script/Script.h"
 #include "boxes/BoxOpen.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/engine/Application.h"
@@ -21,7 +21,7 @@
 #include "platform/sdl/SpritePrefetcher.h"
 #include "platform/services/Resources.h"
 #include "platform/services/Services.h"
-#include "scene/GameScene.h"
+#include "screens/GameScene.h"
 #include "tests/platform/sdl/RenderTestSupport.h"
 
 namespace {
