@@ -19,8 +19,8 @@
 #include "boxes/newSkirmerDropObj.h"
 #include "boxes/powerPointsDropObj.h"
 #include "characters/InventoryManager.h"
-#include "characters/SkirmerSlot.h"
 #include "characters/SkirmPanelManager.h"
+#include "characters/SkirmerSlot.h"
 #include "characters/SkirmersScriptableObjects.h"
 #include "core/GameLog.h"
 #include "core/GameManager.h"
@@ -140,6 +140,17 @@ void BoxOpen::OnEnableFake() {
     if (MotionSettings::alwaysSkip()) Skip();
 }
 
+// A view the opening will show, with its turning pictures (the rays) told first: they are held as the
+// pixels the turned drawing blends, not as a texture.
+void BoxOpen::AnnounceView(vx::GameObject* obj) {
+    if (!obj) return;
+    vx::PictureHints& hints = vx::Hints();
+    std::vector<RotationAnimation*> turning;
+    obj->GetAllInChildren<RotationAnimation>(turning);
+    for (RotationAnimation* t : turning) hints.WillTurn(*t->gameObject());
+    hints.WillShow(*obj);
+}
+
 // Every view the drop list may show, with the pictures of every skirmer a reveal may draw. An entry
 // whose skirmers run out pays coins, so the coin view comes with those entries too.
 void BoxOpen::AnnouncePictures() {
@@ -164,14 +175,7 @@ void BoxOpen::AnnouncePictures() {
             case BoxRoll::Drop::Unknown:
                 break;
         }
-    // A view with its turning pictures (the rays) told first.
-    auto view = [&hints](vx::GameObject* obj) {
-        if (!obj) return;
-        std::vector<RotationAnimation*> turning;
-        obj->GetAllInChildren<RotationAnimation>(turning);
-        for (RotationAnimation* t : turning) hints.WillTurn(*t->gameObject());
-        hints.WillShow(*obj);
-    };
+    auto view = [](vx::GameObject* obj) { AnnounceView(obj); };
     for (vx::GameObject* part : {box_obj, chanceNum_obj, wallet_obj, skip_obj}) view(part);
     if (newSkirmerDrop && skirmer) view(newSkirmerDrop->newSkirmerItemsRemainin_anim);
     if (coin && coinDrop) view(coinDrop->coin_obj);
@@ -206,7 +210,9 @@ void BoxOpen::AnnouncePictures() {
         if (ns.newSkirmer_body) hints.WillShowAs(*ns.newSkirmer_body->gameObject(), bodies);
         if (ns.rarityPan_Img) hints.WillShowAs(*ns.rarityPan_Img->gameObject(), panels);
     }
-    if (final_obj) hints.WillShow(*final_obj);
+    AnnounceView(final_obj);
+    // Told last, made first: the burst is the first thing the tap on the closed box shows.
+    if (feel && box->scbox) feel->WillShowPictures(box->scbox->Icon);
 }
 
 // The counter's label; its key too, so that the label's own first frame (the counter shows for the
@@ -346,7 +352,7 @@ void BoxOpen::RevealEntry(const std::string& entry) {
     DropKinds::Find(r.shown)->present(*this, r);
     reveals_.push_back(r);
     TileFor(r);
-    if (final_obj) vx::Hints().WillShow(*final_obj);  // the summary as it now looks, tiles and all
+    AnnounceView(final_obj);  // the summary as it now looks, tiles and all
 }
 
 void BoxOpen::ShowClosedBox() {
@@ -413,12 +419,12 @@ void BoxOpen::ShowSummary() {
     }
     if (final_obj) final_obj->SetActive(true);
     ItemsRemaining(false);
-    // The reveals are over: what the close shows again is made meanwhile, in place of their pictures.
-    vx::PictureHints& hints = vx::Hints();
-    hints.Release();
-    if (final_obj) hints.WillShow(*final_obj);
-    if (viewManager && viewManager->panelShowAtMoment) hints.WillShow(*viewManager->panelShowAtMoment);
-    if (vx::GameObject* bg = SharedBackground()) hints.WillShow(*bg);
+    // The reveals are over: what the close shows again is made meanwhile, in place of their pictures
+    // (the full-screen background first, the largest).
+    vx::Hints().Release();
+    AnnounceView(final_obj);
+    if (vx::GameObject* bg = SharedBackground()) vx::Hints().WillShow(*bg);
+    if (viewManager) AnnounceView(viewManager->panelShowAtMoment);
 }
 
 std::string BoxOpen::Totals(const std::vector<BoxReveal::Reveal>& reveals) {

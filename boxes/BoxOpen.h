@@ -193,6 +193,7 @@ private:
     bool PaidOnDisk() const;
     void StartMotion(bool opened, size_t revealsBefore, int coinsBefore, int gemsBefore);
     void AnnouncePictures();
+    static void AnnounceView(vx::GameObject* obj);
     bool Resume(const BoxOpeningRecord& record);
     vx::Routine IEResumeOpening();
     vx::Routine IEHoldAdvance();

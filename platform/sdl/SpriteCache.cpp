@@ -334,13 +334,14 @@ void SpriteCache::Unhold(const std::vector<Request>& requests) {
 }
 
 void SpriteCache::Release() {
-    // What was held goes by the usual rules from now on, as if this frame had drawn it: it was wanted
-    // just now (the screen the close shows), so it is not the first to go.
+    // What was held goes by the usual rules from now on, as if the coming frame had drawn it: it was
+    // wanted just now (the screen the close shows, drawn by that frame), so it is not the first to go,
+    // and a large picture that frame makes does not push it out as the last screen's.
     for (const Key& key : held_) {
         if (key.pixels) {
-            if (PixelEntry* e = pixels_.Find(key)) e->drawn = std::max(e->drawn, frame_);
+            if (PixelEntry* e = pixels_.Find(key)) e->drawn = std::max(e->drawn, frame_ + 1);
         } else if (Entry* e = textures_.Find(key)) {
-            e->drawn = std::max(e->drawn, frame_);
+            e->drawn = std::max(e->drawn, frame_ + 1);
         }
     }
     held_.clear();

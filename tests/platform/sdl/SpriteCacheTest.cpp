@@ -130,13 +130,22 @@ TEST_F(SpriteCacheTest, ANewSizeOfASpriteIsMadeOnceItHoldsForTwoFrames) {
         EXPECT_EQ(sprites.Pixels("red", size, size), turned);
     }
     EXPECT_EQ(sprites.rasterisations(), made);
+    // Once the size holds, a worker makes it while the old size stands in.
+    const int madeHere = sprites.madeHere(), waits = sprites.waits();
     sprites.BeginFrame();
     EXPECT_EQ(sprites.Pixels("red", 120, 120), turned);
     sprites.BeginFrame();
+    EXPECT_EQ(sprites.Pixels("red", 120, 120), turned);
+    for (int frame = 0; frame < 5000 && sprites.prefetchPending() > 0; ++frame) {
+        sprites.BeginFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     const SDL_Surface* settled = sprites.Pixels("red", 120, 120);
     ASSERT_NE(settled, nullptr);
     EXPECT_EQ(settled->w, 120);
     EXPECT_EQ(sprites.rasterisations(), made + 1);
+    EXPECT_EQ(sprites.madeHere(), madeHere);
+    EXPECT_EQ(sprites.waits(), waits);
 }
 
 TEST_F(SpriteCacheTest, DesaturatingKeepsAlphaAndTurnsColourToLuma) {
@@ -341,6 +350,43 @@ TEST_F(SpriteCacheTest, TheBudgetLetsGoOfWhatWasDrawnLongestAgoButNeverOfWhatIsO
     turned.BeginFrame();
     EXPECT_LE(turned.pixelBytes(), kTwo);
     EXPECT_TRUE(turned.Has({"s2", 40, 42, false, true}));
+}
+
+TEST_F(SpriteCacheTest, HeldPicturesStayUntilReleasedAndTheScreenTheyWereHeldForFindsThem) {
+    // Sprite i costs 40 x (40 + i) x 4 bytes: three fit in the budget.
+    for (int i = 0; i < 8; ++i) content.AddSprite("s" + std::to_string(i), SolidSvg("#E03C28", 40, 40 + i));
+    constexpr std::size_t kBudget = 20200;
+    SpriteCache sprites(ctx->renderer(), files, log, 100, kBudget);
+    auto req = [](int i) { return SpriteCache::Request{"s" + std::to_string(i), 40, 40 + i, false, false}; };
+    auto get = [&](int i) { return sprites.Get("s" + std::to_string(i), 40, 40 + i); };
+    auto frame = [&](std::initializer_list<int> which) {
+        sprites.BeginFrame();
+        for (int i : which) ASSERT_NE(get(i), nullptr);
+    };
+    sprites.Hold({req(0), req(1)});
+    sprites.FinishPrefetch();
+    ASSERT_TRUE(sprites.Has(req(0)) && sprites.Has(req(1)));
+    // Frames of another screen, over the budget with them, leave them be.
+    for (int f = 0; f < 3; ++f) frame({2, 3, 4});
+    EXPECT_TRUE(sprites.Has(req(0)) && sprites.Has(req(1)));
+    // Released as the screen they were held for comes: that frame makes large pictures of its own
+    // first (a new screen, which pushes out the last screen's), and still finds them made.
+    sprites.Release();
+    frame({5, 6, 0, 1});
+    EXPECT_EQ(sprites.rasterisations(), 7);
+    EXPECT_EQ(sprites.Held(req(0)), false);
+    // Not drawn for a frame after that, they go by the budget again.
+    frame({5, 6});
+    frame({5, 6});
+    EXPECT_FALSE(sprites.Has(req(0)) || sprites.Has(req(1)));
+    EXPECT_LE(sprites.textureBytes(), kBudget);
+
+    // At most the budget and a quarter is held; the rest is only made ahead.
+    sprites.Hold({req(0), req(1), req(2), req(3), req(7)});
+    EXPECT_EQ(sprites.heldCount(), 3u);
+    EXPECT_TRUE(sprites.Held(req(2)));
+    EXPECT_FALSE(sprites.Held(req(3)) || sprites.Held(req(7)));
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(SpriteCacheTest, TheBudgetFollowsTheOutput) {
