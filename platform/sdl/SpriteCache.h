@@ -76,7 +76,7 @@ public:
     // the rest wait their turn, so pictures being made never pile up in memory faster than frames turn
     // them into textures.
     static constexpr std::size_t kPrefetchInFlight = 4;
-    static constexpr std::size_t kPrefetchInFlightBytes = 16u << 20;
+    static constexpr std::size_t kPrefetchInFlightBytes = 8u << 20;
     // A sprite that already has a texture (or turned pixels) of another size (it is being scaled, or the
     // window resized)
     // gets a texture of the new size only once that size has been asked for in two frames in a row, and

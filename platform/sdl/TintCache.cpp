@@ -35,7 +35,7 @@ void TintCache::Clear() {
 
 std::size_t TintCache::budget() const {
     if (maxBytes_ != kBudgetFromOutput) return maxBytes_;
-    return ScreenBudget(renderer_, 1, kMinBytes, kMaxBytes);
+    return ScreenBudget(renderer_, 0.5, kMinBytes, kMaxBytes);
 }
 
 void TintCache::KeepOnlyThisFrame() {

@@ -25,7 +25,7 @@ namespace vx {
 
 class TintCache {
 public:
-    // The budget follows the output: one full screen of pixels (about 8 MB at 1080x1920), between these
+    // The budget follows the output: half a screen of pixels (about 4 MB at 1080x1920), between these
     // bounds. What the current or the last frame drew is never let go, so a screen whose baked pictures
     // need more than the budget goes over it while it is shown instead of baking them again and again.
     static constexpr std::size_t kMinBytes = 4u << 20;
