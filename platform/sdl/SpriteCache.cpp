@@ -334,6 +334,9 @@ void SpriteCache::Unhold(const std::vector<Request>& requests) {
 }
 
 void SpriteCache::Release() {
+    // What was held and no worker has started is not made ahead any more (a Skip lets go of the
+    // reveals' pictures before the workers get to them); what a worker has is kept as usual.
+    std::erase_if(prefetchQueue_, [this](const Request& q) { return Held(q); });
     // What was held goes by the usual rules from now on, as if the coming frame had drawn it: it was
     // wanted just now (the screen the close shows, drawn by that frame), so it is not the first to go,
     // and a large picture that frame makes does not push it out as the last screen's.

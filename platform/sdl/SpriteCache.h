@@ -116,7 +116,7 @@ public:
     // Lets go of a hold on these (not yet made ones are not made ahead any more).
     void Unhold(const std::vector<Request>& requests);
     // Nothing is held any more: what was held counts as drawn by the coming frame, and the budget holds
-    // again once a frame after that has not drawn it.
+    // again once a frame after that has not drawn it; what no worker has started is not made ahead.
     void Release();
     std::size_t heldCount() const { return held_.size(); }
     bool Held(const Request& request) const;

@@ -387,6 +387,18 @@ TEST_F(SpriteCacheTest, HeldPicturesStayUntilReleasedAndTheScreenTheyWereHeldFor
     EXPECT_TRUE(sprites.Held(req(2)));
     EXPECT_FALSE(sprites.Held(req(3)) || sprites.Held(req(7)));
     EXPECT_TRUE(log.Errors().empty());
+
+    // Released before they are made (an opening skipped at once): what no worker has started is not
+    // made at all.
+    SpriteCache roomy(ctx->renderer(), files, log, 100, 1u << 20);
+    std::vector<SpriteCache::Request> all;
+    for (int i = 0; i < 8; ++i) all.push_back(req(i));
+    roomy.Hold(all);
+    EXPECT_EQ(roomy.heldCount(), all.size());
+    roomy.Release();
+    roomy.FinishPrefetch();
+    EXPECT_LE(roomy.rasterisations(), static_cast<int>(SpriteCache::kPrefetchInFlight));
+    EXPECT_EQ(roomy.prefetchPending(), 0u);
 }
 
 TEST_F(SpriteCacheTest, TheBudgetFollowsTheOutput) {
