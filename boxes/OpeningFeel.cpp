@@ -43,17 +43,6 @@ void Show(vx::Image* image, bool on) {
 
 }  // namespace
 
-float OpeningFeel::BuildBeat(SkirmersScriptableObjects::rarity rarity) {
-    static constexpr std::array<float, SkirmersScriptableObjects::kRarityCount> kBeats{
-        0.3f, 0.35f, 0.45f, 0.55f, 0.65f, 0.9f, 1.0f};
-    const auto i = static_cast<size_t>(rarity);
-    return i < kBeats.size() ? kBeats[i] : kBeats[0];
-}
-
-int OpeningFeel::FlyerCount(int amount) {
-    return std::clamp(5 + amount / 100, 5, kMaxFlyers);
-}
-
 void OpeningFeel::WillShowPictures(const std::string& boxSprite) {
     vx::PictureHints& hints = vx::Hints();
     if (!flyers.empty() && flyers[0]) hints.WillShowAs(*flyers[0]->gameObject(), {"icon_coin", "icon_gem"});
@@ -65,6 +54,17 @@ void OpeningFeel::WillShowPictures(const std::string& boxSprite) {
     // One particle of each ring stands for the others: they are drawn at one size.
     for (const std::vector<vx::Image*>* parts : {&ring, &sparks})
         if (!parts->empty() && parts->front()) hints.WillShow(*parts->front()->gameObject());
+}
+
+float OpeningFeel::BuildBeat(SkirmersScriptableObjects::rarity rarity) {
+    static constexpr std::array<float, SkirmersScriptableObjects::kRarityCount> kBeats{
+        0.3f, 0.35f, 0.45f, 0.55f, 0.65f, 0.9f, 1.0f};
+    const auto i = static_cast<size_t>(rarity);
+    return i < kBeats.size() ? kBeats[i] : kBeats[0];
+}
+
+int OpeningFeel::FlyerCount(int amount) {
+    return std::clamp(5 + amount / 100, 5, kMaxFlyers);
 }
 
 void OpeningFeel::Burst(const std::string& boxSprite, bool special) {
