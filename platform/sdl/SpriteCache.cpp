@@ -300,9 +300,10 @@ void SpriteCache::Hold(const std::vector<Request>& requests) {
         if (key.pixels && held_.erase(other) != 0) heldBytes[0] -= SurfaceBytesFor(w, h);
         // Held up to the budget's size on top of it; the rest is made ahead as any background picture.
         std::size_t& bytes = heldBytes[key.pixels];
-        // A quarter over the texture budget (the screen below is not drawn meanwhile); twice the pixels'
-        // budget (a turned picture is a large one).
-        const std::size_t cap = key.pixels ? 2 * maxPixelBytes_ : maxBytes_ + maxBytes_ / 4;
+        // Half over the texture budget (the screen below is not drawn meanwhile, and an opening's views,
+        // its motion and its summary as it grows are held together); twice the pixels' budget (a turned
+        // picture is a large one).
+        const std::size_t cap = key.pixels ? 2 * maxPixelBytes_ : maxBytes_ + maxBytes_ / 2;
         if (bytes > 0 && bytes + SurfaceBytesFor(w, h) > cap) {
             past.push_back(r);
             continue;

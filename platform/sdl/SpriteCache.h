@@ -20,8 +20,8 @@
 //
 // Holding: Hold makes a list of pictures in the background ahead of all other background pictures and
 // keeps them until Release (a box opening's working set: every picture its views may show, made when
-// the box is paid for). What is held counts towards the budget and is let go last; at most the budget's
-// worth is held (a request past it is made ahead as any background picture).
+// the box is paid for). What is held counts towards the budget and is let go last; at most the budget
+// and a half is held (a request past it is made ahead as any background picture).
 //
 // Room: a picture made on demand first lets go of what neither this frame nor the last one drew. When
 // the frame makes a quarter of the budget or more (a new screen), it also lets go of what only the last

@@ -381,11 +381,11 @@ TEST_F(SpriteCacheTest, HeldPicturesStayUntilReleasedAndTheScreenTheyWereHeldFor
     EXPECT_FALSE(sprites.Has(req(0)) || sprites.Has(req(1)));
     EXPECT_LE(sprites.textureBytes(), kBudget);
 
-    // At most the budget and a quarter is held; the rest is only made ahead.
+    // At most the budget and a half is held; the rest is only made ahead.
     sprites.Hold({req(0), req(1), req(2), req(3), req(7)});
-    EXPECT_EQ(sprites.heldCount(), 3u);
-    EXPECT_TRUE(sprites.Held(req(2)));
-    EXPECT_FALSE(sprites.Held(req(3)) || sprites.Held(req(7)));
+    EXPECT_EQ(sprites.heldCount(), 4u);
+    EXPECT_TRUE(sprites.Held(req(3)));
+    EXPECT_FALSE(sprites.Held(req(7)));
     EXPECT_TRUE(log.Errors().empty());
 
     // Released before they are made (an opening skipped at once): what no worker has started is not
