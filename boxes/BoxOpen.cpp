@@ -19,6 +19,7 @@
 #include "boxes/newSkirmerDropObj.h"
 #include "boxes/powerPointsDropObj.h"
 #include "characters/InventoryManager.h"
+#include "characters/SkirmPanelManager.h"
 #include "characters/SkirmerSlot.h"
 #include "characters/SkirmersScriptableObjects.h"
 #include "core/GameLog.h"
@@ -31,9 +32,11 @@
 #include "core/Wiring.h"
 #include "economy/AdsManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PictureHints.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Services.h"
 #include "shell/MotionSettings.h"
+#include "shell/RotationAnimation.h"
 #include "shell/SfxManager.h"
 #include "shell/TotalSlot.h"
 #include "shell/ViewManager.h"
@@ -128,12 +131,88 @@ void BoxOpen::OnEnableFake() {
     paidWrite_ = store ? store->LastWrite() : 0;
     heldSteps_ = 0;
     heldSkip_ = false;
+    AnnouncePictures();
     HidePanelBelow();
     if (viewManager) viewManager->show_panel("BoxOpen");
     StartCoroutine("IEHoldAdvance");
     // Always skip: straight to the summary, with the draws a tap-through would make (once the payment
     // is on the disk, as every first reveal).
     if (MotionSettings::alwaysSkip()) Skip();
+}
+
+// A view the opening will show, with its turning pictures (the rays) told first: they are held as the
+// pixels the turned drawing blends, not as a texture.
+void BoxOpen::AnnounceView(vx::GameObject* obj) {
+    if (!obj) return;
+    vx::PictureHints& hints = vx::Hints();
+    std::vector<RotationAnimation*> turning;
+    obj->GetAllInChildren<RotationAnimation>(turning);
+    for (RotationAnimation* t : turning) hints.WillTurn(*t->gameObject());
+    hints.WillShow(*obj);
+}
+
+// Every view the drop list may show, with the pictures of every skirmer a reveal may draw. An entry
+// whose skirmers run out pays coins, so the coin view comes with those entries too.
+void BoxOpen::AnnouncePictures() {
+    if (!box) return;
+    vx::PictureHints& hints = vx::Hints();
+    InventoryManager* inv = InventoryManager::InventoryData;
+    bool coin = false, gem = false, points = false, skirmer = false;
+    for (const std::string& entry : box->click_string) switch (BoxRoll::DropFromName(entry)) {
+            case BoxRoll::Drop::Coin:
+                coin = true;
+                break;
+            case BoxRoll::Drop::Gem:
+                gem = true;
+                break;
+            case BoxRoll::Drop::PowerPoints:
+                points = coin = true;
+                break;
+            case BoxRoll::Drop::NewSkirmer:
+                skirmer = coin = true;
+                break;
+            case BoxRoll::Drop::Box:
+            case BoxRoll::Drop::Unknown:
+                break;
+        }
+    auto view = [](vx::GameObject* obj) { AnnounceView(obj); };
+    for (vx::GameObject* part : {box_obj, chanceNum_obj, wallet_obj, skip_obj}) view(part);
+    if (newSkirmerDrop && skirmer) view(newSkirmerDrop->newSkirmerItemsRemainin_anim);
+    if (coin && coinDrop) view(coinDrop->coin_obj);
+    if (gem && gemDrop) view(gemDrop->gem_obj);
+    if (points && inv && powerPointsDrop && powerPointsDrop->powerPoint_obj) {
+        view(powerPointsDrop->powerPoint_obj);
+        std::vector<std::string> faces;
+        for (int k : inv->unlockedSkirmerScObj)
+            if (const Skirmer* s = inv->At(k); s && s->skirmer) faces.push_back(s->skirmer->PortraitFace);
+        if (vx::Image* face = powerPointsDrop->Skirmer_awatar) hints.WillShowAs(*face->gameObject(), faces);
+    }
+    if (skirmer && inv && newSkirmerDrop && newSkirmerDrop->newSkirmer_obj) {
+        newSkirmerDropObj& ns = *newSkirmerDrop;
+        view(ns.newSkirmer_obj);
+        std::vector<std::string> bodies, backgrounds, panels;
+        for (int k : inv->LockedPrefab) {
+            const Skirmer* s = inv->At(k);
+            const SkirmersScriptableObjects* def = s ? s->skirmer : nullptr;
+            if (!def) continue;
+            if (!def->Skins.empty()) bodies.push_back(def->Skins[0]);
+            const auto rarity = static_cast<size_t>(def->Rarity);
+            if (rarity < ns.RarityBackgrounds.size()) backgrounds.push_back(ns.RarityBackgrounds[rarity]);
+            if (def->Rarity != SkirmersScriptableObjects::rarity::Chromatic)
+                panels.push_back(ns.rarityPan_white);
+            else if (SkirmPanelManager* panel = SkirmPanelManager::SskirmPanelManager;
+                     panel && !panel->Sprite_chromaticPanelRarity.empty())
+                panels.push_back(panel->Sprite_chromaticPanelRarity);
+            else
+                panels.push_back(ns.rarityPan_chromatic);
+        }
+        if (ns.newSkirmer_bg) hints.WillShowAs(*ns.newSkirmer_bg->gameObject(), backgrounds);
+        if (ns.newSkirmer_body) hints.WillShowAs(*ns.newSkirmer_body->gameObject(), bodies);
+        if (ns.rarityPan_Img) hints.WillShowAs(*ns.rarityPan_Img->gameObject(), panels);
+    }
+    AnnounceView(final_obj);
+    // Told last, made first: the burst is the first thing the tap on the closed box shows.
+    if (feel && box->scbox) feel->WillShowPictures(box->scbox->Icon);
 }
 
 // The counter's label; its key too, so that the label's own first frame (the counter shows for the
@@ -150,10 +229,17 @@ void BoxOpen::ShowHint(const std::string& key) {
     box_hint->Translate(key);
 }
 
-// The opening covers the whole screen; the panel under it is switched off meanwhile (nothing of it can
-// be seen, and it costs nothing to draw). The close shows the main menu again.
+// The opening covers the whole screen; the panel under it and the shared background picture are
+// switched off meanwhile (nothing of them can be seen, they cost nothing to draw, and the background's
+// picture need not be kept). The close shows the main menu and the background again.
 void BoxOpen::HidePanelBelow() {
     if (viewManager && viewManager->panelShowAtMoment) viewManager->panelShowAtMoment->SetActive(false);
+    if (vx::GameObject* bg = SharedBackground()) bg->SetActive(false);
+}
+
+vx::GameObject* BoxOpen::SharedBackground() {
+    GameManager* gm = GameManager::SGameManager;
+    return gm && gm->background_img ? gm->background_img->gameObject() : nullptr;
 }
 
 // A step ends every motion of the step before first, so a tap during one completes it and goes on.
@@ -269,6 +355,7 @@ void BoxOpen::RevealEntry(const std::string& entry) {
     DropKinds::Find(r.shown)->present(*this, r);
     reveals_.push_back(r);
     TileFor(r);
+    AnnounceView(final_obj);  // the summary as it now looks, tiles and all
 }
 
 void BoxOpen::ShowClosedBox() {
@@ -335,6 +422,12 @@ void BoxOpen::ShowSummary() {
     }
     if (final_obj) final_obj->SetActive(true);
     ItemsRemaining(false);
+    // The reveals are over: what the close shows again is made meanwhile, in place of their pictures
+    // (the full-screen background first, the largest).
+    vx::Hints().Release();
+    AnnounceView(final_obj);
+    if (vx::GameObject* bg = SharedBackground()) vx::Hints().WillShow(*bg);
+    if (viewManager) AnnounceView(viewManager->panelShowAtMoment);
 }
 
 std::string BoxOpen::Totals(const std::vector<BoxReveal::Reveal>& reveals) {
@@ -455,6 +548,7 @@ void BoxOpen::CloseBox() {
     if (box) box->ClearDropList();
     if (final_obj) final_obj->SetActive(false);
     if (nothing_obj) nothing_obj->SetActive(false);
+    if (vx::GameObject* bg = SharedBackground()) bg->SetActive(true);
     if (viewManager) viewManager->show_panel("Main_menu");
     if (InventoryManager* inv = InventoryManager::InventoryData) inv->ClearList();
     if (GameManager* gm = GameManager::SGameManager) gm->RefreshGameValue();
@@ -472,6 +566,7 @@ void BoxOpen::CloseBox() {
         }
     }
     if (SfxManager* sfx = SfxManager::SSfxManager) sfx->CheckSFX();
+    vx::Hints().Release();
     boxOpeningBool = false;
     reveals_.clear();
     if (resumed_obj) resumed_obj->SetActive(false);
@@ -666,6 +761,7 @@ bool BoxOpen::Resume(const BoxOpeningRecord& record) {
     if (skip_obj) skip_obj->SetActive(num < summaryDropCount);
     if (wallet_obj) wallet_obj->SetActive(true);
     RefreshWallet();
+    AnnouncePictures();
     HidePanelBelow();
     if (viewManager) viewManager->show_panel("BoxOpen");
     GameLogInfo("BoxOpen: the unfinished opening of " + record.box + " resumes at step " +

@@ -27,6 +27,11 @@
 //
 // An opening that reaches its summary goes into the history of openings (OpeningHistory).
 //
+// When the box is paid for (and when an opening resumes) the drop list is known: the opening tells the
+// picture hints (platform/engine/PictureHints.h) which of its views it may show and which skirmers'
+// pictures they may carry (the receivers of power points, the skirmers still to win), so they are made
+// ahead, and the summary again as each tile is added; the close lets them go.
+//
 // The music plays at 0.3 while a box is open. Every fifteenth close (VexaBoxes included, counted since
 // the last interstitial) asks the advert manager for an interstitial when the device is online.
 #include <cstdint>
@@ -179,6 +184,7 @@ private:
     void ShowSummary();
     void RefreshWallet();
     void HidePanelBelow();
+    static vx::GameObject* SharedBackground();
     void ShowHint(const std::string& key);
     void SetLabel(const std::string& key);
     void PersistOpening();
@@ -186,6 +192,8 @@ private:
     // yet, and keeps them): no reveal is shown before. A step asked for sooner waits in heldStep_.
     bool PaidOnDisk() const;
     void StartMotion(bool opened, size_t revealsBefore, int coinsBefore, int gemsBefore);
+    void AnnouncePictures();
+    static void AnnounceView(vx::GameObject* obj);
     bool Resume(const BoxOpeningRecord& record);
     vx::Routine IEResumeOpening();
     vx::Routine IEHoldAdvance();

@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "core/Player.h"
+#include "platform/engine/PictureHints.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Motion.h"
@@ -41,6 +42,19 @@ void Show(vx::Image* image, bool on) {
 }
 
 }  // namespace
+
+void OpeningFeel::WillShowPictures(const std::string& boxSprite) {
+    vx::PictureHints& hints = vx::Hints();
+    if (!flyers.empty() && flyers[0]) hints.WillShowAs(*flyers[0]->gameObject(), {"icon_coin", "icon_gem"});
+    if (!burst_obj || vx::MotionReduced()) return;  // no wobble, no ring: only the flash, a fill
+    if (burst_boxImage) burst_boxImage->sprite = boxSprite;
+    if (burst_box) hints.WillTurn(*burst_box);
+    hints.WillShow(*burst_obj);
+    if (burst_backdrop) hints.WillShow(*burst_backdrop->gameObject());
+    // One particle of each ring stands for the others: they are drawn at one size.
+    for (const std::vector<vx::Image*>* parts : {&ring, &sparks})
+        if (!parts->empty() && parts->front()) hints.WillShow(*parts->front()->gameObject());
+}
 
 float OpeningFeel::BuildBeat(SkirmersScriptableObjects::rarity rarity) {
     static constexpr std::array<float, SkirmersScriptableObjects::kRarityCount> kBeats{

@@ -65,6 +65,10 @@ public:
     vx::Image* skirmerLight = nullptr;
     vx::GameObject* skirmerBeams = nullptr;
 
+    // Tells the picture hints, when the box is paid for, what the motion may show: the burst's box
+    // (wobbling, so turned) with its glow, ring and sparks, and the flying icons. The burst's box takes
+    // `boxSprite` now, as it is hidden until the tap.
+    void WillShowPictures(const std::string& boxSprite);
     // The tap on the closed box: anticipation, then burst; `special` adds the golden second ring.
     // `covered` are parts of the first reveal that the burst's opaque backdrop hides (its turning rays):
     // they are switched off until the backdrop goes, so nothing draws them unseen.

@@ -11,6 +11,7 @@
 #include "core/GameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FrameStats.h"
+#include "platform/engine/PictureHints.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/HeadlessAudio.h"
 #include "platform/sdl/SceneRenderer.h"
@@ -84,8 +85,10 @@ public:
             audio_ = std::make_unique<vx::SdlMixerAudio>(content, log, true);
         }
         vx::SetAudioBackend(audio_.get());
+        vx::SetPictureHints(&prefetch_);  // the game's word on what it will show soon
     }
     ~SdlHost() override {
+        vx::SetPictureHints(nullptr);
         vx::SetAudioBackend(nullptr);
         audio_.reset();  // before the SDL context goes
     }
@@ -111,12 +114,13 @@ public:
             error = "the game is in the background: nothing is drawn until it comes back";
             return false;
         }
-        // A sprite that changed size gets its sharp texture once the size has held for two frames.
-        for (int i = 0; i < 3; ++i) {
-            // A GPU's back buffer holds nothing after a present: the frame read back is drawn whole.
-            if (i == 2 && !context_->KeepsPixels()) renderer_.Invalidate();
-            renderer_.Render(*engine_.scene().root());
-        }
+        // A sprite that changed size gets its sharp texture once the size has held for two frames, from a
+        // worker: the shot waits for the workers, then draws once more.
+        for (int i = 0; i < 3; ++i) renderer_.Render(*engine_.scene().root());
+        context_->sprites().FinishPrefetch();
+        // A GPU's back buffer holds nothing after a present: the frame read back is drawn whole.
+        if (!context_->KeepsPixels()) renderer_.Invalidate();
+        renderer_.Render(*engine_.scene().root());
         if (!context_->SaveScreenshot(file)) {
             error = "cannot write the screenshot " + file.string();
             return false;

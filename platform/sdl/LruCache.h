@@ -85,6 +85,25 @@ public:
         return evicted;
     }
 
+    // As Trim, but what `pinned(key, value)` holds is passed over: it stays, does not stop the trim,
+    // and counts towards the caps like the rest. `gone(key)` hears of each entry before it goes.
+    template <class Keep, class Pinned, class Gone>
+    std::size_t Trim(std::size_t maxEntries, std::size_t maxCost, Keep&& keep, Pinned&& pinned, Gone&& gone) {
+        std::size_t evicted = 0;
+        auto it = items_.end();
+        while (it != items_.begin() && (items_.size() > maxEntries || cost_ > maxCost)) {
+            --it;
+            if (pinned(it->key, it->value)) continue;
+            if (keep(it->value)) break;
+            gone(it->key);
+            cost_ -= it->cost;
+            index_.erase(it->key);
+            it = items_.erase(it);
+            ++evicted;
+        }
+        return evicted;
+    }
+
     bool Erase(const Key& key) {
         auto it = index_.find(key);
         if (it == index_.end()) return false;

@@ -983,6 +983,13 @@ void SceneRenderer::GatherImage(const Image& image, const RectTransform& rt, con
         }
     }
     it.kind = Item::Kind::Sprite;  // SDL draws its texture, turned if need be
+    // A tint baked already stands for the texture, which is not asked for: the sprite cache may let it
+    // go rather than keep the picture twice.
+    if (ctx_.KeepsPixels() && ctx_.SoftwareTarget() &&
+        tints_.Has(it.pw, it.ph, name, {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)})) {
+        Add(it, nullptr, it.pw, it.ph, name);
+        return;
+    }
     SDL_Texture* tex = ctx_.sprites().Get(image.sprite, it.pw, it.ph, st.desaturate);
     if (!tex) return;
     int tw = 0, th = 0;

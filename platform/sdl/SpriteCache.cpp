@@ -74,6 +74,10 @@ std::size_t SurfaceBytes(const SDL_Surface& s) {
     return static_cast<std::size_t>(s.pitch) * static_cast<std::size_t>(s.h);
 }
 
+std::size_t SurfaceBytesFor(int w, int h) {
+    return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
+}
+
 }  // namespace
 
 struct SpriteCache::Made {
@@ -94,6 +98,7 @@ struct SpriteCache::Job {
     SvgDiskCache disk;
     std::size_t bytes = 0;  // the picture's size, for the per-frame bound
     bool keep = true;       // false: made only for the disk cache, its pixels let go at once
+    bool ahead = true;      // a guess made ahead of need; false: a new size asked for on screen
     std::mutex mutex;
     std::condition_variable done;
     State state = State::Queued;
@@ -117,9 +122,12 @@ struct SpriteCache::Job {
             state = State::Running;
         }
         Made result = Make();
-        if (!keep && result.surface) {
-            result.surface.reset();
-            result.dropped = true;
+        {
+            std::lock_guard<std::mutex> lock(mutex);  // the main thread may have asked to keep it meanwhile
+            if (!keep && result.surface) {
+                result.surface.reset();
+                result.dropped = true;
+            }
         }
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
         // The rasteriser's working memory for a large picture lands in this worker's own heap, which
@@ -200,6 +208,27 @@ void SpriteCache::Clear() {
     pixels_.Clear();
     sources_.clear();
     resizeAsked_.clear();
+    held_.clear();
+    letGo_.clear();
+}
+
+std::size_t SpriteCache::TextureBudget() const {
+    std::size_t held = 0;
+    if (!held_.empty())
+        textures_.ForEach([&](const Key& k, const Entry&) {
+            if (held_.count(k) != 0)
+                held += static_cast<std::size_t>(k.w) * static_cast<std::size_t>(k.h) * 4u;
+        });
+    return std::max(maxBytes_, held);
+}
+
+std::size_t SpriteCache::PixelBudget() const {
+    std::size_t held = 0;
+    if (!held_.empty())
+        pixels_.ForEach([&](const Key& k, const PixelEntry& e) {
+            if (held_.count(k) != 0) held += SurfaceBytes(*e.surface);
+        });
+    return std::max(maxPixelBytes_, held);
 }
 
 std::size_t SpriteCache::KeepOnlyThisFrame() {
@@ -219,17 +248,120 @@ std::size_t SpriteCache::KeepOnlyThisFrame() {
 void SpriteCache::Trim() {
     // What the current frame asked for stays, whatever the budget says, and so does what the last frame
     // drew: the current frame is likely to draw it again further on, and letting it go would make it
-    // again (and again every frame on a screen that alone is over the budget).
+    // again (and again every frame on a screen that alone is over the budget). What is held stays too.
     const uint64_t frame = frame_ - 1;
-    evictions_ += static_cast<int>(
-        textures_.Trim(maxTextures_, maxBytes_, [frame](const Entry& e) { return e.drawn >= frame; }));
-    evictions_ += static_cast<int>(pixels_.Trim(maxTextures_, maxPixelBytes_,
-                                                [frame](const PixelEntry& e) { return e.drawn >= frame; }));
+    const std::size_t count = maxTextures_ + held_.size();
+    auto held = [this](const Key& k, const auto&) { return held_.count(k) != 0; };
+    auto gone = [](const Key&) {};
+    evictions_ += static_cast<int>(textures_.Trim(
+        count, TextureBudget(), [frame](const Entry& e) { return e.drawn >= frame; }, held, gone));
+    evictions_ += static_cast<int>(pixels_.Trim(
+        count, PixelBudget(), [frame](const PixelEntry& e) { return e.drawn >= frame; }, held, gone));
+}
+
+void SpriteCache::MakeRoom(const Key& key, std::size_t bytes) {
+    if (letGo_.count(key) != 0) return;  // let go earlier in this frame: made again, pushing nothing out
+    madeThisFrame_ += bytes;
+    const std::size_t budget = key.pixels ? PixelBudget() : TextureBudget();
+    const std::size_t room = budget > bytes ? budget - bytes : 0;
+    const std::size_t count = maxTextures_ + held_.size();
+    // A new screen: what only the last frame drew may go too, unless this frame has asked for it.
+    const uint64_t keepFrom = madeThisFrame_ * 4 >= maxBytes_ ? frame_ : frame_ - 1;
+    auto held = [this](const Key& k, const auto&) { return held_.count(k) != 0; };
+    auto gone = [this](const Key& k) { letGo_.insert(k); };
+    const std::size_t evicted =
+        key.pixels ? pixels_.Trim(
+                         count > 0 ? count - 1 : 0, room,
+                         [keepFrom](const PixelEntry& e) { return e.drawn >= keepFrom; }, held, gone)
+                   : textures_.Trim(
+                         count > 0 ? count - 1 : 0, room,
+                         [keepFrom](const Entry& e) { return e.drawn >= keepFrom; }, held, gone);
+    evictions_ += static_cast<int>(evicted);
+}
+
+SpriteCache::Made SpriteCache::MakeHere(const Key& key, const Source& src) {
+    ++madeHere_;
+    return MakePixels(*src.svg, key.w, key.h, key.desaturated, disk_);
+}
+
+void SpriteCache::Hold(const std::vector<Request>& requests) {
+    std::size_t heldBytes[2] = {0, 0};  // textures, pixels
+    for (const Key& k : held_) heldBytes[k.pixels] += SurfaceBytesFor(k.w, k.h);
+    std::vector<Request> wanted, past;
+    for (const Request& r : requests) {
+        int w = r.w, h = r.h;
+        ClampSize(w, h);
+        Key key{r.name, w, h, r.desaturated, r.pixels};
+        if (held_.count(key) != 0) continue;
+        // Held pixels stand for the picture's texture (it is made from them when asked for).
+        Key other = key;
+        other.pixels = !key.pixels;
+        if (!key.pixels && held_.count(other) != 0) continue;
+        if (key.pixels && held_.erase(other) != 0) heldBytes[0] -= SurfaceBytesFor(w, h);
+        // Held up to the budget's size on top of it; the rest is made ahead as any background picture.
+        std::size_t& bytes = heldBytes[key.pixels];
+        // Half over the texture budget (the screen below is not drawn meanwhile, and an opening's views,
+        // its motion and its summary as it grows are held together); twice the pixels' budget (a turned
+        // picture is a large one).
+        const std::size_t cap = key.pixels ? 2 * maxPixelBytes_ : maxBytes_ + maxBytes_ / 2;
+        if (bytes > 0 && bytes + SurfaceBytesFor(w, h) > cap) {
+            past.push_back(r);
+            continue;
+        }
+        bytes += SurfaceBytesFor(w, h);
+        held_.insert(key);
+        if (jobs_.count(key) != 0) {
+            // Being made in the background already, perhaps only for the disk cache: kept now.
+            std::shared_ptr<Job>& job = jobs_.at(key);
+            std::lock_guard<std::mutex> lock(job->mutex);
+            job->keep = true;
+            continue;
+        }
+        if (!Has(r)) wanted.push_back(r);
+    }
+    // Ahead of the other background pictures, in the order given.
+    prefetchQueue_.insert(prefetchQueue_.begin(), past.begin(), past.end());
+    prefetchQueue_.insert(prefetchQueue_.begin(), wanted.begin(), wanted.end());
+    FeedWorkers();
+}
+
+void SpriteCache::Unhold(const std::vector<Request>& requests) {
+    for (const Request& r : requests) {
+        int w = r.w, h = r.h;
+        ClampSize(w, h);
+        if (held_.erase(Key{r.name, w, h, r.desaturated, r.pixels}) == 0) continue;
+        std::erase_if(prefetchQueue_, [&](const Request& q) { return q == r; });
+    }
+}
+
+void SpriteCache::Release() {
+    // What was held and no worker has started is not made ahead any more (a Skip lets go of the
+    // reveals' pictures before the workers get to them); what a worker has is kept as usual.
+    std::erase_if(prefetchQueue_, [this](const Request& q) { return Held(q); });
+    // What was held goes by the usual rules from now on, as if the coming frame had drawn it: it was
+    // wanted just now (the screen the close shows, drawn by that frame), so it is not the first to go,
+    // and a large picture that frame makes does not push it out as the last screen's.
+    for (const Key& key : held_) {
+        if (key.pixels) {
+            if (PixelEntry* e = pixels_.Find(key)) e->drawn = std::max(e->drawn, frame_ + 1);
+        } else if (Entry* e = textures_.Find(key)) {
+            e->drawn = std::max(e->drawn, frame_ + 1);
+        }
+    }
+    held_.clear();
+}
+
+bool SpriteCache::Held(const Request& r) const {
+    int w = r.w, h = r.h;
+    ClampSize(w, h);
+    return held_.count(Key{r.name, w, h, r.desaturated, r.pixels}) != 0;
 }
 
 void SpriteCache::BeginFrame() {
     ++frame_;
     resizeBudget_ = kResizeBudgetPerFrame;
+    letGo_.clear();
+    madeThisFrame_ = 0;
     FollowOutput();                                        // the window may have been resized
     if (resizeAsked_.size() > 4096) resizeAsked_.clear();  // only the last frame's requests matter
     Trim();
@@ -254,10 +386,11 @@ void SpriteCache::BeginFrame() {
             ++kept;
         }
         const Key key = job.key;
+        const bool ahead = job.ahead;
         Made made = std::move(job.made);
         jobs_.erase(it);
         jobOrder_.erase(jobOrder_.begin() + static_cast<std::ptrdiff_t>(i));
-        Settle(key, std::move(made), true);
+        Settle(key, std::move(made), ahead);
     }
     FeedWorkers();
 }
@@ -396,7 +529,8 @@ SDL_Texture* SpriteCache::KeepTexture(const Key& key, Made made, bool ahead) {
     if (!Counted(key, made)) return nullptr;
     const std::size_t bytes = static_cast<std::size_t>(key.w) * static_cast<std::size_t>(key.h) * 4u;
     // A guess made ahead of need is kept only while it fits beside what is kept; it goes first later.
-    if (ahead && (textures_.cost() + bytes > maxBytes_ || textures_.size() + 1 > maxTextures_))
+    const bool held = held_.count(key) != 0;
+    if (ahead && !held && (textures_.cost() + bytes > maxBytes_ || textures_.size() + 1 > maxTextures_))
         return nullptr;
     TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, made.surface.get()));
     if (!tex) {
@@ -421,11 +555,14 @@ const SDL_Surface* SpriteCache::KeepPixels(const Key& key, Made made, bool ahead
     if (!Counted(key, made)) return nullptr;
     const std::size_t bytes = SurfaceBytes(*made.surface);
     if (ahead) {
-        if (pixels_.cost() + bytes > maxPixelBytes_ || pixels_.size() + 1 > maxTextures_) return nullptr;
-        return pixels_.InsertLeastRecent(key, PixelEntry{std::move(made.surface), 0}, bytes).surface.get();
+        const bool held = held_.count(key) != 0;
+        if (!held && (pixels_.cost() + bytes > maxPixelBytes_ || pixels_.size() + 1 > maxTextures_))
+            return nullptr;
+        return pixels_.InsertLeastRecent(key, PixelEntry{std::move(made.surface), 0, made.opaque}, bytes)
+            .surface.get();
     }
     const SDL_Surface* out =
-        pixels_.Insert(key, PixelEntry{std::move(made.surface), frame_}, bytes).surface.get();
+        pixels_.Insert(key, PixelEntry{std::move(made.surface), frame_, made.opaque}, bytes).surface.get();
     Trim();
     return out;
 }
@@ -433,6 +570,9 @@ const SDL_Surface* SpriteCache::KeepPixels(const Key& key, Made made, bool ahead
 void SpriteCache::Settle(const Key& key, Made made, bool prefetch) {
     if (made.dropped) {
         ++(made.fromDisk ? diskHits_ : rasterisations_);
+        // Left in the disk cache before it was held: read back in the background.
+        if (prefetch && held_.count(key) != 0)
+            prefetchQueue_.push_front(Request{key.name, key.w, key.h, key.desaturated, key.pixels});
         return;
     }
     if (key.pixels)
@@ -447,10 +587,12 @@ SpriteCache::Made SpriteCache::Finish(Job& job) {
         if (job.state == Job::State::Queued) {
             job.state = Job::State::Taken;  // no worker has started it: it is made here, now
         } else {
+            if (job.state != Job::State::Done) ++waits_;
             job.done.wait(lock, [&job] { return job.state == Job::State::Done; });
             return std::move(job.made);
         }
     }
+    ++madeHere_;
     return job.Make();
 }
 
@@ -470,8 +612,8 @@ std::shared_ptr<SpriteCache::Job> SpriteCache::StartJob(const Request& r, bool p
         std::size_t coming = job->bytes;
         for (const auto& [k, other] : jobs_)
             if (other->keep && k.pixels == key.pixels) coming += other->bytes;
-        const bool fits =
-            key.pixels ? pixels_.cost() + coming <= maxPixelBytes_ : textures_.cost() + coming <= maxBytes_;
+        const bool fits = held_.count(key) != 0 || (key.pixels ? pixels_.cost() + coming <= maxPixelBytes_
+                                                               : textures_.cost() + coming <= maxBytes_);
         if (!fits && (!disk_.enabled() || disk_.Has(*src->svg, w, h))) return nullptr;
         job->keep = fits;
     }
@@ -547,7 +689,7 @@ void SpriteCache::FinishPrefetch() {
             if (it == jobs_.end()) continue;
             std::shared_ptr<Job> job = it->second;
             jobs_.erase(it);
-            Settle(key, Finish(*job), true);
+            Settle(key, Finish(*job), job->ahead);
         }
         FeedWorkers();
     }
@@ -571,16 +713,20 @@ const SDL_Surface* SpriteCache::Pixels(const std::string& name, int w, int h, bo
     if (!src->ok) return nullptr;
     if (auto it = jobs_.find(key); it != jobs_.end()) {  // being made in the background: not twice
         std::shared_ptr<Job> job = it->second;
+        if (!job->ahead)  // a new size asked for on screen: as for textures, another size stands in
+            if (const SDL_Surface* other = NearestPixels(name, desaturated, w, h)) return other;
         jobs_.erase(it);
         Made made = Finish(*job);
         if (made.dropped) {  // a worker left it in the disk cache: read back from there
-            Settle(key, std::move(made), true);
-            made = MakePixels(*src->svg, w, h, desaturated, disk_);
+            ++(made.fromDisk ? diskHits_ : rasterisations_);
+            MakeRoom(key, SurfaceBytesFor(w, h));
+            made = MakeHere(key, *src);
         }
         return KeepPixels(key, std::move(made), false);
     }
     if (const SDL_Surface* other = NearestPixels(name, desaturated, w, h)) {
-        // A new size of a turned picture already on screen: made once it holds, as for textures.
+        // A new size of a turned picture already on screen (our blender draws any size stretched): made
+        // by a worker once it holds, as for textures.
         auto it = resizeAsked_.find(key);
         const bool held = it != resizeAsked_.end() && it->second + 1 == frame_;
         if (!held || resizeBudget_ <= 0) {
@@ -589,8 +735,14 @@ const SDL_Surface* SpriteCache::Pixels(const std::string& name, int w, int h, bo
         }
         --resizeBudget_;
         resizeAsked_.erase(it);
+        if (std::shared_ptr<Job> job = StartJob(Request{name, w, h, desaturated, true}, false)) {
+            job->ahead = false;
+            jobOrder_.push_back(key);
+        }
+        return other;
     }
-    return KeepPixels(key, MakePixels(*src->svg, w, h, desaturated, disk_), false);
+    MakeRoom(key, SurfaceBytesFor(w, h));
+    return KeepPixels(key, MakeHere(key, *src), false);
 }
 
 namespace {
@@ -626,6 +778,21 @@ const SDL_Surface* SpriteCache::NearestPixels(const std::string& name, bool desa
     return e ? e->surface.get() : nullptr;
 }
 
+SDL_Texture* SpriteCache::FromKeptPixels(const Key& key) {
+    const PixelEntry* px = pixels_.Peek(Key{key.name, key.w, key.h, key.desaturated, true});
+    if (!px || !px->surface) return nullptr;
+    TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, px->surface.get()));
+    if (!tex) return nullptr;  // made the usual way instead
+    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
+    if (px->opaque) SDL_SetTextureUserData(tex.get(), &gOpaqueTag);
+    const std::size_t bytes = SurfaceBytesFor(key.w, key.h);
+    MakeRoom(key, bytes);
+    SDL_Texture* out = textures_.Insert(key, Entry{std::move(tex), frame_}, bytes).texture.get();
+    Trim();
+    return out;
+}
+
 SDL_Texture* SpriteCache::NearestExisting(const std::string& name, bool desaturated, int w, int h) {
     Entry* e = NearestEntry(textures_, name, desaturated, w, h, frame_);
     return e ? e->texture.get() : nullptr;
@@ -642,16 +809,23 @@ SDL_Texture* SpriteCache::Get(const std::string& name, int w, int h, bool desatu
     if (!src->ok) return nullptr;
     if (auto it = jobs_.find(key); it != jobs_.end()) {  // being made in the background: not twice
         std::shared_ptr<Job> job = it->second;
+        // A new size asked for on screen: the other size stands in until the picture is kept at a
+        // frame's start (so a frame draws the same texture however often it asks for it).
+        if (!job->ahead)
+            if (SDL_Texture* other = NearestExisting(name, desaturated, w, h)) return other;
         jobs_.erase(it);
         Made made = Finish(*job);
         if (made.dropped) {  // a worker left it in the disk cache: read back from there
-            Settle(key, std::move(made), true);
-            made = MakePixels(*src->svg, w, h, desaturated, disk_);
+            ++(made.fromDisk ? diskHits_ : rasterisations_);
+            MakeRoom(key, SurfaceBytesFor(w, h));
+            made = MakeHere(key, *src);
         }
         return KeepTexture(key, std::move(made), false);
     }
+    if (SDL_Texture* made = FromKeptPixels(key)) return made;
     if (SDL_Texture* other = NearestExisting(name, desaturated, w, h)) {
-        // A new size of a sprite already on screen: rasterised once it holds, within the frame's budget.
+        // A new size of a sprite already on screen: made by a worker once it holds, within the frame's
+        // budget; the other size is drawn stretched until then.
         auto it = resizeAsked_.find(key);
         const bool held = it != resizeAsked_.end() && it->second + 1 == frame_;
         if (!held || resizeBudget_ <= 0) {
@@ -660,8 +834,14 @@ SDL_Texture* SpriteCache::Get(const std::string& name, int w, int h, bool desatu
         }
         --resizeBudget_;
         resizeAsked_.erase(it);
+        if (std::shared_ptr<Job> job = StartJob(Request{name, w, h, desaturated, false}, false)) {
+            job->ahead = false;
+            jobOrder_.push_back(key);  // kept at a BeginFrame once it is done
+        }
+        return other;
     }
-    return KeepTexture(key, MakePixels(*src->svg, w, h, desaturated, disk_), false);
+    MakeRoom(key, SurfaceBytesFor(w, h));
+    return KeepTexture(key, MakeHere(key, *src), false);
 }
 
 }  // namespace vx

@@ -17,6 +17,20 @@
 // fit in the budget, and go first when room is wanted; those that do not fit still leave their pixels in
 // the disk cache. Workers only parse and rasterise (SDL_image's SVG loader keeps all its state in the
 // call) and write the disk cache; textures are made on the main thread only.
+//
+// Holding: Hold makes a list of pictures in the background ahead of all other background pictures and
+// keeps them until Release (a box opening's working set: every picture its views may show, made when
+// the box is paid for). What is held counts towards the budget and is let go last; at most the budget
+// and a half is held (a request past it is made ahead as any background picture).
+//
+// Room: a picture made on demand first lets go of what neither this frame nor the last one drew. When
+// the frame makes a quarter of the budget or more (a new screen), it also lets go of what only the last
+// frame drew and this one has not asked for, so two screens' pictures are not kept side by side while
+// one replaces the other. A picture let go that way and asked for again in the same frame is made
+// again without pushing anything else out.
+//
+// A texture asked for while the same picture's pixels are kept (a picture that turns, drawn straight on
+// the frame it stands still) is made from those pixels; a held picture's pixels stand for its texture.
 #include <SDL2/SDL.h>
 
 #include <cstddef>
@@ -27,6 +41,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/scene/Math.h"
@@ -61,12 +76,13 @@ public:
     // the rest wait their turn, so pictures being made never pile up in memory faster than frames turn
     // them into textures.
     static constexpr std::size_t kPrefetchInFlight = 4;
-    static constexpr std::size_t kPrefetchInFlightBytes = 16u << 20;
-    // A sprite that already has a texture of another size (it is being scaled, or the window resized)
+    static constexpr std::size_t kPrefetchInFlightBytes = 8u << 20;
+    // A sprite that already has a texture (or turned pixels) of another size (it is being scaled, or the
+    // window resized)
     // gets a texture of the new size only once that size has been asked for in two frames in a row, and
-    // for at most this many sprites a frame; until then the nearest existing texture is drawn stretched.
-    // So an animation does not rasterise a texture for every frame it passes through. The pixels of
-    // turned pictures follow the same rule, from the same count a frame.
+    // for at most this many sprites a frame, made by a worker; until it is done the nearest existing
+    // texture is drawn stretched. So an animation does not rasterise a texture for every frame it
+    // passes through, and no new size is rasterised on the main thread.
     static constexpr int kResizeBudgetPerFrame = 12;
 
     // Sprites are read from `content` as sprites/<name>.svg.
@@ -95,6 +111,15 @@ public:
     // Waits for every background picture and keeps those that fit (for tests and benchmarks).
     void FinishPrefetch();
     std::size_t prefetchPending() const { return jobs_.size() + prefetchQueue_.size(); }
+    // Keeps the requested pictures (see Holding above); a request held already is not made twice.
+    void Hold(const std::vector<Request>& requests);
+    // Lets go of a hold on these (not yet made ones are not made ahead any more).
+    void Unhold(const std::vector<Request>& requests);
+    // Nothing is held any more: what was held counts as drawn by the coming frame, and the budget holds
+    // again once a frame after that has not drawn it; what no worker has started is not made ahead.
+    void Release();
+    std::size_t heldCount() const { return held_.size(); }
+    bool Held(const Request& request) const;
     // The sprite's pixels (ARGB8888, straight alpha) at w x h, for pictures drawn turned by our own
     // blender; kept in a cache of their own with its own memory budget. Null when the sprite cannot be
     // had. The surface stays valid until the next BeginFrame or Clear.
@@ -121,6 +146,10 @@ public:
     bool Has(const Request& request) const;
     int rasterisations() const { return rasterisations_; }  // since creation (for tests and benchmarks)
     int evictions() const { return evictions_; }            // textures and pixels let go for the budget
+    // Pictures rasterised or read back from the disk cache on the main thread, and the times it waited
+    // for a worker's picture (since creation; for tests and benchmarks).
+    int madeHere() const { return madeHere_; }
+    int waits() const { return waits_; }
     void Clear();
     // Lets go of every texture and pixel set the current frame did not ask for, and of every picture
     // being made ahead (the system is short of memory). Returns how many pictures went.
@@ -152,6 +181,7 @@ private:
     struct PixelEntry {
         SurfacePtr surface;
         uint64_t drawn = 0;
+        bool opaque = false;
     };
     struct Made;  // a picture made from its document: pixels or the reason it could not be
     struct Job;   // a picture being made on a worker
@@ -166,6 +196,9 @@ private:
     void Broken(const std::string& name, Source& src, const std::string& error);
     SDL_Texture* NearestExisting(const std::string& name, bool desaturated, int w, int h);
     const SDL_Surface* NearestPixels(const std::string& name, bool desaturated, int w, int h);
+    // A texture made from kept pixels of the same picture (a turned picture drawn straight for a frame:
+    // no rasterising, no reading back); null when there are none.
+    SDL_Texture* FromKeptPixels(const Key& key);
     // Hands in a job for the key (reading its document first); null when the sprite cannot be had or
     // the picture is already kept or being made.
     std::shared_ptr<Job> StartJob(const Request& request, bool prefetch);
@@ -176,6 +209,12 @@ private:
     // Hands the next waiting background pictures to the workers, within the in-flight bounds.
     void FeedWorkers();
     void Trim();
+    // Before a picture of `bytes` is made on demand (see Room above).
+    void MakeRoom(const Key& key, std::size_t bytes);
+    // The budgets now: the set ones, or what is held when that is more.
+    std::size_t TextureBudget() const;
+    std::size_t PixelBudget() const;
+    Made MakeHere(const Key& key, const Source& src);
     void FollowOutput();  // the budgets from the renderer's output size
     RasterPool& Pool();
 
@@ -196,6 +235,11 @@ private:
     SvgDiskCache disk_{std::filesystem::path{}};
     int diskHits_ = 0;
     int evictions_ = 0;
+    int madeHere_ = 0;
+    int waits_ = 0;
+    std::unordered_set<Key, KeyHash> held_;
+    std::unordered_set<Key, KeyHash> letGo_;                       // let go this frame to make room
+    std::size_t madeThisFrame_ = 0;                                // bytes made on demand this frame
     std::unordered_map<Key, std::shared_ptr<Job>, KeyHash> jobs_;  // pictures being made, main thread only
     std::vector<Key> jobOrder_;                                    // in the order they were handed in
     std::deque<Request> prefetchQueue_;                            // not yet handed to the workers

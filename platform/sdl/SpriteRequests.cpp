@@ -91,7 +91,7 @@ private:
         Quad q;
         if (!MakeOutputQuad(local, m, q) || (!o_.asShown && !Visible(q, clip))) return;
         SpriteCache::Request r{image.sprite, SpritePixels(q.w), SpritePixels(q.h), desaturate,
-                               IsTurned(q) && o_.softwareTarget};
+                               (IsTurned(q) || o_.turned) && o_.softwareTarget};
         if (seen_.insert(r).second) out.push_back(std::move(r));
     }
 

@@ -25,6 +25,8 @@ struct SpriteRequestOptions {
     // so are fades (a panel that fades in starts transparent) and where it rests (a menu that slides in
     // waits outside the output; a list shows other rows once scrolled); its inactive children stay out.
     bool asShown = false;
+    // Every picture is listed as drawn turned (one that turns while shown, whatever its angle now).
+    bool turned = false;
 };
 
 // The requests for the subtree under `root` (each one once), in drawing order. `sprites` answers the

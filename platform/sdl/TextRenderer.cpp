@@ -513,7 +513,7 @@ TextRenderer::~TextRenderer() {
 
 std::size_t TextRenderer::lineBudget() const {
     if (maxLineBytes_ != kBudgetFromOutput) return maxLineBytes_;
-    return ScreenBudget(renderer_, 1, kMinLineBytes, kMaxLineBytes);
+    return ScreenBudget(renderer_, 0.5, kMinLineBytes, kMaxLineBytes);
 }
 
 void TextRenderer::BeginFrame() {

@@ -29,8 +29,8 @@ public:
     static constexpr int kMaxOutlinePx = 64;
     static constexpr int kMaxLineWidthPx = 4096;  // wider runs are cut into pieces of at most this
     static constexpr std::size_t kMaxFonts = 48;
-    // Rendered lines are kept within a budget that follows the output: one full screen of pixels (about
-    // 8 MB at 1080x1920), between these bounds, and at most kMaxLineTextures of them. The budget is held
+    // Rendered lines are kept within a budget that follows the output: half a screen of pixels (about
+    // 4 MB at 1080x1920), between these bounds, and at most kMaxLineTextures of them. The budget is held
     // at the start of each frame, least recently drawn first, and never lets go of a line the frame
     // before drew: a texture handed out stays valid through the frame, and a screen with more text than
     // the budget keeps its lines while it is shown.

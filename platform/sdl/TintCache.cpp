@@ -9,10 +9,11 @@ namespace vx {
 
 namespace {
 constexpr std::size_t kMaxAsked = 8192;  // only the last frame's requests matter
-}
+constexpr int kBakeBandRows = 32;        // rows read back at a time while baking
+}  // namespace
 
 std::size_t TintCache::KeyHash::operator()(const Key& k) const {
-    uint64_t h = reinterpret_cast<uintptr_t>(k.source);
+    uint64_t h = 0;
     for (uint64_t v :
          {static_cast<uint64_t>(static_cast<uint32_t>(k.w)),
           static_cast<uint64_t>(static_cast<uint32_t>(k.h)), k.content, static_cast<uint64_t>(k.tint)}) {
@@ -34,7 +35,7 @@ void TintCache::Clear() {
 
 std::size_t TintCache::budget() const {
     if (maxBytes_ != kBudgetFromOutput) return maxBytes_;
-    return ScreenBudget(renderer_, 1, kMinBytes, kMaxBytes);
+    return ScreenBudget(renderer_, 0.5, kMinBytes, kMaxBytes);
 }
 
 void TintCache::KeepOnlyThisFrame() {
@@ -67,15 +68,25 @@ void TintCache::BeginFrame() {
     }
 }
 
+namespace {
+uint32_t Packed(TintCache::Tint t) {
+    return static_cast<uint32_t>(t.r) << 24 | static_cast<uint32_t>(t.g) << 16 |
+           static_cast<uint32_t>(t.b) << 8 | t.a;
+}
+}  // namespace
+
+bool TintCache::Has(int w, int h, uint64_t content, Tint tint) const {
+    return baked_.count(Key{w, h, content, Packed(tint)}) != 0;
+}
+
 const TintCache::Baked* TintCache::Get(SDL_Texture* source, int w, int h, uint64_t content, Tint tint) {
-    if (!source || w <= 0 || h <= 0 || tint.plain() || tint.a == 0) return nullptr;
-    const Key key{source, w, h, content,
-                  static_cast<uint32_t>(tint.r) << 24 | static_cast<uint32_t>(tint.g) << 16 |
-                      static_cast<uint32_t>(tint.b) << 8 | tint.a};
+    if (w <= 0 || h <= 0 || tint.plain() || tint.a == 0) return nullptr;
+    const Key key{w, h, content, Packed(tint)};
     if (auto it = baked_.find(key); it != baked_.end()) {
         it->second.used = frame_;
         return &it->second.baked;
     }
+    if (!source) return nullptr;
     // Baked only once it has held: asked for in the frame before this one too.
     auto asked = asked_.find(key);
     if (asked == asked_.end()) {
@@ -100,8 +111,11 @@ const TintCache::Baked* TintCache::Get(SDL_Texture* source, int w, int h, uint64
 }
 
 bool TintCache::Bake(SDL_Texture* source, int w, int h, Tint tint, Baked& out) {
-    // The texture's own pixels: copied unblended into a target of our own and read back.
-    TexturePtr target(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+    // The texture's own pixels: copied unblended into a target of our own and read back, a band of rows
+    // at a time (a target the size of the picture would hold it a third time meanwhile).
+    const int band = std::min(h, kBakeBandRows);
+    TexturePtr target(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, band));
     SurfacePtr px(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!target || !px) return false;
     SDL_Texture* before = SDL_GetRenderTarget(renderer_);
@@ -116,9 +130,16 @@ bool TintCache::Bake(SDL_Texture* source, int w, int h, Tint tint, Baked& out) {
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    bool ok = SDL_RenderCopy(renderer_, source, nullptr, nullptr) == 0 &&
-              SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px->pixels, px->pitch) == 0;
+    bool ok = true;
+    for (int y = 0; ok && y < h; y += band) {
+        const int rows = std::min(band, h - y);
+        const SDL_Rect from{0, y, w, rows}, to{0, 0, w, rows};
+        ok = SDL_RenderClear(renderer_) == 0 && SDL_RenderCopy(renderer_, source, &from, &to) == 0 &&
+             SDL_RenderReadPixels(
+                 renderer_, &to, SDL_PIXELFORMAT_ARGB8888,
+                 static_cast<uint8_t*>(px->pixels) + static_cast<std::ptrdiff_t>(y) * px->pitch,
+                 px->pitch) == 0;
+    }
     SDL_SetTextureColorMod(source, r, g, b);
     SDL_SetTextureAlphaMod(source, a);
     SDL_SetTextureBlendMode(source, mode);

@@ -9,6 +9,10 @@
 //
 // Baked pictures are kept least recently used first out within a memory budget of their own. Nothing
 // is let go during a frame: a picture handed out stays valid until the next BeginFrame.
+//
+// A baked picture is known by its pixels' identity (`content`, the size and the tint), not by the
+// texture it came from: once baked, a caller may draw it without asking for its texture again (Has),
+// so the texture is not kept twice, baked and plain, and its cache may let it go.
 #include <SDL2/SDL.h>
 
 #include <cstddef>
@@ -21,7 +25,7 @@ namespace vx {
 
 class TintCache {
 public:
-    // The budget follows the output: one full screen of pixels (about 8 MB at 1080x1920), between these
+    // The budget follows the output: half a screen of pixels (about 4 MB at 1080x1920), between these
     // bounds. What the current or the last frame drew is never let go, so a screen whose baked pictures
     // need more than the budget goes over it while it is shown instead of baking them again and again.
     static constexpr std::size_t kMinBytes = 4u << 20;
@@ -49,8 +53,11 @@ public:
         bool opaque = false;  // every alpha 255
     };
     // `source` (w x h, whose pixels are identified by `content`) with `tint` baked in; null while the
-    // tint is new (draw it modulated), for a plain tint, or when its pixels cannot be had.
+    // tint is new (draw it modulated), for a plain tint, or when its pixels cannot be had. With no
+    // source, only one baked already is found.
     const Baked* Get(SDL_Texture* source, int w, int h, uint64_t content, Tint tint);
+    // Whether that picture is baked already (Get then finds it without its source).
+    bool Has(int w, int h, uint64_t content, Tint tint) const;
 
     // Blends a baked picture with its top-left corner at (x, y) into a 32-bit target (ARGB8888 or
     // XRGB8888), inside `clip`, as SDL blends the modulated copy. False for a target of another format.
@@ -65,7 +72,6 @@ public:
 
 private:
     struct Key {
-        const void* source = nullptr;
         int w = 0, h = 0;
         uint64_t content = 0;
         uint32_t tint = 0;

@@ -6,7 +6,8 @@
 // - a whole opening without a scene (the roll and every entry's reveal draws);
 // - the busiest frame of an opening in the real game scene at 1080x1920, offscreen: the summary with
 //   its tiles popping in one after another (the frame step, layout, drawing and the software
-//   rasteriser), reported as the slowest frame of each opening.
+//   rasteriser), reported as the slowest frame of each opening. The sprite prefetcher is the picture
+//   hint service, as in the game: the opening's pictures are made on workers once the box is paid for.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -24,10 +25,12 @@
 #include "boxes/BoxRoll.h"
 #include "core/Player.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PictureHints.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SdlContext.h"
 #include "platform/sdl/SpriteCache.h"
+#include "platform/sdl/SpritePrefetcher.h"
 #include "platform/sdl/SvgDiskCache.h"
 #include "platform/services/Log.h"
 #include "platform/services/Resources.h"
@@ -132,12 +135,20 @@ void BM_SummaryFrame(benchmark::State& state) {
     // Sprites are kept on disk as in the game (the bench's own cache when XDG_CACHE_HOME is set).
     ctx->sprites().UseDiskCache(vx::SvgDiskCache::DefaultDir());
     vx::SceneRenderer renderer(*ctx);
+    vx::SpritePrefetcher prefetch(*ctx);
+    struct Installed {
+        explicit Installed(vx::PictureHints& hints) { vx::SetPictureHints(&hints); }
+        ~Installed() { vx::SetPictureHints(nullptr); }
+    } hints(prefetch);
     vx::Engine engine(BuildGameScene);
     engine.Load();
     auto frame = [&] {
         const auto a = std::chrono::steady_clock::now();
         engine.Frame(1.f / 60.f);
-        renderer.Render(*engine.scene().root());
+        vx::GameObject& root = *engine.scene().root();
+        prefetch.BeforeFrame(root);
+        renderer.Render(root);
+        prefetch.AfterFrame(root);
         SDL_RenderFlush(ctx->renderer());
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
     };

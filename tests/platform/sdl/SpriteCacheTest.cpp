@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl/SpriteCache.h"
@@ -29,12 +31,16 @@ protected:
         ctx = MakeOffscreen(content.root(), 64, 64, log);
         ASSERT_NE(ctx, nullptr);
     }
-    // A size asked for in two frames in a row (so it is made even when the sprite has other sizes).
-    static SDL_Texture* Held(SpriteCache& sprites, const std::string& name, int w, int h) {
+    // A size asked for in two frames in a row (so it is made, by a worker, even when the sprite has
+    // other sizes), once the worker is done.
+    static SDL_Texture* Held(SpriteCache& sprites, const std::string& name, int w, int h,
+                             bool desaturated = false) {
         sprites.BeginFrame();
-        sprites.Get(name, w, h);
+        sprites.Get(name, w, h, desaturated);
         sprites.BeginFrame();
-        return sprites.Get(name, w, h);
+        sprites.Get(name, w, h, desaturated);
+        sprites.FinishPrefetch();
+        return sprites.Get(name, w, h, desaturated);
     }
     static Vec2 SizeOf(SDL_Texture* t) {
         int w = 0, h = 0;
@@ -89,12 +95,20 @@ TEST_F(SpriteCacheTest, ANewSizeOfASpriteIsMadeOnceItHoldsForTwoFrames) {
         EXPECT_EQ(sprites.Get("red", size, size), first);
     }
     EXPECT_EQ(sprites.rasterisations(), 1);
-    // The size holds: made on the second frame.
+    // The size holds: handed to a worker on the second frame, the old size drawn until it is done,
+    // and kept at a later frame's start.
     sprites.BeginFrame();
     EXPECT_EQ(sprites.Get("red", 120, 120), first);
     sprites.BeginFrame();
+    EXPECT_EQ(sprites.Get("red", 120, 120), first);
+    for (int frame = 0; frame < 5000 && sprites.prefetchPending() > 0; ++frame) {
+        sprites.BeginFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(SizeOf(sprites.Get("red", 120, 120)), (Vec2{120, 120}));
     EXPECT_EQ(sprites.rasterisations(), 2);
+    EXPECT_EQ(sprites.madeHere(), 1);  // only the first: the new size was not made on this thread
+    EXPECT_EQ(sprites.waits(), 0);
 
     // No more than the budget a frame; the rest follow in the next frame.
     const int n = SpriteCache::kResizeBudgetPerFrame + 1;
@@ -102,6 +116,7 @@ TEST_F(SpriteCacheTest, ANewSizeOfASpriteIsMadeOnceItHoldsForTwoFrames) {
         sprites.BeginFrame();
         for (int i = 0; i < n; ++i) sprites.Get("red", 200 + i, 50);
     }
+    sprites.FinishPrefetch();
     EXPECT_EQ(sprites.rasterisations(), 2 + n);
 
     // The pixels of a turned picture follow the same rule: a turned picture that grows, shrinks or
@@ -115,13 +130,22 @@ TEST_F(SpriteCacheTest, ANewSizeOfASpriteIsMadeOnceItHoldsForTwoFrames) {
         EXPECT_EQ(sprites.Pixels("red", size, size), turned);
     }
     EXPECT_EQ(sprites.rasterisations(), made);
+    // Once the size holds, a worker makes it while the old size stands in.
+    const int madeHere = sprites.madeHere(), waits = sprites.waits();
     sprites.BeginFrame();
     EXPECT_EQ(sprites.Pixels("red", 120, 120), turned);
     sprites.BeginFrame();
+    EXPECT_EQ(sprites.Pixels("red", 120, 120), turned);
+    for (int frame = 0; frame < 5000 && sprites.prefetchPending() > 0; ++frame) {
+        sprites.BeginFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     const SDL_Surface* settled = sprites.Pixels("red", 120, 120);
     ASSERT_NE(settled, nullptr);
     EXPECT_EQ(settled->w, 120);
     EXPECT_EQ(sprites.rasterisations(), made + 1);
+    EXPECT_EQ(sprites.madeHere(), madeHere);
+    EXPECT_EQ(sprites.waits(), waits);
 }
 
 TEST_F(SpriteCacheTest, DesaturatingKeepsAlphaAndTurnsColourToLuma) {
@@ -162,17 +186,21 @@ TEST_F(SpriteCacheTest, PicturesAreKeptOnDiskAndABadEntryIsRasterisedAgain) {
     const fs::path entry = SvgDiskCache(dir).EntryPath(Svg(), 40, 20);
     EXPECT_TRUE(fs::is_regular_file(entry));
 
-    // A warm start: the same pixels without rasterising, the grey look made from them.
+    // A warm start: the same pixels without rasterising, the grey look made from them; the texture of
+    // the same picture is made from its kept pixels, without reading the disk again.
     auto warm = fresh();
     EXPECT_EQ(BytesOf(warm->Pixels("red", 40, 20)), made);
     EXPECT_NE(warm->Get("red", 40, 20), nullptr);
     EXPECT_NE(BytesOf(warm->Pixels("red", 40, 20, true)), made);
     EXPECT_EQ(warm->rasterisations(), 0);
-    EXPECT_EQ(warm->diskHits(), 3);
-    // Another size has no entry of its own yet (made once asked for in two frames in a row).
-    warm->Pixels("red", 41, 20);
+    EXPECT_EQ(warm->diskHits(), 2);
+    EXPECT_EQ(warm->madeHere(), 2);
+    // Another size has no entry of its own yet: the kept size stands in until a worker has made it.
+    EXPECT_EQ(warm->Pixels("red", 41, 20), warm->Pixels("red", 40, 20));
     warm->BeginFrame();
-    EXPECT_NE(warm->Pixels("red", 41, 20), nullptr);
+    warm->Pixels("red", 41, 20);
+    warm->FinishPrefetch();
+    EXPECT_EQ(warm->Pixels("red", 41, 20)->w, 41);
     EXPECT_EQ(warm->rasterisations(), 1);
 
     struct Damage {
@@ -257,10 +285,7 @@ TEST_F(SpriteCacheTest, PicturesMadeOnWorkersAreThoseMadeOneByOne) {
         } else {
             SDL_Texture* mine = parallel.Get(r.name, r.w, r.h, r.desaturated);
             // Held for two frames: another size of the same sprite is not made at the first ask.
-            serial.BeginFrame();
-            serial.Get(r.name, r.w, r.h, r.desaturated);
-            serial.BeginFrame();
-            SDL_Texture* theirs = serial.Get(r.name, r.w, r.h, r.desaturated);
+            SDL_Texture* theirs = Held(serial, r.name, r.w, r.h, r.desaturated);
             EXPECT_EQ(SizeOf(theirs), (Vec2{static_cast<float>(r.w), static_cast<float>(r.h)}));
             EXPECT_EQ(SpriteCache::Opaque(mine), SpriteCache::Opaque(theirs));
             const std::string want = TextureBytes(*ctx, theirs);
@@ -289,12 +314,13 @@ TEST_F(SpriteCacheTest, TheBudgetLetsGoOfWhatWasDrawnLongestAgoButNeverOfWhatIsO
     EXPECT_FALSE(sprites.Has(req(1)));
     EXPECT_TRUE(sprites.Has(req(0)) && sprites.Has(req(2)) && sprites.Has(req(3)));
 
-    // A screen that alone needs more than the budget keeps all it draws, frame after frame, and what the
-    // last frame drew stays for this one too (it is likely drawn again further on).
+    // A new screen (a frame that makes a quarter of the budget or more) pushes out what only the last
+    // frame drew as its own pictures come, so two screens are not kept side by side; one that alone
+    // needs more than the budget keeps all it draws, frame after frame.
     std::vector<SDL_Texture*> drawn;
     sprites.BeginFrame();
     for (int i = 4; i < 9; ++i) drawn.push_back(get(i));
-    EXPECT_TRUE(sprites.Has(req(0)) && sprites.Has(req(3)));
+    EXPECT_FALSE(sprites.Has(req(0)) || sprites.Has(req(2)) || sprites.Has(req(3)));
     for (int again = 0; again < 3; ++again) {
         sprites.BeginFrame();
         for (int i = 4; i < 9; ++i)  // the same textures: none was let go and made again
@@ -324,6 +350,55 @@ TEST_F(SpriteCacheTest, TheBudgetLetsGoOfWhatWasDrawnLongestAgoButNeverOfWhatIsO
     turned.BeginFrame();
     EXPECT_LE(turned.pixelBytes(), kTwo);
     EXPECT_TRUE(turned.Has({"s2", 40, 42, false, true}));
+}
+
+TEST_F(SpriteCacheTest, HeldPicturesStayUntilReleasedAndTheScreenTheyWereHeldForFindsThem) {
+    // Sprite i costs 40 x (40 + i) x 4 bytes: three fit in the budget.
+    for (int i = 0; i < 8; ++i) content.AddSprite("s" + std::to_string(i), SolidSvg("#E03C28", 40, 40 + i));
+    constexpr std::size_t kBudget = 20200;
+    SpriteCache sprites(ctx->renderer(), files, log, 100, kBudget);
+    auto req = [](int i) { return SpriteCache::Request{"s" + std::to_string(i), 40, 40 + i, false, false}; };
+    auto get = [&](int i) { return sprites.Get("s" + std::to_string(i), 40, 40 + i); };
+    auto frame = [&](std::initializer_list<int> which) {
+        sprites.BeginFrame();
+        for (int i : which) ASSERT_NE(get(i), nullptr);
+    };
+    sprites.Hold({req(0), req(1)});
+    sprites.FinishPrefetch();
+    ASSERT_TRUE(sprites.Has(req(0)) && sprites.Has(req(1)));
+    // Frames of another screen, over the budget with them, leave them be.
+    for (int f = 0; f < 3; ++f) frame({2, 3, 4});
+    EXPECT_TRUE(sprites.Has(req(0)) && sprites.Has(req(1)));
+    // Released as the screen they were held for comes: that frame makes large pictures of its own
+    // first (a new screen, which pushes out the last screen's), and still finds them made.
+    sprites.Release();
+    frame({5, 6, 0, 1});
+    EXPECT_EQ(sprites.rasterisations(), 7);
+    EXPECT_EQ(sprites.Held(req(0)), false);
+    // Not drawn for a frame after that, they go by the budget again.
+    frame({5, 6});
+    frame({5, 6});
+    EXPECT_FALSE(sprites.Has(req(0)) || sprites.Has(req(1)));
+    EXPECT_LE(sprites.textureBytes(), kBudget);
+
+    // At most the budget and a half is held; the rest is only made ahead.
+    sprites.Hold({req(0), req(1), req(2), req(3), req(7)});
+    EXPECT_EQ(sprites.heldCount(), 4u);
+    EXPECT_TRUE(sprites.Held(req(3)));
+    EXPECT_FALSE(sprites.Held(req(7)));
+    EXPECT_TRUE(log.Errors().empty());
+
+    // Released before they are made (an opening skipped at once): what no worker has started is not
+    // made at all.
+    SpriteCache roomy(ctx->renderer(), files, log, 100, 1u << 20);
+    std::vector<SpriteCache::Request> all;
+    for (int i = 0; i < 8; ++i) all.push_back(req(i));
+    roomy.Hold(all);
+    EXPECT_EQ(roomy.heldCount(), all.size());
+    roomy.Release();
+    roomy.FinishPrefetch();
+    EXPECT_LE(roomy.rasterisations(), static_cast<int>(SpriteCache::kPrefetchInFlight));
+    EXPECT_EQ(roomy.prefetchPending(), 0u);
 }
 
 TEST_F(SpriteCacheTest, TheBudgetFollowsTheOutput) {

@@ -181,11 +181,12 @@ TEST_F(SpritePrefetcherTest, AScreenOpenedBeforeItsPicturesAreDoneWaitsForThemOr
     for (int frame = 0; frame < 5000 && ctx->sprites().prefetchPending() > 0; ++frame) Draw();
     EXPECT_LE(ctx->sprites().rasterisations(), static_cast<int>(11 + asked));  // nothing made twice
     // The same picture as a run that never prefetched (drawn until every size has been made: a second
-    // size of a sprite on screen is made once it has held for two frames).
+    // size of a sprite on screen is made by a worker once it has held for two frames).
     const int made = ctx->sprites().rasterisations();
     Open(400, 500);
     Draw();
     Draw();
+    for (int frame = 0; frame < 5000 && ctx->sprites().prefetchPending() > 0; ++frame) Draw();
     EXPECT_TRUE(Draw().argb == early.argb);
     EXPECT_LE(ctx->sprites().rasterisations(), made);
 }

@@ -90,7 +90,13 @@ TEST_F(TintCacheTest, AHeldTintIsBakedOnItsSecondFrameAndAChangingOneNever) {
     // No tint, no texture: nothing to bake.
     cache.BeginFrame();
     EXPECT_EQ(cache.Get(source, 64, 64, 1, {}), nullptr);
-    EXPECT_EQ(cache.Get(nullptr, 64, 64, 1, held), nullptr);
+    // Known by its pixels, not its texture: found without one, but nothing new is baked without one.
+    EXPECT_TRUE(cache.Has(64, 64, 1, held));
+    EXPECT_EQ(cache.Get(nullptr, 64, 64, 1, held), baked);
+    EXPECT_FALSE(cache.Has(64, 64, 2, held));
+    cache.Get(nullptr, 64, 64, 2, held);
+    cache.BeginFrame();
+    EXPECT_EQ(cache.Get(nullptr, 64, 64, 2, held), nullptr);
     EXPECT_EQ(cache.baked(), 1);
 }
 
