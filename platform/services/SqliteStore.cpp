@@ -1109,6 +1109,15 @@ bool SqliteStore::WriterHasWork() const {
     return false;
 }
 
+// Folds the journal into the file on the writer's thread, so the quit's closing of the last
+// connection finds nothing left to copy and sync. A held file is left as it is: the close folds it.
+void SqliteStore::FoldJournal() {
+    std::lock_guard<std::mutex> lock(dbMutex_);
+    if (db_ && db_->db != nullptr) {
+        sqlite3_wal_checkpoint_v2(db_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
+}
+
 void SqliteStore::WriterLoop() {
     using Clock = std::chrono::steady_clock;
     using std::chrono::milliseconds;
@@ -1119,6 +1128,11 @@ void SqliteStore::WriterLoop() {
     for (;;) {
         wake_.wait(state, [this] { return stopWriter_ || WriterHasWork(); });
         if (stopWriter_) {
+            const bool full = access_ == Access::Full;
+            state.unlock();
+            if (full) {
+                FoldJournal();
+            }
             return;
         }
         const std::uint64_t upTo = written_;

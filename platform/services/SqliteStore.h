@@ -172,6 +172,7 @@ private:
     // Opens the reading connection beside a file opened for writing (nothing when it cannot).
     void OpenReaderLocked();
 
+    void FoldJournal();
     std::unique_ptr<Connection> db_;
     // A second, read-only connection to the file, for the game's reads while db_ is written; set only
     // while access_ is Full on a file. Guarded by readMutex_, which is taken before dbMutex_ by readers

@@ -168,13 +168,14 @@ row "peak memory, every screen" "$(awk -v v="$peak" 'BEGIN{printf "%.1f", v/1024
 if command -v strace >/dev/null; then
     printf 'tap box_coin_chest\nwait 0.6\n' >"$T/play.vxs"
     reveals >>"$T/play.vxs"
-    printf 'tap btn_Shop\nwait 0.6\ntap offer_coins_small\nwait 0.3\ntap btn_back\nwait 0.6\n' >>"$T/play.vxs"
+    printf 'tap btn_Shop\nwait 0.6\ntap offer_coins_small\nwait 0.3\ntap btn_confirm\nwait 0.3\ntap btn_back\nwait 0.6\n' >>"$T/play.vxs"
     printf 'tap menu_btn\nwait 0.6\ntap btn_Settings\nwait 0.6\ntap Btn_music\ntap Btn_soundEffects\n' >>"$T/play.vxs"
     printf 'tap btn_back\nwait 0.6\ntap btn_Inventory\nwait 0.6\ntap Tobbo\nwait 0.6\ntap Upgrade_button\nwait 1\n' >>"$T/play.vxs"
     rm -rf "$T/play"
     cp -a "$T/rich" "$T/play"
     strace -f -qq -e signal=none -e trace=execve,fsync,fdatasync -o "$T/strace.txt" \
-        "$B/vexabox" --headless --data-dir "$T/play" --seed 1 --script "$T/play.vxs" >/dev/null 2>&1 || true
+        "$B/vexabox" --headless --data-dir "$T/play" --seed 1 --script "$T/play.vxs" >/dev/null 2>&1 ||
+        echo "the scripted round of play stopped early (a script line failed): its count is of a part only"
     main=$(awk 'NR == 1 { print $1 }' "$T/strace.txt")
     onMain=$(awk -v m="$main" '$1 == m && $2 ~ /^f(data)?sync\(/' "$T/strace.txt" | wc -l)
     onAll=$(awk '$2 ~ /^f(data)?sync\(/' "$T/strace.txt" | wc -l)

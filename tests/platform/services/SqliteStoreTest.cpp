@@ -64,6 +64,22 @@ TEST_F(SqliteStoreTest, ValuesSurviveReopenInTheAgreedFileLayout) {
     EXPECT_EQ(raw.Text("SELECT typeof(value) FROM kv WHERE key = '_language_index'"), "integer");
 }
 
+// The quit's close waits for the writer; the writer also folds the journal into the file there, so
+// the last connection's close on the quitting thread has nothing left to copy or sync.
+TEST_F(SqliteStoreTest, ClosingLeavesTheJournalFoldedIntoTheFile) {
+    auto store = Open();
+    for (int i = 0; i < 20; ++i) {
+        store->SetString("Save", "{\"coins_Data\":" + std::to_string(250 + i) + "}");
+    }
+    EXPECT_EQ(store->Close(1000), 0u);
+    const fs::path journal = file.string() + "-wal";
+    ASSERT_TRUE(fs::exists(journal));
+    EXPECT_EQ(fs::file_size(journal), 0u);
+    EXPECT_EQ(store->GetString("Save"), "{\"coins_Data\":269}");
+    store.reset();
+    EXPECT_EQ(Open()->GetString("Save"), "{\"coins_Data\":269}");
+}
+
 TEST_F(SqliteStoreTest, LargeValueRoundTripsAndPersists) {
     std::string big(1 << 20, '\0');
     for (std::size_t i = 0; i < big.size(); ++i) {
