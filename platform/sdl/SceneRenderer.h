@@ -273,7 +273,7 @@ private:
     // Where large turned pictures were drawn, by everything that places them but their angle: the last
     // frame's, and this one's being gathered.
     std::unordered_map<uint64_t, Quad> heldQuads_, nextHeldQuads_;
-    // The sizes large upright pictures were drawn at, by picture, centre, tint and clip: the last
+    // The sizes large upright pictures were drawn at, by picture, centre and clip: the last
     // frame's, and this one's being gathered.
     std::unordered_map<uint64_t, Vec2> drawnSizes_, nextDrawnSizes_;
 
