@@ -975,7 +975,7 @@ void SceneRenderer::GatherImage(const Image& image, const RectTransform& rt, con
     it.desaturate = st.desaturate;
     const uint64_t name = SpriteContent(image.sprite, st.desaturate);
     const bool turned = Turned(q);
-    it.resizing = !turned && ctx_.SoftwareTarget() && Resizing(it, name);
+    it.resizing = !turned && ctx_.SoftwareTarget() && Resizing(it, &image, name);
     if ((turned || it.resizing) && ctx_.SoftwareTarget()) {
         it.kind = Item::Kind::Turned;
         const SDL_Surface* px = ctx_.sprites().Pixels(image.sprite, it.pw, it.ph, st.desaturate);
@@ -1041,12 +1041,11 @@ void SceneRenderer::HoldAngle(Item& it, uint64_t content) {
     nextHeldQuads_[key.value()] = it.q;
 }
 
-bool SceneRenderer::Resizing(const Item& it, uint64_t content) {
+bool SceneRenderer::Resizing(const Item& it, const void* image, uint64_t content) {
     if (!(static_cast<double>(it.q.w) * it.q.h >= static_cast<double>(kBandPixels))) return false;
-    IdHash key;  // everything that places and colours it but its size
+    IdHash key;  // the picture, not where it stands: one that grows from a corner moves its centre
+    key.Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(image)));
     key.Add(content);
-    key.Add(static_cast<uint64_t>(std::llround(static_cast<double>(it.q.cx) * 64)));
-    key.Add(static_cast<uint64_t>(std::llround(static_cast<double>(it.q.cy) * 64)));
     key.Add(static_cast<uint64_t>(it.desaturate));
     key.Add(it.clip);
     const Vec2 size{it.q.w, it.q.h};

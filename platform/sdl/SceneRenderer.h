@@ -162,10 +162,10 @@ private:
     // A large turned picture is turned again only once its rim would move by kTurnPixels: until then it
     // keeps the angle it was last drawn at, so a slowly turning glow costs a frame only every few.
     void HoldAngle(Item& item, uint64_t content);
-    // True when a large upright picture at the same place was drawn at another size last frame (a
+    // True when a large upright picture (`image`, the component) was drawn at another size last frame (a
     // picture being scaled, such as a ring of light spreading): SDL would stretch its texture with a
     // slow modulated blit every frame; it is blended by our own code instead.
-    bool Resizing(const Item& item, uint64_t content);
+    bool Resizing(const Item& item, const void* image, uint64_t content);
     static bool MakeQuad(const Rect& local, const Affine& m, Quad& q);
     bool Visible(const Quad& q, const State& st);
     static bool Turned(const Quad& q);
@@ -273,7 +273,7 @@ private:
     // Where large turned pictures were drawn, by everything that places them but their angle: the last
     // frame's, and this one's being gathered.
     std::unordered_map<uint64_t, Quad> heldQuads_, nextHeldQuads_;
-    // The sizes large upright pictures were drawn at, by picture, centre and clip: the last
+    // The sizes large upright pictures were drawn at, by picture component and clip: the last
     // frame's, and this one's being gathered.
     std::unordered_map<uint64_t, Vec2> drawnSizes_, nextDrawnSizes_;
 
