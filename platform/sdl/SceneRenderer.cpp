@@ -1042,17 +1042,32 @@ void SceneRenderer::HoldAngle(Item& it, uint64_t content) {
 }
 
 bool SceneRenderer::Resizing(const Item& it, const void* image, uint64_t content) {
-    if (!(static_cast<double>(it.q.w) * it.q.h >= static_cast<double>(kBandPixels))) return false;
+    if (!it.sprite || !(static_cast<double>(it.q.w) * it.q.h >= static_cast<double>(kBandPixels)))
+        return false;
     IdHash key;  // the picture, not where it stands: one that grows from a corner moves its centre
     key.Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(image)));
     key.Add(content);
     key.Add(static_cast<uint64_t>(it.desaturate));
     key.Add(it.clip);
-    const Vec2 size{it.q.w, it.q.h};
-    nextDrawnSizes_[key.value()] = size;
+    DrawnSize& now = nextDrawnSizes_[key.value()];
+    now.size = {it.q.w, it.q.h};
     const auto last = drawnSizes_.find(key.value());
-    return last != drawnSizes_.end() &&
-           (std::fabs(last->second.x - size.x) >= 0.5f || std::fabs(last->second.y - size.y) >= 0.5f);
+    if (last == drawnSizes_.end()) return false;
+    now.pw = last->second.pw;
+    now.ph = last->second.ph;
+    if (std::fabs(last->second.size.x - now.size.x) < 0.5f &&
+        std::fabs(last->second.size.y - now.size.y) < 0.5f)
+        return false;
+    // Its pixels are made once by a worker, at the first size it grows through; until they are kept SDL
+    // stretches its texture, and from then on every size is blended from the nearest pixels kept, so no
+    // frame makes a picture on the main thread.
+    if (now.pw == 0) {
+        now.pw = it.pw;
+        now.ph = it.ph;
+        ctx_.sprites().Prefetch({{*it.sprite, now.pw, now.ph, it.desaturate, true}});
+        return false;
+    }
+    return ctx_.sprites().Has({*it.sprite, now.pw, now.ph, it.desaturate, true});
 }
 
 void SceneRenderer::GatherText(const Text& text, const RectTransform& rt, const Affine& m, const State& st) {

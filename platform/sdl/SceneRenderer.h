@@ -164,7 +164,7 @@ private:
     void HoldAngle(Item& item, uint64_t content);
     // True when a large upright picture (`image`, the component) was drawn at another size last frame (a
     // picture being scaled, such as a ring of light spreading): SDL would stretch its texture with a
-    // slow modulated blit every frame; it is blended by our own code instead.
+    // slow modulated blit every frame; it is blended by our own code instead, once its pixels are kept.
     bool Resizing(const Item& item, const void* image, uint64_t content);
     static bool MakeQuad(const Rect& local, const Affine& m, Quad& q);
     bool Visible(const Quad& q, const State& st);
@@ -275,7 +275,12 @@ private:
     std::unordered_map<uint64_t, Quad> heldQuads_, nextHeldQuads_;
     // The sizes large upright pictures were drawn at, by picture component and clip: the last
     // frame's, and this one's being gathered.
-    std::unordered_map<uint64_t, Vec2> drawnSizes_, nextDrawnSizes_;
+    // With them the size of the pixels made for it by a worker once it began to change (0: none yet).
+    struct DrawnSize {
+        Vec2 size;
+        int pw = 0, ph = 0;
+    };
+    std::unordered_map<uint64_t, DrawnSize> drawnSizes_, nextDrawnSizes_;
 
     std::vector<Item> items_;
     std::vector<std::shared_ptr<const TextRenderer::Layout>> layouts_;  // this frame's, for its items

@@ -826,8 +826,9 @@ TEST_F(SceneRendererTest, ALargeFadingPictureLooksAsSdlCopiesIt) {
     }
 }
 
-// A ring of light spreading: while it grows from frame to frame our own blend draws it (SDL would
-// stretch its nearest texture with its slow modulated blit), and each frame stays within a small bound
+// A ring of light spreading: while it grows from frame to frame our own blend draws it once a worker has
+// made its pixels (SDL would stretch its nearest texture with its slow modulated blit), and each frame
+// stays within a small bound
 // of the ring made at that very size.
 TEST_F(SceneRendererTest, AGrowingRingIsBlendedByOurOwnCodeAndLooksAsItsOwnSize) {
     Open(540, 960);
@@ -847,10 +848,15 @@ TEST_F(SceneRendererTest, AGrowingRingIsBlendedByOurOwnCodeAndLooksAsItsOwnSize)
     EXPECT_EQ(renderer->stats().resizedBlends, 0);  // at one size it is SDL's copy pixel for pixel
     for (int f = 1; f <= 3; ++f) {
         SCOPED_TRACE("frame " + std::to_string(f));
-        // A frame at the last size, then one at the next: 420, 440, 460 output pixels.
+        // A frame at the last size, one on the way (its first change of size: SDL still stretches it
+        // while a worker makes its pixels), then one at the next: 420, 440, 460 output pixels.
         const float last = 1 + 0.05f * static_cast<float>(f - 1), s = last + 0.05f;
         go->rect().localScale = {last, last, 1};
         Draw();
+        go->rect().localScale = {last + 0.02f, last + 0.02f, 1};
+        Draw();
+        EXPECT_EQ(renderer->stats().resizedBlends, 0);
+        ctx->sprites().FinishPrefetch();
         go->rect().localScale = {s, s, 1};
         go->Get<Image>()->color.a = 0.8f - 0.1f * static_cast<float>(f);
         const Uint8 alpha = static_cast<Uint8>(std::lround((0.8f - 0.1f * static_cast<float>(f)) * 255));
