@@ -165,6 +165,7 @@ bool SceneRenderer::Render(const GameObject& root) {
     std::erase_if(fading_, [this](const FadingPixels& f) { return f.used + kFadingKept < frame_; });
     std::erase_if(glows_, [this](const GlowSamples& g) { return g.used + kFadingKept < frame_; });
     nextHeldQuads_.clear();
+    nextDrawnSizes_.clear();
     if (!viewport_.empty() && canvas.w > 0 && canvas.h > 0) {
         GatherSurround(SDL_Rect{0, 0, std::max(0, ow), std::max(0, oh)}, canvas);
         State st;
@@ -172,6 +173,7 @@ bool SceneRenderer::Render(const GameObject& root) {
         Visit(root, st);
     }
     heldQuads_.swap(nextHeldQuads_);
+    drawnSizes_.swap(nextDrawnSizes_);
 
     const SDL_Rect output{0, 0, std::max(0, ow), std::max(0, oh)};
     FreezeUnderCover(output);
@@ -470,8 +472,10 @@ void SceneRenderer::DrawItem(const Item& it, const SDL_Rect& clip) {
         case Item::Kind::Turned:
             if (ctx_.SoftwareTarget() &&
                 DrawTurned(ctx_.sprites().Pixels(*it.sprite, it.pw, it.ph, it.desaturate), it.q, it.tint,
-                           clip, it.reach, it.bounds, it.reach > 0 ? it.id : 0))
+                           clip, it.reach, it.bounds, it.reach > 0 && !it.resizing ? it.id : 0)) {
+                if (it.resizing) ++stats_.resizedBlends;
                 break;
+            }
             Copy(ctx_.sprites().Get(*it.sprite, it.pw, it.ph, it.desaturate), it.q, it.tint, clip);
             break;
         case Item::Kind::Line: {
@@ -970,13 +974,15 @@ void SceneRenderer::GatherImage(const Image& image, const RectTransform& rt, con
     it.ph = SpritePixels(q.h);
     it.desaturate = st.desaturate;
     const uint64_t name = SpriteContent(image.sprite, st.desaturate);
-    if (Turned(q) && ctx_.SoftwareTarget()) {
+    const bool turned = Turned(q);
+    it.resizing = !turned && ctx_.SoftwareTarget() && Resizing(it, &image, name);
+    if ((turned || it.resizing) && ctx_.SoftwareTarget()) {
         it.kind = Item::Kind::Turned;
         const SDL_Surface* px = ctx_.sprites().Pixels(image.sprite, it.pw, it.ph, st.desaturate);
         if (px) {
-            if (static_cast<int64_t>(px->w) * px->h >= kBandPixels) {
+            if (static_cast<int64_t>(px->w) * px->h >= kBandPixels || it.resizing) {
                 it.reach = ReachOf(*px, name);
-                HoldAngle(it, name);
+                if (turned) HoldAngle(it, name);
             }
             Add(it, px, px->w, px->h, name);
             return;
@@ -1033,6 +1039,35 @@ void SceneRenderer::HoldAngle(Item& it, uint64_t content) {
         if (turn * 0.017453292519943295f * rim < kTurnPixels) it.q = held->second;
     }
     nextHeldQuads_[key.value()] = it.q;
+}
+
+bool SceneRenderer::Resizing(const Item& it, const void* image, uint64_t content) {
+    if (!it.sprite || !(static_cast<double>(it.q.w) * it.q.h >= static_cast<double>(kBandPixels)))
+        return false;
+    IdHash key;  // the picture, not where it stands: one that grows from a corner moves its centre
+    key.Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(image)));
+    key.Add(content);
+    key.Add(static_cast<uint64_t>(it.desaturate));
+    key.Add(it.clip);
+    DrawnSize& now = nextDrawnSizes_[key.value()];
+    now.size = {it.q.w, it.q.h};
+    const auto last = drawnSizes_.find(key.value());
+    if (last == drawnSizes_.end()) return false;
+    now.pw = last->second.pw;
+    now.ph = last->second.ph;
+    if (std::fabs(last->second.size.x - now.size.x) < 0.5f &&
+        std::fabs(last->second.size.y - now.size.y) < 0.5f)
+        return false;
+    // Its pixels are made once by a worker, at the first size it grows through; until they are kept SDL
+    // stretches its texture, and from then on every size is blended from the nearest pixels kept, so no
+    // frame makes a picture on the main thread.
+    if (now.pw == 0) {
+        now.pw = it.pw;
+        now.ph = it.ph;
+        ctx_.sprites().Prefetch({{*it.sprite, now.pw, now.ph, it.desaturate, true}});
+        return false;
+    }
+    return ctx_.sprites().Has({*it.sprite, now.pw, now.ph, it.desaturate, true});
 }
 
 void SceneRenderer::GatherText(const Text& text, const RectTransform& rt, const Affine& m, const State& st) {

@@ -82,14 +82,15 @@ public:
 
     const CanvasViewport& viewport() const { return viewport_; }
     struct Stats {
-        int objects = 0;       // objects visited
-        int draws = 0;         // textures copied
-        int culled = 0;        // pictures skipped as outside the clip
-        int items = 0;         // draw items gathered
-        int rects = 0;         // rectangles redrawn (0: nothing changed)
-        int64_t pixels = 0;    // output pixels redrawn
-        bool full = false;     // the frame was drawn whole
-        int glowsSampled = 0;  // large turned glows sampled anew (at a new angle, tint or place)
+        int objects = 0;        // objects visited
+        int draws = 0;          // textures copied
+        int culled = 0;         // pictures skipped as outside the clip
+        int items = 0;          // draw items gathered
+        int rects = 0;          // rectangles redrawn (0: nothing changed)
+        int64_t pixels = 0;     // output pixels redrawn
+        bool full = false;      // the frame was drawn whole
+        int glowsSampled = 0;   // large turned glows sampled anew (at a new angle, tint or place)
+        int resizedBlends = 0;  // large upright pictures drawn at a new size by our own blend
     };
     const Stats& stats() const { return stats_; }
     const TintCache& tints() const { return tints_; }
@@ -143,6 +144,9 @@ private:
         // A large picture drawn pixel for pixel whose tint has not held (a fade): blended by our own
         // code from a copy of its texture's pixels (at bx, by) rather than by SDL's slow modulated blit.
         bool fading = false;
+        // An upright picture growing or shrinking from frame to frame, blended by our own code (kind
+        // Turned): its size is new every frame, so it is not sampled ahead as a held glow is.
+        bool resizing = false;
         uint64_t content = 0;  // what its pixels are (SpriteContent)
         uint64_t id = 0;       // everything that decides its pixels
     };
@@ -158,6 +162,10 @@ private:
     // A large turned picture is turned again only once its rim would move by kTurnPixels: until then it
     // keeps the angle it was last drawn at, so a slowly turning glow costs a frame only every few.
     void HoldAngle(Item& item, uint64_t content);
+    // True when a large upright picture (`image`, the component) was drawn at another size last frame (a
+    // picture being scaled, such as a ring of light spreading): SDL would stretch its texture with a
+    // slow modulated blit every frame; it is blended by our own code instead, once its pixels are kept.
+    bool Resizing(const Item& item, const void* image, uint64_t content);
     static bool MakeQuad(const Rect& local, const Affine& m, Quad& q);
     bool Visible(const Quad& q, const State& st);
     static bool Turned(const Quad& q);
@@ -265,6 +273,14 @@ private:
     // Where large turned pictures were drawn, by everything that places them but their angle: the last
     // frame's, and this one's being gathered.
     std::unordered_map<uint64_t, Quad> heldQuads_, nextHeldQuads_;
+    // The sizes large upright pictures were drawn at, by picture component and clip: the last
+    // frame's, and this one's being gathered.
+    // With them the size of the pixels made for it by a worker once it began to change (0: none yet).
+    struct DrawnSize {
+        Vec2 size;
+        int pw = 0, ph = 0;
+    };
+    std::unordered_map<uint64_t, DrawnSize> drawnSizes_, nextDrawnSizes_;
 
     std::vector<Item> items_;
     std::vector<std::shared_ptr<const TextRenderer::Layout>> layouts_;  // this frame's, for its items

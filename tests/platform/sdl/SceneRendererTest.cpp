@@ -826,5 +826,86 @@ TEST_F(SceneRendererTest, ALargeFadingPictureLooksAsSdlCopiesIt) {
     }
 }
 
+// A ring of light spreading: while it grows from frame to frame our own blend draws it once a worker has
+// made its pixels (SDL would stretch its nearest texture with its slow modulated blit), and each frame
+// stays within a small bound
+// of the ring made at that very size.
+TEST_F(SceneRendererTest, AGrowingRingIsBlendedByOurOwnCodeAndLooksAsItsOwnSize) {
+    Open(540, 960);
+    const std::string ring =
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256"><defs>)svg"
+        R"svg(<radialGradient id="g" gradientUnits="userSpaceOnUse" cx="128" cy="128" r="124">)svg"
+        R"svg(<stop offset="0.58" stop-color="#FFE680" stop-opacity="0"/>)svg"
+        R"svg(<stop offset="0.84" stop-color="#FFFFFF" stop-opacity="0.95"/>)svg"
+        R"svg(<stop offset="1" stop-color="#FEC400" stop-opacity="0"/></radialGradient></defs>)svg"
+        R"svg(<circle cx="128" cy="128" r="124" fill="url(#g)"/></svg>)svg";
+    content.AddSprite("ring", ring);
+    Background(0x203050);
+    GameObject* go = Picture("ring", nullptr, {540, 960, 800, 800}, "ring");
+    go->rect().pivot = {0.5f, 0.5f};  // placed by its centre
+    go->Get<Image>()->color.a = 0.8f;
+    Draw();
+    EXPECT_EQ(renderer->stats().resizedBlends, 0);  // at one size it is SDL's copy pixel for pixel
+    for (int f = 1; f <= 3; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        // A frame at the last size, one on the way (its first change of size: SDL still stretches it
+        // while a worker makes its pixels), then one at the next: 420, 440, 460 output pixels.
+        const float last = 1 + 0.05f * static_cast<float>(f - 1), s = last + 0.05f;
+        go->rect().localScale = {last, last, 1};
+        Draw();
+        go->rect().localScale = {last + 0.02f, last + 0.02f, 1};
+        Draw();
+        EXPECT_EQ(renderer->stats().resizedBlends, 0);
+        ctx->sprites().FinishPrefetch();
+        go->rect().localScale = {s, s, 1};
+        go->Get<Image>()->color.a = 0.8f - 0.1f * static_cast<float>(f);
+        const Uint8 alpha = static_cast<Uint8>(std::lround((0.8f - 0.1f * static_cast<float>(f)) * 255));
+        renderer->Invalidate();
+        const Pixels ours = Draw();
+        EXPECT_EQ(renderer->stats().resizedBlends, 1);
+        const int side = 400 + 20 * f;
+        const SDL_Rect at{270 - side / 2, 480 - side / 2, side, side};
+        // What SDL drew before (its nearest texture stretched) and the ring made at this size.
+        auto bare = [&] {
+            go->SetActive(false);
+            renderer->Invalidate();
+            const Pixels px = Draw();
+            go->SetActive(true);
+            return px;
+        };
+        auto copy = [&](SDL_Texture* tex) {
+            bare();
+            EXPECT_NE(tex, nullptr);
+            if (!tex) return Pixels{};
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, alpha);
+            SDL_RenderCopy(ctx->renderer(), tex, nullptr, &at);
+            return ReadBack(*ctx);
+        };
+        const Pixels sdl = copy(ctx->sprites().Get("ring", side, side));
+        content.AddSprite("ring_own" + std::to_string(f), ring);  // never made at another size
+        const Pixels own = copy(ctx->sprites().Get("ring_own" + std::to_string(f), side, side));
+        auto worst = [&](const Pixels& a) {
+            int most = 0;
+            int64_t sum = 0;
+            for (size_t i = 0; i < a.argb.size() && i < own.argb.size(); ++i)
+                for (int shift : {16, 8, 0}) {
+                    const int d = std::abs(Channel(a.argb[i], shift) - Channel(own.argb[i], shift));
+                    most = std::max(most, d);
+                    sum += d;
+                }
+            return std::pair{most, sum};
+        };
+        const auto [oursMost, oursSum] = worst(ours);
+        const auto [sdlMost, sdlSum] = worst(sdl);
+        // Within 24/255 anywhere and 1/255 on average over its square, as SDL's stretch is (within
+        // 7/255 and 0.5/255 here: it stretches a texture only a frame's growth smaller).
+        EXPECT_LE(oursMost, 24) << "SDL's stretch: " << sdlMost;
+        EXPECT_LT(oursSum, int64_t{3} * side * side) << "SDL's stretch: " << sdlSum;
+        EXPECT_GT(CountDifferent(ours, bare()), side * side / 4);  // it shows
+    }
+}
+
 }  // namespace
 }  // namespace vx
