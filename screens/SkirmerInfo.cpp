@@ -67,11 +67,14 @@ SkirmerInfoScreen BuildSkirmerInfo(const Refs& r) {
                                ->gameObject()
                                ->Get<vx::Text>();
     w.Text_skirmerType = Field(body, "Text_skirmerType", TopLeft, {484, 236}, {440, 56}, kBody, false, kSoft);
-    // The ring of light a level-up spreads from the level, under it.
-    vx::GameObject* ring =
-        Place(body, "levelup_ring", TopLeft, {484 + 220 - 210, 320 + 55 - 210}, {420, 420});
+    // The ring of light a level-up spreads from the level, under it: it grows around its centre, the
+    // level's middle.
+    vx::GameObject* ring = Place(body, "levelup_ring", TopLeft, {484 + 220, 320 + 55}, {420, 420});
+    ring->rect().pivot = {0.5f, 0.5f};
     vx::Image* ringPicture = Picture(ring, "ring_light", {1, 1, 1, 0});
-    vx::GameObject* level = Place(body, "level", TopLeft, {484, 320}, {440, 110});
+    // Its pop grows around its middle too.
+    vx::GameObject* level = Place(body, "level", TopLeft, {484 + 220, 320 + 55}, {440, 110});
+    level->rect().pivot = {0.5f, 0.5f};
     Picture(level, "dropdown_item");
     // Its rich-text sizes (20 and 25) are drawn twice as large.
     vx::GameObject* levelText = Place(level, "Text_powerLvl", Center, {0, -4}, {200, 44});

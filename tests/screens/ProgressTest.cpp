@@ -265,10 +265,19 @@ TEST(Progress, LevellingUpPlaysAMomentThatAPressCutsShortAndThatNeverHoldsTheNex
     EXPECT_EQ(game.inv().At(0)->Power_lvl, 2) << "paid and shown at once";
     EXPECT_EQ(sfx->UpgradeSkirmerSound->playCount(), chords + 1);
     EXPECT_EQ(sfx->LevelUpFlourish->playCount(), flourishes + 1);
+    const vx::Vec2 levelMiddle = level->rect().canvasBounds.Center();
     game.Frames(5);
     EXPECT_TRUE(moment->playing());
     EXPECT_GT(level->rect().localScale.x, 1.1f);
     EXPECT_TRUE(game.Active("levelup_ring"));
+    // The level pops and the ring spreads around the level's middle, not from a corner.
+    vx::GameObject* ring = game.Find("/Canvas/Panels/Skirmer_infoPanel/body/levelup_ring");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_GT(ring->rect().localScale.x, 0.f);
+    for (const vx::Rect& r : {level->rect().canvasBounds, ring->rect().canvasBounds}) {
+        EXPECT_NEAR(r.Center().x, levelMiddle.x, 1.f);
+        EXPECT_NEAR(r.Center().y, levelMiddle.y, 1.f);
+    }
 
     // Two more taps as fast as the game takes them: each one upgrades.
     game.Tap("Upgrade_button");
