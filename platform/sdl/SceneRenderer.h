@@ -90,6 +90,7 @@ public:
         int64_t pixels = 0;    // output pixels redrawn
         bool full = false;     // the frame was drawn whole
         int glowsSampled = 0;  // large turned glows sampled anew (at a new angle, tint or place)
+        int readBack = 0;      // fading pictures whose pixels were read back from their textures
     };
     const Stats& stats() const { return stats_; }
     const TintCache& tints() const { return tints_; }
@@ -243,7 +244,8 @@ private:
         SurfacePtr pixels;
         uint64_t used = 0;
     };
-    static constexpr uint64_t kFadingKept = 3;  // frames
+    static constexpr uint64_t kFadingKept = 3;              // frames
+    static constexpr int64_t kReadBackPixels = 128 * 1024;  // read back at a time
     std::vector<FadingPixels> fading_;
     uint64_t frame_ = 0;
 
