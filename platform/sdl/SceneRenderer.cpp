@@ -121,6 +121,12 @@ void SceneRenderer::ReleaseMemory(const GameObject* root) {
     Invalidate();
 }
 
+std::size_t SceneRenderer::glowSampleBytes() const {
+    std::size_t bytes = 0;
+    for (const GlowSamples& g : glows_) bytes += g.px.capacity() * sizeof(uint32_t);
+    return bytes;
+}
+
 float SceneRenderer::ParticleAlpha(float startAlpha, float fadeIn, float age, float life) {
     return ParticleAlphaAt(startAlpha, fadeIn, age, life);
 }
@@ -857,6 +863,18 @@ bool SceneRenderer::DrawTurned(const SDL_Surface* pixels, const Quad& q, Color r
             if (g.id == id && SameRect(g.rect, rect)) glow = &g;
             if (SameRect(g.rect, rect)) turnedOn = &g;
         }
+        if (!glow && !turnedOn) {
+            // The same glow moved or grown (its rectangle mostly where one this frame has not drawn
+            // was): sampled anew over that one, not beside it.
+            const int64_t size = static_cast<int64_t>(rect.w) * rect.h;
+            for (GlowSamples& g : glows_) {
+                const SDL_Rect both = Intersect(g.rect, rect);
+                const int64_t shared = both.w > 0 && both.h > 0 ? static_cast<int64_t>(both.w) * both.h : 0;
+                if (g.used != frame_ &&
+                    2 * shared >= std::max(size, static_cast<int64_t>(g.rect.w) * g.rect.h))
+                    turnedOn = &g;
+            }
+        }
         if (!glow && rect.w > 0 && rect.h > 0) {
             if (turnedOn)
                 glow = turnedOn;
@@ -868,7 +886,11 @@ bool SceneRenderer::DrawTurned(const SDL_Surface* pixels, const Quad& q, Color r
                 glow = &glows_.emplace_back();
             glow->id = 0;
             glow->rect = rect;
-            glow->px.resize(static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(rect.h));
+            // Samples of another size are let go first, so two sets are not held at once (nor a set
+            // much larger than the glow now needs).
+            const std::size_t count = static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(rect.h);
+            if (glow->px.capacity() < count || glow->px.capacity() > 2 * count) glow->px = {};
+            glow->px.resize(count);
             const int bands = bandsFor(rect);
             auto sample = [&](int i) {
                 if (!SampleTurned(glow->px.data(), rect, rect.h * i / bands, rect.h * (i + 1) / bands,

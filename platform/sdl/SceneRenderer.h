@@ -94,6 +94,7 @@ public:
     };
     const Stats& stats() const { return stats_; }
     const TintCache& tints() const { return tints_; }
+    std::size_t glowSampleBytes() const;  // the large glows' kept samples (see GlowSamples)
 
     // A particle's opacity as drawn: startColor's alpha, faded in over fadeIn seconds and out over the
     // last 30% of its life.

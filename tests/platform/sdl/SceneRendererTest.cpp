@@ -740,6 +740,29 @@ TEST_F(SceneRendererTest, ALargeGlowIsSampledOnceAnAngleAndRedrawnFromItsSamples
     EXPECT_EQ(CountDifferent(Draw(), kept), 0);
 }
 
+// A large glow moving and growing is sampled anew over its own samples: the renderer holds one set of
+// them, as a renderer that kept nothing would for that frame, not one beside the last frame's.
+TEST_F(SceneRendererTest, AMovingGlowKeepsOneSetOfSamples) {
+    Open(540, 960);
+    content.AddSprite("glow", GlowSvg());
+    Background();
+    GameObject* glow = Picture("glow", nullptr, {120, 460, 760, 760}, "glow");
+    glow->rect().pivot = {0.5f, 0.5f};
+    glow->rect().localEuler.z = 10;
+    for (int f = 0; f < 5; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        glow->rect().anchoredPosition.y += 6;
+        glow->rect().sizeDelta = glow->rect().sizeDelta + Vec2{30, 30};
+        Draw();
+        EXPECT_EQ(renderer->stats().glowsSampled, 1);
+        SceneRenderer fresh(*ctx);
+        fresh.Render(*scene.root());
+        ASSERT_GT(fresh.glowSampleBytes(), 0u);
+        EXPECT_EQ(renderer->glowSampleBytes(), fresh.glowSampleBytes());
+        renderer->Invalidate();
+    }
+}
+
 // Under a window's shade everything stops (the glow turning, a sparkle rising) and is kept as one
 // picture, so a panel sliding over it redraws only the panel; beside the shade things go on. Each frame
 // matches the same frame drawn whole, and once the shade goes the glow turns again.
