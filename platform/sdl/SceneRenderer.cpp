@@ -121,6 +121,12 @@ void SceneRenderer::ReleaseMemory(const GameObject* root) {
     Invalidate();
 }
 
+std::size_t SceneRenderer::glowSampleBytes() const {
+    std::size_t bytes = 0;
+    for (const GlowSamples& g : glows_) bytes += g.px.capacity() * sizeof(uint32_t);
+    return bytes;
+}
+
 float SceneRenderer::ParticleAlpha(float startAlpha, float fadeIn, float age, float life) {
     return ParticleAlphaAt(startAlpha, fadeIn, age, life);
 }
@@ -762,13 +768,22 @@ bool SceneRenderer::DrawFading(const Item& it, const SDL_Rect& clip) {
     if (!tex) return false;
     int w = 0, h = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+    // The picture's pixels kept already at its texture's size (a turned picture standing still for a
+    // frame, a held one) are its texture's pixels: blended from them, nothing is read back or copied.
+    const SDL_Surface* own = ctx_.sprites().KeptPixels(*it.sprite, w, h, it.desaturate);
     FadingPixels* kept = nullptr;
     for (FadingPixels& f : fading_)
         if (f.texture == tex && f.w == w && f.h == h && f.content == it.content) kept = &f;
-    if (!kept) {
-        // The texture's own pixels: copied unblended into a target of our own and read back.
+    if (own) {
+        if (kept) kept->used = 0;  // its copy goes at the next frame
+        kept = nullptr;
+    } else if (!kept) {
+        // The texture's own pixels: copied unblended into a target of our own and read back, a band of
+        // rows at a time (so a large picture is not held a second time while it is read).
         SDL_Renderer* r = ctx_.renderer();
-        TexturePtr copy(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        const int bandRows = std::clamp(static_cast<int>(kReadBackPixels / std::max(w, 1)), 1, h);
+        TexturePtr copy(
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, bandRows));
         SurfacePtr px(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
         if (!copy || !px) return false;
         SDL_Texture* before = SDL_GetRenderTarget(r);
@@ -780,25 +795,32 @@ bool SceneRenderer::DrawFading(const Item& it, const SDL_Rect& clip) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-        SDL_RenderClear(r);
-        const bool ok =
-            SDL_RenderCopy(r, tex, nullptr, nullptr) == 0 &&
-            SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px->pixels, px->pitch) == 0;
+        bool ok = true;
+        for (int y = 0; ok && y < h; y += bandRows) {
+            const int rows = std::min(bandRows, h - y);
+            const SDL_Rect from{0, y, w, rows}, to{0, 0, w, rows};
+            ok = SDL_RenderClear(r) == 0 && SDL_RenderCopy(r, tex, &from, &to) == 0 &&
+                 SDL_RenderReadPixels(
+                     r, &to, SDL_PIXELFORMAT_ARGB8888,
+                     static_cast<uint8_t*>(px->pixels) + static_cast<std::ptrdiff_t>(y) * px->pitch,
+                     px->pitch) == 0;
+        }
         SDL_SetTextureBlendMode(tex, mode);
         SDL_SetRenderTarget(r, before);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         appliedClip_ = {0, 0, -1, -1};  // a new target forgets its clip
         if (!ok) return false;
         kept = &fading_.emplace_back(FadingPixels{tex, w, h, it.content, std::move(px), frame_});
+        ++stats_.readBack;
     }
-    kept->used = frame_;
+    if (kept) kept->used = frame_;
     const Tint8 tint{ToByte(it.tint.r), ToByte(it.tint.g), ToByte(it.tint.b), ToByte(it.tint.a)};
     const SDL_Rect area =
         Intersect(Intersect(clip, SDL_Rect{it.bx, it.by, w, h}), SDL_Rect{0, 0, target->w, target->h});
     if (area.w <= 0 || area.h <= 0 || tint.a == 0) return true;
     SDL_RenderFlush(ctx_.renderer());  // what SDL has queued lands first
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-    const SDL_Surface& src = *kept->pixels;
+    const SDL_Surface& src = own ? *own : *kept->pixels;
     std::atomic<bool> ok{true};
     if (static_cast<int64_t>(area.w) * area.h >= kBandPixels) {
         if (!bands_) bands_ = std::make_unique<BandWorkers>(BandWorkers::ThreadsFor(kBandThreads));
@@ -845,6 +867,18 @@ bool SceneRenderer::DrawTurned(const SDL_Surface* pixels, const Quad& q, Color r
             if (g.id == id && SameRect(g.rect, rect)) glow = &g;
             if (SameRect(g.rect, rect)) turnedOn = &g;
         }
+        if (!glow && !turnedOn) {
+            // The same glow moved or grown (its rectangle mostly where one this frame has not drawn
+            // was): sampled anew over that one, not beside it.
+            const int64_t size = static_cast<int64_t>(rect.w) * rect.h;
+            for (GlowSamples& g : glows_) {
+                const SDL_Rect both = Intersect(g.rect, rect);
+                const int64_t shared = both.w > 0 && both.h > 0 ? static_cast<int64_t>(both.w) * both.h : 0;
+                if (g.used != frame_ &&
+                    2 * shared >= std::max(size, static_cast<int64_t>(g.rect.w) * g.rect.h))
+                    turnedOn = &g;
+            }
+        }
         if (!glow && rect.w > 0 && rect.h > 0) {
             if (turnedOn)
                 glow = turnedOn;
@@ -856,7 +890,11 @@ bool SceneRenderer::DrawTurned(const SDL_Surface* pixels, const Quad& q, Color r
                 glow = &glows_.emplace_back();
             glow->id = 0;
             glow->rect = rect;
-            glow->px.resize(static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(rect.h));
+            // Samples of another size are let go first, so two sets are not held at once (nor a set
+            // much larger than the glow now needs).
+            const std::size_t count = static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(rect.h);
+            if (glow->px.capacity() < count || glow->px.capacity() > 2 * count) glow->px = {};
+            glow->px.resize(count);
             const int bands = bandsFor(rect);
             auto sample = [&](int i) {
                 if (!SampleTurned(glow->px.data(), rect, rect.h * i / bands, rect.h * (i + 1) / bands,

@@ -91,9 +91,11 @@ public:
         bool full = false;      // the frame was drawn whole
         int glowsSampled = 0;   // large turned glows sampled anew (at a new angle, tint or place)
         int resizedBlends = 0;  // large upright pictures drawn at a new size by our own blend
+        int readBack = 0;       // fading pictures whose pixels were read back from their textures
     };
     const Stats& stats() const { return stats_; }
     const TintCache& tints() const { return tints_; }
+    std::size_t glowSampleBytes() const;  // the large glows' kept samples (see GlowSamples)
 
     // A particle's opacity as drawn: startColor's alpha, faded in over fadeIn seconds and out over the
     // last 30% of its life.
@@ -251,7 +253,8 @@ private:
         SurfacePtr pixels;
         uint64_t used = 0;
     };
-    static constexpr uint64_t kFadingKept = 3;  // frames
+    static constexpr uint64_t kFadingKept = 3;              // frames
+    static constexpr int64_t kReadBackPixels = 128 * 1024;  // read back at a time
     std::vector<FadingPixels> fading_;
     uint64_t frame_ = 0;
 

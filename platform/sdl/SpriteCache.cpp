@@ -702,6 +702,14 @@ bool SpriteCache::Has(const Request& r) const {
     return r.pixels ? pixels_.Peek(key) != nullptr : textures_.Peek(key) != nullptr;
 }
 
+const SDL_Surface* SpriteCache::KeptPixels(const std::string& name, int w, int h, bool desaturated) {
+    ClampSize(w, h);
+    PixelEntry* e = pixels_.Find(Key{name, w, h, desaturated, true});
+    if (!e || !e->surface) return nullptr;
+    e->drawn = frame_;
+    return e->surface.get();
+}
+
 const SDL_Surface* SpriteCache::Pixels(const std::string& name, int w, int h, bool desaturated) {
     ClampSize(w, h);
     Key key{name, w, h, desaturated, true};

@@ -124,6 +124,9 @@ public:
     // blender; kept in a cache of their own with its own memory budget. Null when the sprite cannot be
     // had. The surface stays valid until the next BeginFrame or Clear.
     const SDL_Surface* Pixels(const std::string& name, int w, int h, bool desaturated = false);
+    // The sprite's pixels at exactly w x h when they are kept already (a turned picture, a held one),
+    // counted as drawn by this frame; null otherwise (nothing is made). Valid as those from Pixels.
+    const SDL_Surface* KeptPixels(const std::string& name, int w, int h, bool desaturated = false);
     // True for a texture from Get whose every pixel is fully opaque: drawn without blending when no
     // fade applies.
     static bool Opaque(SDL_Texture* texture);

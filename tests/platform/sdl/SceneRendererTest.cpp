@@ -740,6 +740,29 @@ TEST_F(SceneRendererTest, ALargeGlowIsSampledOnceAnAngleAndRedrawnFromItsSamples
     EXPECT_EQ(CountDifferent(Draw(), kept), 0);
 }
 
+// A large glow moving and growing is sampled anew over its own samples: the renderer holds one set of
+// them, as a renderer that kept nothing would for that frame, not one beside the last frame's.
+TEST_F(SceneRendererTest, AMovingGlowKeepsOneSetOfSamples) {
+    Open(540, 960);
+    content.AddSprite("glow", GlowSvg());
+    Background();
+    GameObject* glow = Picture("glow", nullptr, {120, 460, 760, 760}, "glow");
+    glow->rect().pivot = {0.5f, 0.5f};
+    glow->rect().localEuler.z = 10;
+    for (int f = 0; f < 5; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        glow->rect().anchoredPosition.y += 6;
+        glow->rect().sizeDelta = glow->rect().sizeDelta + Vec2{30, 30};
+        Draw();
+        EXPECT_EQ(renderer->stats().glowsSampled, 1);
+        SceneRenderer fresh(*ctx);
+        fresh.Render(*scene.root());
+        ASSERT_GT(fresh.glowSampleBytes(), 0u);
+        EXPECT_EQ(renderer->glowSampleBytes(), fresh.glowSampleBytes());
+        renderer->Invalidate();
+    }
+}
+
 // Under a window's shade everything stops (the glow turning, a sparkle rising) and is kept as one
 // picture, so a panel sliding over it redraws only the panel; beside the shade things go on. Each frame
 // matches the same frame drawn whole, and once the shade goes the glow turns again.
@@ -796,33 +819,43 @@ TEST_F(SceneRendererTest, WhatLiesUnderAShadeFreezesAndIsKeptAsOnePicture) {
 }
 
 // A large picture fading in (a new alpha every frame) is blended by our own code: the same pixels as
-// SDL's modulated copy of its texture.
+// SDL's modulated copy of its texture. Its texture's pixels are read back once; when the sprite cache
+// keeps its pixels at that size already (a turned picture, a held one), none are: it is blended from
+// those, with no copy of them.
 TEST_F(SceneRendererTest, ALargeFadingPictureLooksAsSdlCopiesIt) {
-    Open(540, 960);
     content.AddSprite("soft", GlowSvg());
-    Picture("under", nullptr, {0, 0, 1080, 1920}, "corner");
-    GameObject* sheet = Picture("sheet", nullptr, {100, 300, 800, 800}, "soft");
-    for (int f = 0; f < 3; ++f) {
-        SCOPED_TRACE("frame " + std::to_string(f));
-        const float alpha = 0.3f + 0.2f * static_cast<float>(f);
-        sheet->Get<Image>()->color.a = alpha;
-        sheet->SetActive(true);
-        renderer->Invalidate();
-        const Pixels ours = Draw();
-        // SDL's own copy over the same picture under it.
-        sheet->SetActive(false);
-        renderer->Invalidate();
-        Draw();
-        SDL_Texture* tex = ctx->sprites().Get("soft", 400, 400);
-        ASSERT_NE(tex, nullptr);
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::lround(alpha * 255)));
-        const SDL_Rect at{50, 150, 400, 400};
-        SDL_RenderCopy(ctx->renderer(), tex, nullptr, &at);
-        const Pixels sdl = ReadBack(*ctx);
-        EXPECT_EQ(CountDifferent(ours, sdl), 0);
-        EXPECT_FALSE(Near(ours.AtCanvas(*ctx, {500, 700}), kGreen, 20));  // it shows
+    for (const bool pixelsKept : {false, true}) {
+        SCOPED_TRACE(pixelsKept ? "its pixels kept" : "its texture alone");
+        Open(540, 960);
+        scene.Clear();
+        Picture("under", nullptr, {0, 0, 1080, 1920}, "corner");
+        GameObject* sheet = Picture("sheet", nullptr, {100, 300, 800, 800}, "soft");
+        if (pixelsKept) {
+            ASSERT_NE(ctx->sprites().Pixels("soft", 400, 400), nullptr);
+        }
+        for (int f = 0; f < 3; ++f) {
+            SCOPED_TRACE("frame " + std::to_string(f));
+            const float alpha = 0.3f + 0.2f * static_cast<float>(f);
+            sheet->Get<Image>()->color.a = alpha;
+            sheet->SetActive(true);
+            renderer->Invalidate();
+            const Pixels ours = Draw();
+            EXPECT_EQ(renderer->stats().readBack, !pixelsKept && f == 0 ? 1 : 0);
+            // SDL's own copy over the same picture under it.
+            sheet->SetActive(false);
+            renderer->Invalidate();
+            Draw();
+            SDL_Texture* tex = ctx->sprites().Get("soft", 400, 400);
+            ASSERT_NE(tex, nullptr);
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::lround(alpha * 255)));
+            const SDL_Rect at{50, 150, 400, 400};
+            SDL_RenderCopy(ctx->renderer(), tex, nullptr, &at);
+            const Pixels sdl = ReadBack(*ctx);
+            EXPECT_EQ(CountDifferent(ours, sdl), 0);
+            EXPECT_FALSE(Near(ours.AtCanvas(*ctx, {500, 700}), kGreen, 20));  // it shows
+        }
     }
 }
 
