@@ -196,7 +196,8 @@ RasterPool& SpriteCache::Pool() {
     return *pool_;
 }
 
-void SpriteCache::Clear() {
+// Forgets every picture being made or waiting to be: the ones no worker has started never will be.
+void SpriteCache::DropJobs() {
     for (auto& [key, job] : jobs_) {
         std::lock_guard<std::mutex> lock(job->mutex);
         if (job->state == Job::State::Queued) job->state = Job::State::Taken;  // never started
@@ -204,10 +205,14 @@ void SpriteCache::Clear() {
     jobs_.clear();
     jobOrder_.clear();
     prefetchQueue_.clear();
+    resizeAsked_.clear();
+}
+
+void SpriteCache::Clear() {
+    DropJobs();
     textures_.Clear();
     pixels_.Clear();
     sources_.clear();
-    resizeAsked_.clear();
     held_.clear();
     letGo_.clear();
 }
@@ -232,14 +237,7 @@ std::size_t SpriteCache::PixelBudget() const {
 }
 
 std::size_t SpriteCache::KeepOnlyThisFrame() {
-    for (auto& [key, job] : jobs_) {
-        std::lock_guard<std::mutex> lock(job->mutex);
-        if (job->state == Job::State::Queued) job->state = Job::State::Taken;  // never started
-    }
-    jobs_.clear();
-    jobOrder_.clear();
-    prefetchQueue_.clear();
-    resizeAsked_.clear();
+    DropJobs();
     const uint64_t frame = frame_;
     return textures_.EraseIf([frame](const Entry& e) { return e.drawn != frame; }) +
            pixels_.EraseIf([frame](const PixelEntry& e) { return e.drawn != frame; });

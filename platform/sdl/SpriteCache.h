@@ -162,6 +162,7 @@ public:
     static void Desaturate(SDL_Surface& argb8888);
 
 private:
+    void DropJobs();
     struct Source {
         bool ok = false;
         std::shared_ptr<const std::string> svg;  // shared with the workers making its pictures
