@@ -880,6 +880,14 @@ bool SqliteStore::SetMany(const std::vector<Entry>& entries) {
 }
 
 std::vector<std::string> SqliteStore::Keys() const {
+    // The changes still waiting are taken before the file is read. The writer may save some of
+    // them in between and forget them; the file read after that has them. Taken the other way
+    // round, a key saved between the two reads would be in neither.
+    std::vector<Stamped> waiting;
+    {
+        std::lock_guard<std::mutex> state(stateMutex_);
+        waiting = pending_.Snapshot();
+    }
     std::set<std::string> keys = Reading([&](Connection* c) {
         std::set<std::string> found;
         if (c == nullptr) {
@@ -904,14 +912,11 @@ std::vector<std::string> SqliteStore::Keys() const {
         sqlite3_finalize(list);
         return found;
     });
-    {
-        std::lock_guard<std::mutex> state(stateMutex_);
-        for (const Stamped& s : pending_.Snapshot()) {
-            if (s.change.value) {
-                keys.insert(s.change.key);
-            } else {
-                keys.erase(s.change.key);
-            }
+    for (const Stamped& s : waiting) {
+        if (s.change.value) {
+            keys.insert(s.change.key);
+        } else {
+            keys.erase(s.change.key);
         }
     }
     return {keys.begin(), keys.end()};

@@ -80,6 +80,23 @@ TEST_F(SqliteStoreTest, ClosingLeavesTheJournalFoldedIntoTheFile) {
     EXPECT_EQ(Open()->GetString("Save"), "{\"coins_Data\":269}");
 }
 
+// The writer saves changes while the game lists its keys; a key saved in the middle of a listing
+// must still be in it (an import removes every key the listing does not name).
+TEST_F(SqliteStoreTest, AKeyTheWriterSavesWhileTheKeysAreListedIsListed) {
+    auto store = Open();
+    int missed = 0;
+    for (int i = 0; i < 400; ++i) {
+        const std::string key = "k" + std::to_string(i);
+        store->SetString(key, "v");
+        const std::vector<std::string> keys = store->Keys();
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            ++missed;
+        }
+    }
+    EXPECT_EQ(missed, 0);
+    EXPECT_EQ(store->Keys().size(), 400u);
+}
+
 TEST_F(SqliteStoreTest, LargeValueRoundTripsAndPersists) {
     std::string big(1 << 20, '\0');
     for (std::size_t i = 0; i < big.size(); ++i) {
