@@ -9,7 +9,8 @@
 #   ./dev.sh format         rewrite those files to .clang-format (see tools/format-check.sh)
 #   ./dev.sh build  install what is missing and build the game only (the test programs are built by test)
 #   ./dev.sh bench  build and run the benchmarks: each figure beside its floor (docs/performance.md);
-#                   BENCH_RUNS=N sets the runs of each screen (default 3)
+#                   BENCH_RUNS=N sets the runs of each screen (default 3), BENCH_OPENINGS=N the
+#                   openings of each box for the worst frames, quiet and beside a disk writer (default 3)
 #   ./dev.sh fuzz [SECONDS]   build the fuzz targets with clang (build/fuzz) and run each for SECONDS
 #                   (default 60) on four cores; exits 1 if any input crashed (see fuzz/run.sh)
 #   ./dev.sh cross armhf|arm64   build the game and its tests for 32- or 64-bit ARM with Debian's cross

@@ -152,6 +152,32 @@ measure "count-ups, coins flying" countup "CPU <= 2x"
 measure "new skirmer's rarity build" build "CPU <= 2x"
 measure "level-up moments (three)" levelup "CPU <= 2x"
 
+# The worst frame of openings, each box opened BENCH_OPENINGS times (default 3; the aim speaks of 30),
+# on a quiet disk and again with another program writing to the same disk beside the game (64 MB at a
+# time, each write synced).
+OPENINGS=${BENCH_OPENINGS:-3}
+worstOf() {  # script -> the worst frame's wall time of OPENINGS runs
+    local out=""
+    for _ in $(seq "$OPENINGS"); do out+="$(game offscreen "$1")"$'\n'; done
+    echo "$out" | field max_frame_wall_ms | highest
+}
+diskWriter() {
+    while :; do dd if=/dev/zero of="$T/beside.bin" bs=1M count=64 conv=fsync status=none 2>/dev/null || sleep 0.1; done
+}
+echo
+echo "The worst frame of $OPENINGS openings of each box (wall ms), quiet and with a disk writer beside:"
+printf '%-30s %9s %13s   %s\n' box quiet "disk writer" aim
+for box in vexabox coin_chest gem_chest royal_chest; do
+    quiet=$(worstOf "open_$box")
+    diskWriter &
+    writerPid=$!
+    busy=$(worstOf "open_$box")
+    kill "$writerPid" 2>/dev/null || true
+    wait "$writerPid" 2>/dev/null || true
+    rm -f "$T/beside.bin"
+    printf '%-30s %9s %13s   %s\n' "opening: $box" "${quiet:--}" "${busy:--}" "<= 33 ms quiet, <= 50 ms beside a writer"
+done
+
 echo
 printf '%-34s %10s %10s %8s   %s\n' figure game floor ratio aim
 row() {  # name value floor unit aim
