@@ -1,8 +1,10 @@
 #include "platform/sdl/RotateBlend.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace vx {
 
@@ -411,8 +413,19 @@ bool BlendTurned(SDL_Surface& dst, const SDL_Rect& clip, const SDL_Surface& src,
     return true;
 }
 
-bool SampleTurned(uint32_t* out, const SDL_Rect& rect, int rowFrom, int rowTo, const SDL_Surface& src,
-                  const TurnedQuad& q, Tint8 tint) {
+namespace {
+
+// A sample's straight colour and alpha, or (kPremultiplied) its colour times its alpha, rounded.
+template <bool kPremultiplied>
+inline U16x8 Kept(U16x8 c) {
+    if constexpr (kPremultiplied)
+        return FloorDiv255(c * __builtin_shufflevector(c, U16x8{255}, 3, 3, 3, 8, 7, 7, 7, 8) + 127);
+    return c;
+}
+
+template <bool kPremultiplied>
+bool SampleRows(uint32_t* out, const SDL_Rect& rect, int rowFrom, int rowTo, const SDL_Surface& src,
+                const TurnedQuad& q, Tint8 tint) {
     if (src.format->format != SDL_PIXELFORMAT_ARGB8888 || !src.pixels || rect.w <= 0 || rect.h <= 0)
         return false;
     rowFrom = std::max(rowFrom, 0);
@@ -435,16 +448,33 @@ bool SampleTurned(uint32_t* out, const SDL_Rect& rect, int rowFrom, int rowTo, c
             const int64_t fu1 = fu + w.dux, fv1 = fv + w.dvx;
             const Taps a = TapsAt(w.s, fu >> kFrac, fv >> kFrac), b = TapsAt(w.s, fu1 >> kFrac, fv1 >> kFrac);
             if (Clear(a) && Clear(b)) continue;
-            const U8x8 bytes = __builtin_convertvector(
-                SamplePair(a, b, Weight(fu), Weight(fv), Weight(fu1), Weight(fv1), lanes), U8x8);
+            const U8x8 bytes =
+                __builtin_convertvector(Kept<kPremultiplied>(SamplePair(a, b, Weight(fu), Weight(fv),
+                                                                        Weight(fu1), Weight(fv1), lanes)),
+                                        U8x8);
             std::memcpy(row + x, &bytes, 8);
         }
         if (x < xz) {
             const Taps t = TapsAt(w.s, fu >> kFrac, fv >> kFrac);
-            if (!Clear(t)) row[x] = SampleOne(t, fu, fv, lanes);
+            if (!Clear(t)) {
+                if constexpr (kPremultiplied) {
+                    const U8x8 bytes = __builtin_convertvector(
+                        Kept<true>(SamplePair(t, Taps{}, Weight(fu), Weight(fv), 0, 0, lanes)), U8x8);
+                    std::memcpy(row + x, &bytes, 4);
+                } else {
+                    row[x] = SampleOne(t, fu, fv, lanes);
+                }
+            }
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool SampleTurned(uint32_t* out, const SDL_Rect& rect, int rowFrom, int rowTo, const SDL_Surface& src,
+                  const TurnedQuad& q, Tint8 tint) {
+    return SampleRows<false>(out, rect, rowFrom, rowTo, src, q, tint);
 }
 
 bool BlendSampled(SDL_Surface& dst, const SDL_Rect& clip, const uint32_t* samples, const SDL_Rect& rect) {
@@ -474,6 +504,235 @@ bool BlendSampled(SDL_Surface& dst, const SDL_Rect& clip, const uint32_t* sample
         }
     }
     return true;
+}
+
+SoftGrid SoftGridFor(const SDL_Rect& rect, int shift) {
+    SoftGrid g;
+    g.shift = shift;
+    g.x = (rect.x >> shift) - 1;
+    g.y = (rect.y >> shift) - 1;
+    g.w = std::max(0, ((rect.x + rect.w - 1) >> shift) + 2 - g.x);
+    g.h = std::max(0, ((rect.y + rect.h - 1) >> shift) + 2 - g.y);
+    if (rect.w <= 0 || rect.h <= 0) g.w = g.h = 0;
+    return g;
+}
+
+bool SampleTurnedSoft(uint32_t* out, const SoftGrid& grid, int rowFrom, int rowTo, const SDL_Surface& src,
+                      const TurnedQuad& q, Tint8 tint) {
+    if (grid.shift < 1 || grid.shift > 3) return false;
+    // On the grid's own pixels: the output made 2^shift times smaller, its first cell at (0, 0), so a
+    // cell's centre is the centre of the block of output pixels it stands for.
+    const float k = static_cast<float>(1 << grid.shift);
+    TurnedQuad small = q;
+    small.cx = q.cx / k - static_cast<float>(grid.x);
+    small.cy = q.cy / k - static_cast<float>(grid.y);
+    small.w = q.w / k;
+    small.h = q.h / k;
+    return SampleRows<true>(out, SDL_Rect{0, 0, grid.w, grid.h}, rowFrom, rowTo, src, small, tint);
+}
+
+namespace {
+
+// Where output pixel x falls between the cells' centres: the cell left of it (on the whole output)
+// and the right one's weight out of 16. Cell i's centre is at (i + 0.5) * 2^shift, so the pixel's
+// centre x + 0.5 lies (2x + 1 - 2^shift) / 2^(shift + 1) cells past cell 0's.
+template <int kShift>
+inline int CellOf(int x, uint16_t& weight) {
+    const int p = 2 * x + 1 - (1 << kShift);
+    weight = static_cast<uint16_t>((p & ((2 << kShift) - 1)) << (3 - kShift));
+    return p >> (kShift + 1);
+}
+
+// One or two premultiplied colours with their alphas blended over the pixels at `d`: colour * 255 +
+// under * (255 - alpha), over 255 rounded (exact for a colour no more than its alpha).
+template <bool kArgb>
+inline void SoftOver(uint32_t* d, U16x8 over, bool two) {
+    if ((over[3] | over[7]) == 0) return;
+    uint64_t under = 0;
+    std::memcpy(&under, d, two ? 8 : 4);
+    const U16x8 rest = 255 - __builtin_shufflevector(over, over, 3, 3, 3, 3, 7, 7, 7, 7);
+    const U16x8 sum = over * 255 + Widen(under) * rest + 128;
+    U8x8 out = __builtin_convertvector((sum + (sum >> 8)) >> 8, U8x8);
+    if constexpr (!kArgb) {
+        U8x8 was;
+        std::memcpy(&was, &under, 8);
+        out[3] = was[3];
+        out[7] = was[7];
+    }
+    std::memcpy(d, &out, two ? 8 : 4);
+}
+
+// Rows y0..y1-1, pixels x0..x1-1 (all inside what the grid covers) of a soft grid blended over `dst`.
+template <int kShift, bool kArgb>
+void BlendSoftRows(SDL_Surface& dst, int x0, int x1, int y0, int y1, const uint32_t* samples,
+                   const SoftGrid& g) {
+    // One row of cells between two rows of the grid, in 16-bit lanes (each cell's four channels times
+    // their weights out of 16): what the row's pixels are then drawn from.
+    thread_local std::vector<U16x8> between;
+    uint16_t unused = 0;
+    const int first = CellOf<kShift>(x0, unused), last = CellOf<kShift>(x1 - 1, unused) + 1;
+    const int cells = last - first + 1;
+    between.resize(static_cast<std::size_t>(cells + 1) / 2 + 1);
+    auto* v = reinterpret_cast<uint16_t*>(between.data());  // four lanes a cell
+    for (int y = y0; y < y1; ++y) {
+        uint16_t fy = 0;
+        const int j = CellOf<kShift>(y, fy) - g.y;
+        const uint32_t* r0 = samples + static_cast<std::ptrdiff_t>(j) * g.w + (first - g.x);
+        const uint32_t* r1 = r0 + g.w;
+        const auto gy = static_cast<uint16_t>(16 - fy);
+        int c = 0;
+        bool any = false;
+        for (; c + 1 < cells; c += 2) {
+            uint64_t a, b;
+            std::memcpy(&a, r0 + c, 8);
+            std::memcpy(&b, r1 + c, 8);
+            const U16x8 m = Widen(a) * gy + Widen(b) * fy;
+            std::memcpy(v + 4 * c, &m, 16);
+            any = any || ((a | b) & 0xFF000000FF000000ull) != 0;
+        }
+        if (c < cells) {
+            const U16x8 m = Widen(r0[c]) * gy + Widen(r1[c]) * fy;
+            std::memcpy(v + 4 * c, &m, 8);
+            any = any || ((r0[c] | r1[c]) >> 24) != 0;
+        }
+        if (!any) continue;
+        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst.pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * dst.pitch);
+        // Two pixels at a time: each one's left and right cells, weighted, then blended over what is
+        // there (the colour premultiplied: colour * 255 + under * (255 - alpha), over 255 rounded).
+        // The first and last pixels on their own; between them each cell's block of 2^shift pixels
+        // with the same weights every time, two pixels at a time.
+        auto alone = [&](int x) {
+            uint16_t f = 0;
+            const int i = CellOf<kShift>(x, f) - first;
+            U16x8 l{}, r{};
+            std::memcpy(&l, v + 4 * i, 8);
+            std::memcpy(&r, v + 4 * (i + 1), 8);
+            const auto gl = static_cast<uint16_t>(16 - f);
+            SoftOver<kArgb>(d + x, (l * gl + r * f + 128) >> 8, false);
+        };
+        constexpr int k = 1 << kShift;
+        const int xa = std::min(x1, (x0 + k - 1) & ~(k - 1)), xz = std::max(xa, x1 & ~(k - 1));
+        for (int x = x0; x < xa; ++x) alone(x);
+        for (int x = xa; x < xz; x += k) {
+            const uint16_t* at = v + 4 * ((x >> kShift) - 1 - first);  // the cell before x's, then x's
+            U16x8 lo, hi;
+            std::memcpy(&lo, at, 16);      // cells i - 1 and i
+            std::memcpy(&hi, at + 4, 16);  // cells i and i + 1
+            if (((lo | hi)[3] | (lo | hi)[7]) == 0) continue;
+            if constexpr (kShift == 1) {
+                SoftOver<kArgb>(
+                    d + x,
+                    (lo * U16x8{4, 4, 4, 4, 12, 12, 12, 12} + hi * U16x8{12, 12, 12, 12, 4, 4, 4, 4} + 128) >>
+                        8,
+                    true);
+            } else if constexpr (kShift == 2) {
+                const U16x8 before = __builtin_shufflevector(lo, lo, 0, 1, 2, 3, 0, 1, 2, 3),
+                            own = __builtin_shufflevector(lo, lo, 4, 5, 6, 7, 4, 5, 6, 7),
+                            after = __builtin_shufflevector(hi, hi, 4, 5, 6, 7, 4, 5, 6, 7);
+                SoftOver<kArgb>(d + x,
+                                (before * U16x8{6, 6, 6, 6, 2, 2, 2, 2} +
+                                 own * U16x8{10, 10, 10, 10, 14, 14, 14, 14} + 128) >>
+                                    8,
+                                true);
+                SoftOver<kArgb>(d + x + 2,
+                                (own * U16x8{14, 14, 14, 14, 10, 10, 10, 10} +
+                                 after * U16x8{2, 2, 2, 2, 6, 6, 6, 6} + 128) >>
+                                    8,
+                                true);
+            } else {
+                for (int m = 0; m < k; ++m) alone(x + m);
+            }
+        }
+        for (int x = xz; x < x1; ++x) alone(x);
+    }
+}
+
+}  // namespace
+
+bool BlendSoft(SDL_Surface& dst, const SDL_Rect& clip, const uint32_t* samples, const SoftGrid& g) {
+    if (!CanBlendInto(dst) || g.shift < 1 || g.shift > 3) return false;
+    // The pixels whose four cells are all inside the grid: from the second cell's block to the end of
+    // the last but one's.
+    const int x0 = std::max({clip.x, 0, (g.x + 1) << g.shift}),
+              y0 = std::max({clip.y, 0, (g.y + 1) << g.shift});
+    const int x1 = std::min({clip.x + clip.w, dst.w, (g.x + g.w - 1) << g.shift}),
+              y1 = std::min({clip.y + clip.h, dst.h, (g.y + g.h - 1) << g.shift});
+    if (x0 >= x1 || y0 >= y1) return true;
+    const bool argb = dst.format->format == SDL_PIXELFORMAT_ARGB8888;
+    switch (g.shift) {
+        case 1:
+            (argb ? BlendSoftRows<1, true> : BlendSoftRows<1, false>)(dst, x0, x1, y0, y1, samples, g);
+            break;
+        case 2:
+            (argb ? BlendSoftRows<2, true> : BlendSoftRows<2, false>)(dst, x0, x1, y0, y1, samples, g);
+            break;
+        default:
+            (argb ? BlendSoftRows<3, true> : BlendSoftRows<3, false>)(dst, x0, x1, y0, y1, samples, g);
+            break;
+    }
+    return true;
+}
+
+SoftError SoftRoundTrip(const SDL_Surface& src, int shift, int rowFrom, int rowTo) {
+    SoftError e;
+    if (!src.pixels || src.format->format != SDL_PIXELFORMAT_ARGB8888 || shift < 1 || shift > 3) return e;
+    const int k = 1 << shift;
+    rowFrom = std::max(rowFrom, 0);
+    rowTo = std::min(rowTo, src.h);
+    const auto* base = static_cast<const uint8_t*>(src.pixels);
+    auto texel = [&](int x, int y) { return Texel(base, src.pitch, src.w, src.h, x, y); };
+    // Premultiplied, in Spread's lanes.
+    auto premultiplied = [](uint32_t p) {
+        const uint64_t a = p >> 24;
+        return (FloorDiv255(Spread(p & 0x00FFFFFFu) * a + 0x007F007F007F007Full) & ~kAlphaLane) | (a << 48);
+    };
+    // A cell: the four texels around its block's centre averaged, then premultiplied.
+    auto cell = [&](int i, int j) {
+        const int x = i * k + k / 2 - 1, y = j * k + k / 2 - 1;
+        const uint64_t sum = Spread(texel(x, y)) + Spread(texel(x + 1, y)) + Spread(texel(x, y + 1)) +
+                             Spread(texel(x + 1, y + 1));
+        return premultiplied(Pack(((sum + 0x0002000200020002ull) >> 2) & kLanes));
+    };
+    const int firstCell = ((1 - k) >> (shift + 1)),
+              cells = ((2 * (src.w - 1) + 1 - k) >> (shift + 1)) + 2 - firstCell;
+    std::vector<uint64_t> top(static_cast<std::size_t>(std::max(cells, 0))), bottom(top.size());
+    int rowsOf = INT_MIN / 2;
+    for (int y = rowFrom; y < rowTo; ++y) {
+        const int py = 2 * y + 1 - k, j = py >> (shift + 1);
+        const uint64_t fy = static_cast<uint64_t>((py & (2 * k - 1)) << (3 - shift));
+        if (j != rowsOf) {
+            const bool next = j == rowsOf + 1;
+            if (next) top.swap(bottom);
+            for (int c = 0; c < cells; ++c) {
+                if (!next) top[c] = cell(firstCell + c, j);
+                bottom[c] = cell(firstCell + c, j + 1);
+            }
+            rowsOf = j;
+        }
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * src.pitch);
+        for (int x = 0; x < src.w; ++x) {
+            const int px = 2 * x + 1 - k, i = (px >> (shift + 1)) - firstCell;
+            if ((row[x] | top[i] | top[i + 1] | bottom[i] | bottom[i + 1]) == 0) continue;  // all clear
+            const uint64_t fx = static_cast<uint64_t>((px & (2 * k - 1)) << (3 - shift));
+            const uint64_t up = (top[i] * (16 - fx) + top[i + 1] * fx) * (16 - fy) +
+                                (bottom[i] * (16 - fx) + bottom[i + 1] * fx) * fy;
+            const uint64_t back = ((up + kHalfLanes) >> 8) & kLanes;
+            const uint64_t own = premultiplied(row[x]);
+            const int da = static_cast<int>(back >> 48) - static_cast<int>(own >> 48);
+            int worst = 0;
+            for (int lane = 0; lane < 48; lane += 16) {
+                const int dc =
+                    static_cast<int>((back >> lane) & 0xFFu) - static_cast<int>((own >> lane) & 0xFFu);
+                worst = std::max({worst, std::abs(dc), std::abs(dc - da)});
+            }
+            e.max = std::max(e.max, worst);
+            e.sum += worst;
+        }
+        e.pixels += src.w;
+    }
+    return e;
 }
 
 }  // namespace vx

@@ -8,9 +8,10 @@
 // Needs: an ARGB8888 source, and a target of 32 bits a pixel with the colour in the low 24 bits (ARGB8888
 // or XRGB8888); anything else is refused (false) and the caller draws the slow way.
 //
-// In this header: TurnedQuad, Tint8.
+// In this header: TurnedQuad, Tint8, SoftGrid, SoftError.
 #include <SDL2/SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vx {
@@ -45,6 +46,40 @@ bool SampleTurned(uint32_t* out, const SDL_Rect& rect, int rowFrom, int rowTo, c
 // Blends what SampleTurned kept for `rect` over `dst` inside `clip`: BlendTurned's pixels, pixel for
 // pixel, without sampling the picture again. False for a target it does not draw into.
 bool BlendSampled(SDL_Surface& dst, const SDL_Rect& clip, const uint32_t* samples, const SDL_Rect& rect);
+
+// A soft picture (a glow) kept at a lower resolution: its samples on a grid of cells 2^shift output
+// pixels square, cell (i, j) standing for the output block whose top-left pixel is
+// ((x + i) << shift, (y + j) << shift) and sampled at that block's centre. The output pixels between
+// cells' centres are brought back to full size while blending, bilinearly. Cells are placed on the
+// whole output, not on a picture's rectangle, so every pixel comes out the same however it is clipped.
+struct SoftGrid {
+    int x = 0, y = 0, w = 0, h = 0;  // in cells
+    int shift = 1;                   // 1: half the resolution each way, 2: a quarter
+};
+
+// The grid whose blend covers `rect` (output pixels) at 1 / 2^shift: one cell more on each side, for
+// the pixels between the last cells' centres and the rectangle's edges.
+SoftGrid SoftGridFor(const SDL_Rect& rect, int shift);
+
+// SampleTurned on a soft grid: the picture's tinted colour premultiplied by its alpha, and its alpha, at
+// every cell's centre, into `out` (grid.w a row), rows rowFrom to rowTo - 1 of the grid only. False for
+// a format it does not draw or a shift outside 1..3.
+bool SampleTurnedSoft(uint32_t* out, const SoftGrid& grid, int rowFrom, int rowTo, const SDL_Surface& src,
+                      const TurnedQuad& q, Tint8 tint);
+
+// Blends what SampleTurnedSoft kept over `dst` inside `clip` (and inside what the grid covers), each
+// pixel bilinear between the four cells around it. False for a target it does not draw into.
+bool BlendSoft(SDL_Surface& dst, const SDL_Rect& clip, const uint32_t* samples, const SoftGrid& grid);
+
+// How much an ARGB8888 picture changes when kept at 1 / 2^shift of its resolution and brought back to
+// full size as BlendSoft brings it (its colour premultiplied by its alpha, over black and over white):
+// the largest change of a channel, and their sum over rows rowFrom to rowTo - 1 (a share for a worker).
+struct SoftError {
+    int max = 0;
+    int64_t sum = 0;     // of every pixel's largest change
+    int64_t pixels = 0;  // pixels measured
+};
+SoftError SoftRoundTrip(const SDL_Surface& src, int shift, int rowFrom, int rowTo);
 
 // The distance from the centre of an ARGB8888 picture (w / 2, h / 2, in its pixels) beyond which every
 // pixel is clear: the farthest centre of a pixel that is not. 0 for a clear picture or another format.

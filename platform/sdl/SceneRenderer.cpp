@@ -478,7 +478,7 @@ void SceneRenderer::DrawItem(const Item& it, const SDL_Rect& clip) {
         case Item::Kind::Turned:
             if (ctx_.SoftwareTarget() &&
                 DrawTurned(ctx_.sprites().Pixels(*it.sprite, it.pw, it.ph, it.desaturate), it.q, it.tint,
-                           clip, it.reach, it.bounds, it.reach > 0 && !it.resizing ? it.id : 0)) {
+                           clip, it.reach, it.bounds, it.reach > 0 && !it.resizing ? it.id : 0, it.content)) {
                 if (it.resizing) ++stats_.resizedBlends;
                 break;
             }
@@ -838,8 +838,47 @@ bool SceneRenderer::DrawFading(const Item& it, const SDL_Rect& clip) {
     return ok;
 }
 
+int SceneRenderer::SoftShiftOf(const SDL_Surface& pixels, uint64_t content) {
+    IdHash key;
+    key.Add(content);
+    key.Add(pixels.w);
+    key.Add(pixels.h);
+    const auto found = softShifts_.find(key.value());
+    if (found != softShifts_.end()) return found->second;
+    if (softShifts_.size() >= kMaxReaches) softShifts_.clear();
+    int shift = 0;  // half the resolution first: a picture that does not bear it is done with
+    for (int tried = 1; tried <= 2 && shift == tried - 1; ++tried) {
+        // In bands of rows, on the workers when the picture is large.
+        const int bands = static_cast<int64_t>(pixels.w) * pixels.h >= kBandPixels
+                              ? std::clamp(pixels.h / 32, 1, 4 * kBandThreads)
+                              : 1;
+        std::vector<SoftError> parts(static_cast<std::size_t>(bands));
+        auto measure = [&](int i) {
+            parts[static_cast<std::size_t>(i)] =
+                SoftRoundTrip(pixels, tried, pixels.h * i / bands, pixels.h * (i + 1) / bands);
+        };
+        if (bands <= 1) {
+            measure(0);
+        } else {
+            if (!bands_) bands_ = std::make_unique<BandWorkers>(BandWorkers::ThreadsFor(kBandThreads));
+            bands_->Run(bands, measure);
+        }
+        SoftError all;
+        for (const SoftError& e : parts) {
+            all.max = std::max(all.max, e.max);
+            all.sum += e.sum;
+            all.pixels += e.pixels;
+        }
+        if (all.pixels > 0 && all.max <= kSoftMax &&
+            static_cast<double>(all.sum) <= kSoftMean * static_cast<double>(all.pixels))
+            shift = tried;
+    }
+    softShifts_.emplace(key.value(), shift);
+    return shift;
+}
+
 bool SceneRenderer::DrawTurned(const SDL_Surface* pixels, const Quad& q, Color rgba, const SDL_Rect& clip,
-                               float reach, const SDL_Rect& bounds, uint64_t id) {
+                               float reach, const SDL_Rect& bounds, uint64_t id, uint64_t content) {
     SDL_Surface* target = ctx_.SoftwareTarget();
     if (!pixels || !target) return false;
     const Tint8 tint{ToByte(rgba.r), ToByte(rgba.g), ToByte(rgba.b), ToByte(rgba.a)};
@@ -890,15 +929,24 @@ bool SceneRenderer::DrawTurned(const SDL_Surface* pixels, const Quad& q, Color r
                 glow = &glows_.emplace_back();
             glow->id = 0;
             glow->rect = rect;
+            // A soft glow is sampled on a coarser grid and brought to full size as it is blended.
+            const int shift = SoftShiftOf(*pixels, content);
+            glow->soft = shift > 0;
+            glow->grid = SoftGridFor(rect, shift > 0 ? shift : 1);
+            const int rows = glow->soft ? glow->grid.h : rect.h;
             // Samples of another size are let go first, so two sets are not held at once (nor a set
             // much larger than the glow now needs).
-            const std::size_t count = static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(rect.h);
+            const std::size_t count =
+                glow->soft ? static_cast<std::size_t>(glow->grid.w) * static_cast<std::size_t>(glow->grid.h)
+                           : static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(rect.h);
             if (glow->px.capacity() < count || glow->px.capacity() > 2 * count) glow->px = {};
             glow->px.resize(count);
-            const int bands = bandsFor(rect);
+            const int bands = glow->soft ? std::min(bandsFor(rect), std::max(1, rows / 8)) : bandsFor(rect);
             auto sample = [&](int i) {
-                if (!SampleTurned(glow->px.data(), rect, rect.h * i / bands, rect.h * (i + 1) / bands,
-                                  *pixels, turned, tint))
+                const int from = rows * i / bands, to = rows * (i + 1) / bands;
+                if (!(glow->soft
+                          ? SampleTurnedSoft(glow->px.data(), glow->grid, from, to, *pixels, turned, tint)
+                          : SampleTurned(glow->px.data(), rect, from, to, *pixels, turned, tint)))
                     allOk = false;
             };
             if (bands <= 1)
@@ -913,7 +961,11 @@ bool SceneRenderer::DrawTurned(const SDL_Surface* pixels, const Quad& q, Color r
             const int bands = bandsFor(area);
             auto blend = [&](int i) {
                 const int y0 = area.y + area.h * i / bands, y1 = area.y + area.h * (i + 1) / bands;
-                BlendSampled(*target, SDL_Rect{area.x, y0, area.w, y1 - y0}, glow->px.data(), glow->rect);
+                const SDL_Rect band{area.x, y0, area.w, y1 - y0};
+                if (glow->soft)
+                    BlendSoft(*target, band, glow->px.data(), glow->grid);
+                else
+                    BlendSampled(*target, band, glow->px.data(), glow->rect);
             };
             if (area.w > 0 && area.h > 0) {
                 if (bands <= 1)

@@ -28,6 +28,7 @@
 #include "platform/sdl/DamageTracker.h"
 #include "platform/sdl/DrawLooks.h"
 #include "platform/sdl/OutputQuad.h"
+#include "platform/sdl/RotateBlend.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/TextRenderer.h"
 #include "platform/sdl/TintCache.h"
@@ -206,9 +207,14 @@ private:
     bool FillInBands(const Quad& q, Color rgba, const SDL_Rect& clip);
     // A turned picture blended by our own code straight into the software target; false when that
     // cannot be done here (a GPU renderer, no pixels), and the caller lets SDL draw it.
-    // With an item's `id` (a large glow), its samples are kept while it holds its angle (GlowSamples).
+    // With an item's `id` (a large glow), its samples are kept while it holds its angle (GlowSamples);
+    // a soft one (SoftShiftOf its pixels, `content`) is sampled at a lower resolution.
     bool DrawTurned(const SDL_Surface* pixels, const Quad& q, Color rgba, const SDL_Rect& clip, float reach,
-                    const SDL_Rect& bounds, uint64_t id = 0);
+                    const SDL_Rect& bounds, uint64_t id = 0, uint64_t content = 0);
+    // How many halvings of its resolution a picture bears (0, 1 or 2): the most whose round trip
+    // (SoftRoundTrip) changes no channel of a pixel by more than kSoftMax and its pixels by at most
+    // kSoftMean on average. Worked out once a picture and size, on the band workers.
+    int SoftShiftOf(const SDL_Surface& pixels, uint64_t content);
     // Grows the damage until every item that must be drawn whole and touches it lies inside it.
     void CoverWholeItems(std::vector<SDL_Rect>& damage) const;
     void Outline(const std::vector<SDL_Rect>& rects);
@@ -267,12 +273,19 @@ private:
         SDL_Rect rect{0, 0, 0, 0};
         std::vector<uint32_t> px;
         uint64_t used = 0;
+        bool soft = false;  // px holds SampleTurnedSoft's cells on `grid`, else SampleTurned's pixels
+        SoftGrid grid;
     };
     static constexpr std::size_t kGlowsKept = 2;
     std::vector<GlowSamples> glows_;
     static constexpr float kTurnPixels = 9;
     static constexpr std::size_t kMaxReaches = 256;
     std::unordered_map<uint64_t, float> reaches_;  // by picture and size
+    // A glow is soft enough for a lower resolution when it changes no channel by more than this (of 255)
+    // and its pixels by at most kSoftMean on average; by picture and size.
+    static constexpr int kSoftMax = 48;
+    static constexpr double kSoftMean = 1.0;
+    std::unordered_map<uint64_t, int> softShifts_;
     // Where large turned pictures were drawn, by everything that places them but their angle: the last
     // frame's, and this one's being gathered.
     std::unordered_map<uint64_t, Quad> heldQuads_, nextHeldQuads_;

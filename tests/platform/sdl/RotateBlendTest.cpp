@@ -354,3 +354,174 @@ TEST(RotateBlendTest, TintedCopiesMatchSdlsModulatedBlit) {
             EXPECT_GT(changed, 0);
         }
 }
+
+namespace {
+
+// A soft round glow: white at the middle, warm further out, its alpha falling smoothly to clear at
+// its rim (as the burst's glow); `wedges` cuts it into soft-edged spokes (as the rays).
+SurfacePtr SoftGlow(int w, int h, int wedges = 0) {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double dx = (x + 0.5) / w - 0.5, dy = (y + 0.5) / h - 0.5;
+            const double r = std::min(1.0, std::sqrt(dx * dx + dy * dy) * 2), r2 = r * r;
+            double a = 0.9 * (1 - r2) * (1 - r2);
+            if (wedges > 0) {
+                const double turn = std::fmod((std::atan2(dy, dx) / (2 * M_PI) + 0.5) * wedges, 1.0);
+                a *= std::clamp(1.5 - 6 * std::fabs(turn - 0.5), 0.0, 1.0);  // each edge over a sixth
+            }
+            const auto a8 = static_cast<uint32_t>(std::lround(a * 255));
+            const auto g = static_cast<uint32_t>(std::lround(255 - 60 * r2)),
+                       b = static_cast<uint32_t>(std::lround(255 - 200 * r2));
+            Px(*s, x, y) = (a8 << 24) | 0xFF0000u | (g << 8) | b;
+        }
+    return s;
+}
+
+struct Difference {
+    int max = 0;
+    double mean = 0;  // per channel, over the target
+};
+
+Difference Compare(const SDL_Surface& a, const SDL_Surface& b) {
+    Difference d;
+    int64_t sum = 0;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x)
+            for (int k = 0; k < 24; k += 8) {
+                const int e =
+                    std::abs(static_cast<int>((Px(const_cast<SDL_Surface&>(a), x, y) >> k) & 0xFFu) -
+                             static_cast<int>((Px(const_cast<SDL_Surface&>(b), x, y) >> k) & 0xFFu));
+                d.max = std::max(d.max, e);
+                sum += e;
+            }
+    d.mean = static_cast<double>(sum) / (3.0 * a.w * a.h);
+    return d;
+}
+
+// What the renderer does with a soft glow: sampled on the grid over `rect` (in two shares of rows, as
+// two workers would), then blended inside `clip`.
+void BlendThroughGrid(SDL_Surface& dst, const SDL_Rect& clip, const SDL_Rect& rect, const SDL_Surface& src,
+                      const TurnedQuad& q, Tint8 tint, int shift) {
+    const SoftGrid grid = SoftGridFor(rect, shift);
+    std::vector<uint32_t> cells(static_cast<size_t>(grid.w) * grid.h, 0xDEADBEEFu);
+    ASSERT_TRUE(SampleTurnedSoft(cells.data(), grid, 0, grid.h / 2, src, q, tint));
+    ASSERT_TRUE(SampleTurnedSoft(cells.data(), grid, grid.h / 2, grid.h, src, q, tint));
+    ASSERT_TRUE(BlendSoft(dst, clip, cells.data(), grid));
+}
+
+}  // namespace
+
+// A soft glow kept at half or a quarter of the resolution and brought back to full size while blended
+// stays close to the glow drawn at full resolution: within 3/255 of it at any pixel and 0.35/255 on
+// average for a smooth glow; for spokes whose soft edges narrow to a pixel or two near the middle (as
+// the rays'), at half, within the bounds a picture must keep to be drawn so (48/255, 1/255 on average).
+// Turned or not, tinted, stretched to odd sizes, hanging off the target's edges, onto targets with and
+// without an alpha of their own (whose top byte stays).
+TEST(RotateBlendTest, ASoftGlowAtALowerResolutionStaysCloseToTheFullDrawing) {
+    SurfacePtr glow = SoftGlow(120, 120), spokes = SoftGlow(150, 150, 8);
+    struct Case {
+        const char* what;
+        const SDL_Surface* src;
+        TurnedQuad q;
+        Tint8 tint;
+        int shift, max;
+        double mean;
+    };
+    const Case cases[] = {
+        {"upright at its own size", glow.get(), {60, 50, 120, 120, 0.0f}, {}, 2, 3, 0.35},
+        {"turned, half", glow.get(), {61.3f, 52.7f, 120, 120, 37.0f}, {}, 1, 3, 0.35},
+        {"tinted and faded", glow.get(), {60, 50, 120, 120, 200.0f}, {255, 217, 140, 150}, 2, 3, 0.35},
+        {"stretched to an odd size", glow.get(), {57.5f, 49.5f, 131, 97, -15.0f}, {}, 2, 3, 0.35},
+        {"off the top-left corner", glow.get(), {10, -6, 120, 120, 71.0f}, {}, 2, 3, 0.35},
+        {"off the bottom-right corner", glow.get(), {115, 99, 120, 120, 71.0f}, {}, 1, 3, 0.35},
+        {"spokes, half",
+         spokes.get(),
+         {60, 50, 150, 150, 11.0f, false, 75},
+         {255, 217, 140, 230},
+         1,
+         48,
+         1.0},
+    };
+    for (const uint32_t format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SurfacePtr under = Target(121, 101);  // odd sizes: the grid's cells do not fit it evenly
+            SurfacePtr full(SDL_ConvertSurfaceFormat(under.get(), format, 0));
+            SurfacePtr soft(SDL_ConvertSurfaceFormat(under.get(), format, 0));
+            const SDL_Rect all{0, 0, 121, 101};
+            ASSERT_TRUE(BlendTurned(*full, all, *c.src, c.q, c.tint));
+            BlendThroughGrid(*soft, all, all, *c.src, c.q, c.tint, c.shift);
+            const Difference d = Compare(*soft, *full);
+            EXPECT_LE(d.max, c.max);
+            EXPECT_LE(d.mean, c.mean);
+            EXPECT_GT(Compare(*soft, *under).mean, 5.0);  // it is drawn
+            if (format == SDL_PIXELFORMAT_RGB888) {
+                for (int y = 0; y < 101; ++y)
+                    for (int x = 0; x < 121; ++x) ASSERT_EQ(Px(*soft, x, y) >> 24, Px(*full, x, y) >> 24);
+            }
+        }
+}
+
+// The grid lies on the whole output, so a pixel comes out the same however the glow is clipped: drawn
+// in one-column clips, in a clip off the rectangle's corner, and from a grid over a smaller rectangle,
+// each pixel is the whole drawing's and nothing outside the clip changes.
+TEST(RotateBlendTest, ASoftGlowGivesEachPixelTheSameInsideAnyClip) {
+    SurfacePtr glow = SoftGlow(64, 64);
+    const TurnedQuad q{40.4f, 31.2f, 70, 70, 23.0f};
+    const SDL_Rect rect{3, 1, 77, 69};
+    for (const int shift : {1, 2}) {
+        SurfacePtr whole = Target(83, 71);
+        BlendThroughGrid(*whole, {0, 0, 83, 71}, rect, *glow, q, {}, shift);
+        SurfacePtr columns = Target(83, 71);
+        for (int x = 0; x < 83; ++x) BlendThroughGrid(*columns, {x, 0, 1, 71}, rect, *glow, q, {}, shift);
+        const SDL_Rect clip{29, 13, 31, 17};
+        SurfacePtr clipped = Target(83, 71), before = Target(83, 71);
+        BlendThroughGrid(*clipped, clip, clip, *glow, q, {}, shift);  // its grid only over the clip
+        int inside = 0;
+        for (int y = 0; y < 71; ++y)
+            for (int x = 0; x < 83; ++x) {
+                ASSERT_EQ(Px(*columns, x, y), Px(*whole, x, y)) << x << "," << y;
+                const bool inClip = x >= clip.x && x < clip.x + clip.w && y >= clip.y && y < clip.y + clip.h;
+                ASSERT_EQ(Px(*clipped, x, y), inClip ? Px(*whole, x, y) : Px(*before, x, y)) << x << "," << y;
+                inside += inClip && Px(*clipped, x, y) != Px(*before, x, y);
+            }
+        EXPECT_EQ(inside, clip.w * clip.h);
+    }
+    std::vector<uint32_t> one(16);
+    SurfacePtr rgb565(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 16, SDL_PIXELFORMAT_RGB565));
+    EXPECT_FALSE(BlendSoft(*rgb565, {0, 0, 4, 4}, one.data(), SoftGridFor({0, 0, 4, 4}, 1)));
+    EXPECT_FALSE(SampleTurnedSoft(one.data(), SoftGridFor({0, 0, 4, 4}, 1), 0, 4, *rgb565, q, {}));
+    EXPECT_FALSE(SampleTurnedSoft(one.data(), SoftGridFor({0, 0, 4, 4}, 4), 0, 4, *glow, q, {}));
+}
+
+// The round trip says which pictures bear a lower resolution: a smooth glow changes by a level or two,
+// soft spokes by more at a quarter than at half, a picture with hard edges and a glow a few pixels
+// across by far more. Upright at its own size the blend through the grid differs from the full drawing
+// over black by no more than the round trip says (and a rounding).
+TEST(RotateBlendTest, TheRoundTripTellsSoftPicturesFromHardOnes) {
+    SurfacePtr glow = SoftGlow(120, 120), spokes = SoftGlow(150, 150, 8), hard = Picture(60, 50),
+               tiny = SoftGlow(6, 6);
+    auto trip = [](const SDL_Surface& s, int shift) { return SoftRoundTrip(s, shift, 0, s.h); };
+    EXPECT_LE(trip(*glow, 2).max, 3);
+    EXPECT_LT(trip(*spokes, 1).max, trip(*spokes, 2).max);
+    EXPECT_GT(trip(*hard, 1).max, 100);
+    EXPECT_GT(trip(*tiny, 2).max, 60);
+    const SoftError split = SoftRoundTrip(*spokes, 1, 0, 70), rest = SoftRoundTrip(*spokes, 1, 70, 150);
+    EXPECT_EQ(split.sum + rest.sum, trip(*spokes, 1).sum);
+    EXPECT_EQ(split.pixels + rest.pixels, 150 * 150);
+    for (const SDL_Surface* s : {glow.get(), spokes.get(), tiny.get()})
+        for (const int shift : {1, 2}) {
+            SurfacePtr full(SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888));
+            SurfacePtr soft(SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888));
+            SDL_FillRect(full.get(), nullptr, 0xFF000000u);
+            SDL_FillRect(soft.get(), nullptr, 0xFF000000u);
+            const TurnedQuad q{s->w * 0.5f, s->h * 0.5f, static_cast<float>(s->w), static_cast<float>(s->h),
+                               0};
+            const SDL_Rect all{0, 0, s->w, s->h};
+            ASSERT_TRUE(BlendTurned(*full, all, *s, q, {}));
+            BlendThroughGrid(*soft, all, all, *s, q, {}, shift);
+            EXPECT_LE(Compare(*soft, *full).max, trip(*s, shift).max + 2) << s->w << " at " << shift;
+        }
+    EXPECT_EQ(SoftRoundTrip(*glow, 0, 0, 120).pixels, 0);  // no such resolution
+}

@@ -670,6 +670,16 @@ std::string GlowSvg() {
            R"(<polygon points="200,200 345,170 345,230" fill="#E03C28"/></svg>)";
 }
 
+// A glow with nothing hard in it: a radial gradient, as the burst's glow.
+std::string SoftGlowSvg() {
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="400" viewBox="0 0 400 400">)"
+           R"(<defs><radialGradient id="g" cx="200" cy="200" r="190" gradientUnits="userSpaceOnUse">)"
+           R"(<stop offset="0" stop-color="#FFF6C8" stop-opacity="0.9"/>)"
+           R"(<stop offset="0.5" stop-color="#FEC400" stop-opacity="0.4"/>)"
+           R"(<stop offset="1" stop-color="#FEC400" stop-opacity="0"/></radialGradient></defs>)"
+           R"svg(<circle cx="200" cy="200" r="190" fill="url(#g)"/></svg>)svg";
+}
+
 int CountDifferent(const Pixels& a, const Pixels& b) {
     int n = 0;
     for (size_t i = 0; i < a.argb.size() && i < b.argb.size(); ++i) n += a.argb[i] != b.argb[i];
@@ -938,6 +948,39 @@ TEST_F(SceneRendererTest, AGrowingRingIsBlendedByOurOwnCodeAndLooksAsItsOwnSize)
         EXPECT_LT(oursSum, int64_t{3} * side * side) << "SDL's stretch: " << sdlSum;
         EXPECT_GT(CountDifferent(ours, bare()), side * side / 4);  // it shows
     }
+}
+
+// A soft turned glow is kept at a lower resolution (a sixteenth or a quarter of the samples a hard one
+// keeps over the same place), and drawn the same by a frame that redraws part of it, one drawn whole
+// and a renderer that kept nothing; a glow with hard edges keeps every pixel's sample.
+TEST_F(SceneRendererTest, ASoftGlowKeepsFewerSamplesAndDrawsTheSameWhateverIsRedrawn) {
+    Open(540, 960);
+    content.AddSprite("soft", SoftGlowSvg());
+    content.AddSprite("hard", GlowSvg());
+    Background();
+    GameObject* glow = Picture("glow", nullptr, {90, 460, 900, 900}, "soft");
+    glow->rect().pivot = {0.5f, 0.5f};
+    glow->rect().localEuler.z = 10;
+    GameObject* square = Picture("square", nullptr, {300, 700, 120, 120}, "green");
+    Draw();
+    ASSERT_EQ(renderer->stats().glowsSampled, 1);
+    const std::size_t soft = renderer->glowSampleBytes();
+    for (const float angle : {10.2f, 40.0f}) {
+        square->rect().anchoredPosition.x += 40;
+        glow->rect().localEuler.z = angle;
+        const Pixels partial = Draw();
+        EXPECT_LT(renderer->stats().pixels, 540 * 960 / 2);
+        renderer->Invalidate();
+        EXPECT_EQ(CountDifferent(Draw(), partial), 0) << "at " << angle;
+    }
+    const Pixels kept = ReadBack(*ctx);
+    renderer = std::make_unique<SceneRenderer>(*ctx);
+    EXPECT_EQ(CountDifferent(Draw(), kept), 0);
+    glow->Get<Image>()->sprite = "hard";
+    renderer = std::make_unique<SceneRenderer>(*ctx);
+    Draw();
+    ASSERT_GT(soft, 0u);
+    EXPECT_LE(4 * soft, renderer->glowSampleBytes());
 }
 
 }  // namespace
