@@ -674,6 +674,24 @@ bool BlendSoft(SDL_Surface& dst, const SDL_Rect& clip, const uint32_t* samples, 
     return true;
 }
 
+void TintSoft(uint32_t* out, const uint32_t* cells, std::size_t count, Tint8 tint) {
+    auto by = [&](uint8_t c) { return static_cast<uint16_t>((c * tint.a + 127) / 255); };
+    const uint16_t b = by(tint.b), g = by(tint.g), r = by(tint.r), a = tint.a;
+    const U16x8 light = {b, g, r, a, b, g, r, a};
+    // A colour no more than its alpha stays so: each is scaled by no more than the alpha is.
+    std::size_t i = 0;
+    for (; i + 1 < count; i += 2) {
+        uint64_t pair;
+        std::memcpy(&pair, cells + i, 8);
+        const U8x8 bytes = __builtin_convertvector(FloorDiv255(Widen(pair) * light + 127), U8x8);
+        std::memcpy(out + i, &bytes, 8);
+    }
+    if (i < count) {
+        const U8x8 bytes = __builtin_convertvector(FloorDiv255(Widen(cells[i]) * light + 127), U8x8);
+        std::memcpy(out + i, &bytes, 4);
+    }
+}
+
 SoftError SoftRoundTrip(const SDL_Surface& src, int shift, int rowFrom, int rowTo) {
     SoftError e;
     if (!src.pixels || src.format->format != SDL_PIXELFORMAT_ARGB8888 || shift < 1 || shift > 3) return e;

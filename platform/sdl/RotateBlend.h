@@ -71,6 +71,10 @@ bool SampleTurnedSoft(uint32_t* out, const SoftGrid& grid, int rowFrom, int rowT
 // pixel bilinear between the four cells around it. False for a target it does not draw into.
 bool BlendSoft(SDL_Surface& dst, const SDL_Rect& clip, const uint32_t* samples, const SoftGrid& grid);
 
+// Soft cells (as SampleTurnedSoft keeps them: premultiplied) in a light: each colour times its own
+// channel of `tint` and its alpha, the alpha times the tint's alpha, into `out` (`count` cells).
+void TintSoft(uint32_t* out, const uint32_t* cells, std::size_t count, Tint8 tint);
+
 // How much an ARGB8888 picture changes when kept at 1 / 2^shift of its resolution and brought back to
 // full size as BlendSoft brings it (its colour premultiplied by its alpha, over black and over white):
 // the largest change of a channel, and their sum over rows rowFrom to rowTo - 1 (a share for a worker).

@@ -127,6 +127,16 @@ std::size_t SceneRenderer::glowSampleBytes() const {
     return bytes;
 }
 
+std::size_t SceneRenderer::fadingBytes() const {
+    std::size_t bytes = 0;
+    for (const FadingPixels& f : fading_) {
+        if (f.pixels)
+            bytes += static_cast<std::size_t>(f.pixels->pitch) * static_cast<std::size_t>(f.pixels->h);
+        bytes += (f.cells.capacity() + f.tinted.capacity()) * sizeof(uint32_t);
+    }
+    return bytes;
+}
+
 float SceneRenderer::ParticleAlpha(float startAlpha, float fadeIn, float age, float life) {
     return ParticleAlphaAt(startAlpha, fadeIn, age, life);
 }
@@ -774,10 +784,15 @@ bool SceneRenderer::DrawFading(const Item& it, const SDL_Rect& clip) {
     FadingPixels* kept = nullptr;
     for (FadingPixels& f : fading_)
         if (f.texture == tex && f.w == w && f.h == h && f.content == it.content) kept = &f;
-    if (own) {
+    // A soft picture (SoftShiftOf) fades from its cells on a coarser grid, made once where it stands:
+    // then neither its pixels nor a copy of them are needed.
+    bool gridHolds = kept && !kept->cells.empty() && kept->bx == it.bx && kept->by == it.by;
+    if (gridHolds) {
+        own = nullptr;
+    } else if (own) {
         if (kept) kept->used = 0;  // its copy goes at the next frame
         kept = nullptr;
-    } else if (!kept) {
+    } else if (!kept || !kept->pixels) {
         // The texture's own pixels: copied unblended into a target of our own and read back, a band of
         // rows at a time (so a large picture is not held a second time while it is read).
         SDL_Renderer* r = ctx_.renderer();
@@ -810,28 +825,67 @@ bool SceneRenderer::DrawFading(const Item& it, const SDL_Rect& clip) {
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         appliedClip_ = {0, 0, -1, -1};  // a new target forgets its clip
         if (!ok) return false;
-        kept = &fading_.emplace_back(FadingPixels{tex, w, h, it.content, std::move(px), frame_});
+        if (kept)
+            kept->pixels = std::move(px);
+        else
+            kept = &fading_.emplace_back(FadingPixels{tex, w, h, it.content, std::move(px), frame_});
         ++stats_.readBack;
+    }
+    const SDL_Rect placed = Intersect(SDL_Rect{it.bx, it.by, w, h}, SDL_Rect{0, 0, target->w, target->h});
+    if (!gridHolds && placed.w > 0 && placed.h > 0) {
+        const SDL_Surface& src = own ? *own : *kept->pixels;
+        if (const int shift = SoftShiftOf(src, it.content); shift > 0) {
+            if (!kept) kept = &fading_.emplace_back(FadingPixels{tex, w, h, it.content, nullptr, frame_});
+            kept->grid = SoftGridFor(placed, shift);
+            kept->cells.assign(
+                static_cast<std::size_t>(kept->grid.w) * static_cast<std::size_t>(kept->grid.h), 0);
+            kept->tinted.clear();
+            const TurnedQuad upright{static_cast<float>(it.bx) + static_cast<float>(w) * 0.5f,
+                                     static_cast<float>(it.by) + static_cast<float>(h) * 0.5f,
+                                     static_cast<float>(w), static_cast<float>(h), 0};
+            gridHolds =
+                SampleTurnedSoft(kept->cells.data(), kept->grid, 0, kept->grid.h, src, upright, Tint8{});
+            if (gridHolds) {
+                kept->bx = it.bx;
+                kept->by = it.by;
+                kept->pixels.reset();  // the cells stand for it now
+                own = nullptr;
+            } else {
+                kept->cells = {};
+            }
+        }
     }
     if (kept) kept->used = frame_;
     const Tint8 tint{ToByte(it.tint.r), ToByte(it.tint.g), ToByte(it.tint.b), ToByte(it.tint.a)};
-    const SDL_Rect area =
-        Intersect(Intersect(clip, SDL_Rect{it.bx, it.by, w, h}), SDL_Rect{0, 0, target->w, target->h});
+    const SDL_Rect area = Intersect(clip, placed);
     if (area.w <= 0 || area.h <= 0 || tint.a == 0) return true;
+    if (gridHolds) {
+        // Its cells with this frame's light, made once a frame whatever it redraws.
+        const uint32_t light = static_cast<uint32_t>(tint.r) << 24 | static_cast<uint32_t>(tint.g) << 16 |
+                               static_cast<uint32_t>(tint.b) << 8 | tint.a;
+        if (kept->tinted.size() != kept->cells.size() || kept->tintedWith != light) {
+            kept->tinted.resize(kept->cells.size());
+            TintSoft(kept->tinted.data(), kept->cells.data(), kept->cells.size(), tint);
+            kept->tintedWith = light;
+        }
+    }
     SDL_RenderFlush(ctx_.renderer());  // what SDL has queued lands first
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-    const SDL_Surface& src = own ? *own : *kept->pixels;
+    const SDL_Surface* src = gridHolds ? nullptr : own ? own : kept->pixels.get();
+    auto blend = [&](const SDL_Rect& band) {
+        return gridHolds ? BlendSoft(*target, band, kept->tinted.data(), kept->grid)
+                         : BlendTinted(*target, band, *src, it.bx, it.by, tint);
+    };
     std::atomic<bool> ok{true};
     if (static_cast<int64_t>(area.w) * area.h >= kBandPixels) {
         if (!bands_) bands_ = std::make_unique<BandWorkers>(BandWorkers::ThreadsFor(kBandThreads));
         const int bands = std::clamp(area.h / 32, 1, 4 * (bands_->threads() + 1));
         bands_->Run(bands, [&](int i) {
             const int y0 = area.y + area.h * i / bands, y1 = area.y + area.h * (i + 1) / bands;
-            if (!BlendTinted(*target, SDL_Rect{area.x, y0, area.w, y1 - y0}, src, it.bx, it.by, tint))
-                ok = false;
+            if (!blend(SDL_Rect{area.x, y0, area.w, y1 - y0})) ok = false;
         });
     } else {
-        ok = BlendTinted(*target, area, src, it.bx, it.by, tint);
+        ok = blend(area);
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (ok) ++stats_.draws;

@@ -97,6 +97,7 @@ public:
     const Stats& stats() const { return stats_; }
     const TintCache& tints() const { return tints_; }
     std::size_t glowSampleBytes() const;  // the large glows' kept samples (see GlowSamples)
+    std::size_t fadingBytes() const;      // what fading pictures keep (see FadingPixels)
 
     // A particle's opacity as drawn: startColor's alpha, faded in over fadeIn seconds and out over the
     // last 30% of its life.
@@ -258,6 +259,12 @@ private:
         uint64_t content = 0;
         SurfacePtr pixels;
         uint64_t used = 0;
+        // A soft picture: its cells (SampleTurnedSoft, untinted) on `grid`, placed at (bx, by), in place
+        // of its pixels; and those cells in the light last drawn with (TintSoft), for the frame's redraws.
+        int bx = 0, by = 0;
+        SoftGrid grid;
+        std::vector<uint32_t> cells, tinted;
+        uint32_t tintedWith = 0;
     };
     static constexpr uint64_t kFadingKept = 3;              // frames
     static constexpr int64_t kReadBackPixels = 128 * 1024;  // read back at a time

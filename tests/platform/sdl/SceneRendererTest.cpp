@@ -869,6 +869,55 @@ TEST_F(SceneRendererTest, ALargeFadingPictureLooksAsSdlCopiesIt) {
     }
 }
 
+// A soft picture fading (as the burst's glow) is blended from cells on a coarser grid made once from its
+// texture's pixels (which are not kept: at most a quarter of their bytes is): within 4/255 of SDL's
+// modulated copy at any pixel, and a frame redrawing part of the screen gives that frame drawn whole.
+TEST_F(SceneRendererTest, ASoftFadingPictureIsBlendedFromACoarserGrid) {
+    content.AddSprite("glowsoft", SoftGlowSvg());
+    Open(540, 960);
+    scene.Clear();
+    Picture("under", nullptr, {0, 0, 1080, 1920}, "corner");
+    GameObject* sheet = Picture("sheet", nullptr, {100, 300, 800, 800}, "glowsoft");
+    GameObject* square = Picture("square", nullptr, {300, 600, 60, 60}, "green");
+    for (int f = 0; f < 3; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        const float alpha = 0.3f + 0.2f * static_cast<float>(f);
+        sheet->Get<Image>()->color.a = alpha;
+        square->SetActive(false);
+        renderer->Invalidate();
+        const Pixels ours = Draw();
+        EXPECT_GT(renderer->fadingBytes(), 0u);
+        EXPECT_LE(renderer->fadingBytes(), std::size_t{400} * 400 * 4 / 4);
+        EXPECT_FALSE(Near(ours.AtCanvas(*ctx, {500, 700}), kGreen, 20));  // it shows
+        // SDL's own copy over the same picture under it.
+        sheet->SetActive(false);
+        renderer->Invalidate();
+        Draw();
+        sheet->SetActive(true);
+        SDL_Texture* tex = ctx->sprites().Get("glowsoft", 400, 400);
+        ASSERT_NE(tex, nullptr);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::lround(alpha * 255)));
+        const SDL_Rect at{50, 150, 400, 400};
+        SDL_RenderCopy(ctx->renderer(), tex, nullptr, &at);
+        const Pixels sdl = ReadBack(*ctx);
+        int worst = 0;
+        for (size_t i = 0; i < ours.argb.size(); ++i)
+            for (int k = 0; k < 24; k += 8)
+                worst = std::max(worst, std::abs(static_cast<int>((ours.argb[i] >> k) & 0xFFu) -
+                                                 static_cast<int>((sdl.argb[i] >> k) & 0xFFu)));
+        EXPECT_LE(worst, 4);
+        // Still fading, with the square moving over it: what the frame redraws is the frame drawn whole.
+        sheet->Get<Image>()->color.a = alpha + 0.05f;
+        square->SetActive(true);
+        square->rect().anchoredPosition.x += 50;
+        const Pixels partial = Draw();
+        renderer->RedrawWhole();
+        EXPECT_EQ(CountDifferent(ReadBack(*ctx), partial), 0);
+    }
+}
+
 // A ring of light spreading: while it grows from frame to frame our own blend draws it once a worker has
 // made its pixels (SDL would stretch its nearest texture with its slow modulated blit), and each frame
 // stays within a small bound
