@@ -893,6 +893,7 @@ bool SceneRenderer::DrawFading(const Item& it, const SDL_Rect& clip) {
 }
 
 int SceneRenderer::SoftShiftOf(const SDL_Surface& pixels, uint64_t content) {
+    if (content == 0) return 0;  // a picture not known by its content is not told from another
     IdHash key;
     key.Add(content);
     key.Add(pixels.w);
