@@ -619,7 +619,6 @@ void BlendSoftRows(SDL_Surface& dst, int x0, int x1, int y0, int y1, const uint3
             U16x8 lo, hi;
             std::memcpy(&lo, at, 16);      // cells i - 1 and i
             std::memcpy(&hi, at + 4, 16);  // cells i and i + 1
-            if (((lo | hi)[3] | (lo | hi)[7]) == 0) continue;
             if constexpr (kShift == 1) {
                 SoftOver<kArgb>(
                     d + x,
