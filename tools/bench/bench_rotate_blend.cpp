@@ -4,12 +4,15 @@
 // A rays picture (soft wedges with clear gaps between them, as the main menu's turning rays) is blended
 // at an angle into a 1080x1920 target on one thread: at the menu's size (900x900), and stretched over
 // the whole target (1080x1920), plainly and faded with a colour tint. The `per_px` counter is the time
-// over the picture's area, a pixel.
+// over the picture's area, a pixel. Then the reveal's rays (1500 pixels) at a new angle each time:
+// sampled over their place and blended from the samples, at full resolution and on the soft grid at
+// half of it (`kept_MB`: the samples kept).
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "platform/sdl/RotateBlend.h"
 #include "platform/sdl/SdlHandles.h"
@@ -65,9 +68,46 @@ void BM_FullScreenRaysTinted(benchmark::State& state) {
     BlendRays(state, 1080, 1920, {255, 200, 120, 180});
 }
 
+// The reveal's rays (1500 pixels, tinted) at a new angle each time: sampled once over their place and
+// blended from the samples, at full resolution or (shift 1) on the soft grid at half of it.
+void RevealRays(benchmark::State& state, int shift) {
+    vx::SurfacePtr dst(SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGB888));
+    SDL_FillRect(dst.get(), nullptr, 0xFF304070u);
+    vx::SurfacePtr src = Rays(1500, 1500);
+    const float reach = vx::ClearBeyond(*src);
+    const SDL_Rect rect{0, 90, 1080, 1500};
+    const vx::SoftGrid grid = vx::SoftGridFor(rect, shift > 0 ? shift : 1);
+    std::vector<uint32_t> samples(shift > 0 ? static_cast<size_t>(grid.w) * grid.h
+                                            : static_cast<size_t>(rect.w) * rect.h);
+    const vx::Tint8 tint{255, 217, 140, 230};
+    float angle = 17.0f;
+    for (auto _ : state) {
+        const vx::TurnedQuad q{540, 840, 1500, 1500, angle, false, reach};
+        if (shift > 0) {
+            vx::SampleTurnedSoft(samples.data(), grid, 0, grid.h, *src, q, tint);
+            vx::BlendSoft(*dst, rect, samples.data(), grid);
+        } else {
+            vx::SampleTurned(samples.data(), rect, 0, rect.h, *src, q, tint);
+            vx::BlendSampled(*dst, rect, samples.data(), rect);
+        }
+        angle += 0.5f;
+        benchmark::DoNotOptimize(dst->pixels);
+        benchmark::ClobberMemory();
+    }
+    state.counters["kept_MB"] = static_cast<double>(samples.size() * sizeof(uint32_t)) / 1e6;
+}
+void BM_RevealRaysSampled(benchmark::State& state) {
+    RevealRays(state, 0);
+}
+void BM_RevealRaysSoftGrid(benchmark::State& state) {
+    RevealRays(state, 1);
+}
+
 }  // namespace
 
 BENCHMARK(BM_MenuRays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullScreenRays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullScreenRaysTinted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RevealRaysSampled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RevealRaysSoftGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
