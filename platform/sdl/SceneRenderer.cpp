@@ -764,13 +764,15 @@ bool SceneRenderer::DrawBaked(const Item& it, const SDL_Rect& clip) {
 
 bool SceneRenderer::DrawFading(const Item& it, const SDL_Rect& clip) {
     SDL_Surface* target = ctx_.SoftwareTarget();
-    SDL_Texture* tex = target ? ctx_.sprites().Get(*it.sprite, it.pw, it.ph, it.desaturate) : nullptr;
-    if (!tex) return false;
-    int w = 0, h = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
-    // The picture's pixels kept already at its texture's size (a turned picture standing still for a
-    // frame, a held one) are its texture's pixels: blended from them, nothing is read back or copied.
-    const SDL_Surface* own = ctx_.sprites().KeptPixels(*it.sprite, w, h, it.desaturate);
+    if (!target) return false;
+    // The picture's pixels kept already at its size (a turned picture standing still for a frame, a
+    // held one) are its texture's pixels: blended from them, nothing is read back or copied, and no
+    // texture is asked for (one made of them would hold the picture twice).
+    const SDL_Surface* own = ctx_.sprites().KeptPixels(*it.sprite, it.pw, it.ph, it.desaturate);
+    SDL_Texture* tex = own ? nullptr : ctx_.sprites().Get(*it.sprite, it.pw, it.ph, it.desaturate);
+    if (!own && !tex) return false;
+    int w = own ? own->w : 0, h = own ? own->h : 0;
+    if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
     FadingPixels* kept = nullptr;
     for (FadingPixels& f : fading_)
         if (f.texture == tex && f.w == w && f.h == h && f.content == it.content) kept = &f;
@@ -1026,6 +1028,22 @@ void SceneRenderer::GatherImage(const Image& image, const RectTransform& rt, con
             return;
         }
     }
+    // A large upright picture whose pixels are kept at this size (a turned one standing still for a
+    // frame, a held one) is blended from them: a texture made of them would keep the picture twice.
+    // Its reach is left unknown, so it keeps no samples as a glow holding its angle does.
+    if (!turned && ctx_.SoftwareTarget() && static_cast<int64_t>(it.pw) * it.ph >= kBandPixels)
+        if (const SDL_Surface* px = ctx_.sprites().KeptPixels(image.sprite, it.pw, it.ph, st.desaturate)) {
+            // Fading and placed pixel for pixel: blended from them as a fading picture is, exactly as
+            // SDL copies its texture (no texture is asked for).
+            if (ToByte(tint.a) < 255 && PlaceUpright(q, px->w, px->h).pixelForPixel) {
+                it.kind = Item::Kind::Sprite;
+                Add(it, nullptr, px->w, px->h, name);
+                return;
+            }
+            it.kind = Item::Kind::Turned;
+            Add(it, px, px->w, px->h, name);
+            return;
+        }
     it.kind = Item::Kind::Sprite;  // SDL draws its texture, turned if need be
     // A tint baked already stands for the texture, which is not asked for: the sprite cache may let it
     // go rather than keep the picture twice.

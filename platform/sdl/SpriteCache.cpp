@@ -757,7 +757,7 @@ namespace {
 // as drawn this frame; null when the cache has none of that picture. Textures and turned pixels alike.
 template <class Key, class Value, class Hash>
 Value* NearestEntry(LruCache<Key, Value, Hash>& cache, const std::string& name, bool desaturated, int w,
-                    int h, uint64_t frame) {
+                    int h, uint64_t frame, Key* found = nullptr) {
     const Key* best = nullptr;
     double bestScore = 0;
     const double want = static_cast<double>(w) * h;
@@ -774,6 +774,7 @@ Value* NearestEntry(LruCache<Key, Value, Hash>& cache, const std::string& name, 
     const Key key = *best;
     Value* e = cache.Find(key);
     if (e) e->drawn = frame;
+    if (found) *found = key;
     return e;
 }
 
@@ -800,8 +801,13 @@ SDL_Texture* SpriteCache::FromKeptPixels(const Key& key) {
 }
 
 SDL_Texture* SpriteCache::NearestExisting(const std::string& name, bool desaturated, int w, int h) {
-    Entry* e = NearestEntry(textures_, name, desaturated, w, h, frame_);
-    return e ? e->texture.get() : nullptr;
+    if (Entry* e = NearestEntry(textures_, name, desaturated, w, h, frame_)) return e->texture.get();
+    // Only a turned picture's pixels of another size (drawn upright from them, so it has no texture):
+    // a texture of those stands in.
+    Key other;
+    if (!NearestEntry(pixels_, name, desaturated, w, h, frame_, &other)) return nullptr;
+    other.pixels = false;
+    return FromKeptPixels(other);
 }
 
 SDL_Texture* SpriteCache::Get(const std::string& name, int w, int h, bool desaturated) {

@@ -818,6 +818,37 @@ TEST_F(SceneRendererTest, WhatLiesUnderAShadeFreezesAndIsKeptAsOnePicture) {
     }
 }
 
+// A large picture whose pixels are kept for our own turned blend, standing upright for a while (the
+// rays before they turn, a held picture), is blended from those pixels: no texture of it is made
+// beside them, and it looks as SDL's copy of its texture.
+TEST_F(SceneRendererTest, ALargeUprightPictureWithKeptPixelsMakesNoTextureOfThem) {
+    Open(540, 960);
+    content.AddSprite("glow", GlowSvg());
+    Background();
+    GameObject* glow = Picture("glow", nullptr, {90, 460, 900, 900}, "glow");
+    glow->rect().localEuler.z = 30;
+    Draw();  // turned: its pixels are kept
+    ASSERT_TRUE(ctx->sprites().Has({"glow", 450, 450, false, true}));
+    glow->rect().localEuler.z = 0;
+    Pixels ours;
+    for (int f = 0; f < 3; ++f) ours = Draw();
+    EXPECT_FALSE(ctx->sprites().Has({"glow", 450, 450, false, false}));
+    // SDL's own copy of its texture, over the same background.
+    glow->SetActive(false);
+    renderer->Invalidate();
+    Draw();
+    SDL_Texture* tex = ctx->sprites().Get("glow", 450, 450);
+    ASSERT_NE(tex, nullptr);
+    const SDL_Rect at{45, 230, 450, 450};
+    SDL_RenderCopy(ctx->renderer(), tex, nullptr, &at);
+    const Pixels sdl = ReadBack(*ctx);
+    int far = 0;
+    for (size_t i = 0; i < sdl.argb.size() && i < ours.argb.size(); ++i)
+        far += !Near(ours.argb[i], sdl.argb[i], 4);
+    EXPECT_EQ(far, 0);
+    EXPECT_FALSE(Near(ours.AtCanvas(*ctx, {540, 910}), kBg, 20));  // it shows
+}
+
 // A large picture fading in (a new alpha every frame) is blended by our own code: the same pixels as
 // SDL's modulated copy of its texture. Its texture's pixels are read back once; when the sprite cache
 // keeps its pixels at that size already (a turned picture, a held one), none are: it is blended from
