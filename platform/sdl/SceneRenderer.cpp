@@ -194,6 +194,13 @@ bool SceneRenderer::Render(const GameObject& root) {
         marks.reserve(items_.size());
         for (const Item& it : items_) marks.push_back({it.id, it.bounds});
         damage = tracker_.Compare(std::move(marks), output);
+        // A cover that came the frame after another (a shade or a flash fading) kept no picture of
+        // what lies under it; once it holds, what it covers is drawn once more and kept.
+        if (cover_ >= 0 && !keepUnder_ && coverCame_ != frame_ && !CoverHides()) {
+            keepUnder_ = true;
+            damage.push_back(items_[static_cast<std::size_t>(cover_)].bounds);
+            DamageTracker::Merge(damage);
+        }
     } else if (!ctx_.KeepsPixels()) {
         // Drawn whole, but only when something changed: a frame where nothing did is not drawn
         // (nor presented), and the output goes on showing the last one.
@@ -226,11 +233,14 @@ bool SceneRenderer::Render(const GameObject& root) {
     SDL_RenderSetClipRect(r, nullptr);
     appliedClip_ = {0, 0, -1, -1};
     // The picture under a cover is kept only where the output keeps its pixels (and is drawn whole
-    // when the frame is).
-    if (!retained) under_ = {};
+    // when the frame is). Under a cover that hides all it lies over there is nothing to keep: the
+    // cover's own colour is filled again.
+    const bool hides = CoverHides();
+    if (!retained || hides) under_ = {};
     const std::vector<uint64_t> underIds = retained ? UnderIds() : std::vector<uint64_t>{};
-    const bool underKept = retained && cover_ >= 0 && under_.pixels &&
-                           SameRect(under_.rect, items_[cover_].bounds) && under_.ids == underIds;
+    const bool underKept =
+        retained && cover_ >= 0 &&
+        (hides || (under_.pixels && SameRect(under_.rect, items_[cover_].bounds) && under_.ids == underIds));
     if (whole) {
         SDL_SetRenderDrawColor(r, (kLetterboxRgb >> 16) & 0xFF, (kLetterboxRgb >> 8) & 0xFF,
                                kLetterboxRgb & 0xFF, 255);
@@ -350,11 +360,14 @@ void SceneRenderer::DrawArea(const SDL_Rect& area, bool whole, bool underKept,
             for (int p = 0; p < pieces; ++p)
                 if (DamageTracker::Overlap(it.bounds, beside[p])) DrawItem(it, Intersect(it.clip, beside[p]));
         }
-        CopyUnder(*target, in, false);
+        if (CoverHides())
+            DrawItem(items_[cover], Intersect(items_[cover].clip, in));
+        else
+            CopyUnder(*target, in, false);
         ++stats_.draws;
     } else {
         DrawItems(area, whole, 0, cover + 1);
-        if (Contains(area, s)) {  // the whole of it drawn: kept for the frames to come
+        if (Contains(area, s) && keepUnder_ && !CoverHides()) {  // drawn whole: kept for the frames to come
             CopyUnder(*target, s, true);
             under_.rect = s;
             under_.ids = underIds;
@@ -398,6 +411,17 @@ std::vector<uint64_t> SceneRenderer::UnderIds() const {
     for (std::size_t i = 0; i <= static_cast<std::size_t>(cover_); ++i)
         if (DamageTracker::Overlap(items_[i].bounds, s)) ids.push_back(items_[i].id);
     return ids;
+}
+
+bool SceneRenderer::CoverHides() const {
+    if (cover_ < 0) return false;
+    const Item& c = items_[static_cast<std::size_t>(cover_)];
+    if (ToByte(c.tint.a) != 255 || Turned(c.q)) return false;
+    // Where SDL fills: the rectangle cut to whole pixels (as in FillInBands).
+    const float left = c.q.cx - c.q.w * 0.5f, top = c.q.cy - c.q.h * 0.5f;
+    const SDL_Rect rect{static_cast<int>(left), static_cast<int>(top), std::max(static_cast<int>(c.q.w), 1),
+                        std::max(static_cast<int>(c.q.h), 1)};
+    return Contains(Intersect(rect, c.clip), c.bounds);
 }
 
 int SceneRenderer::FindCover(const SDL_Rect& output) const {
@@ -444,6 +468,9 @@ void SceneRenderer::FreezeUnderCover(const SDL_Rect& output) {
     Thaw();
     cover_ = found;
     coverId_ = coverId;
+    // One changing frame after frame would not keep its picture long enough to use it.
+    keepUnder_ = coverCame_ + 1 != frame_;
+    coverCame_ = frame_;
     for (std::size_t i = 0; i < static_cast<std::size_t>(found); ++i) {
         if (!under(items_[i])) continue;
         Item it = items_[i];

@@ -818,6 +818,66 @@ TEST_F(SceneRendererTest, WhatLiesUnderAShadeFreezesAndIsKeptAsOnePicture) {
     }
 }
 
+// What a shade covers is kept as a picture only when it shows through and the shade holds: under an
+// opaque shade the shade's colour is filled again instead, and a shade fading (new every frame) keeps
+// nothing until it holds. A panel slides over it all the while; each frame matches the frame drawn whole.
+TEST_F(SceneRendererTest, APictureIsKeptUnderAShadeOnlyWhereItShowsAndHolds) {
+    struct Case {
+        const char* name;
+        float alpha;       // the shade's opacity once it holds
+        int fadeFrames;    // frames it fades in over, from half opaque
+        bool keptAtFirst;  // a picture kept the frame the shade first shows
+        bool keptLater;    // once it has held a frame
+    };
+    const Case cases[] = {
+        {"translucent, at once", 0.55f, 0, true, true},
+        {"opaque, at once", 1.0f, 0, false, false},
+        {"translucent, fading in", 0.8f, 6, true, true},
+        {"opaque, fading in", 1.0f, 6, true, false},
+    };
+    content.AddSprite("glow", GlowSvg());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(540, 960);
+        scene.Clear();
+        Background();
+        GameObject* glow = Picture("glow", nullptr, {90, 460, 900, 900}, "glow");
+        glow->rect().pivot = {0.5f, 0.5f};
+        GameObject* shade = Picture("shade", nullptr, {0, 0, 1080, 1920}, "", 0x050318);
+        GameObject* panel = Picture("panel", nullptr, {1080, 300, 500, 1400}, "wide_red");
+        SceneRenderer whole(*ctx);
+        whole.SetDamageTracking(false);
+        const int opens = 3;
+        for (int f = 0; f < opens + c.fadeFrames + 6; ++f) {
+            SCOPED_TRACE("frame " + std::to_string(f));
+            const bool open = f >= opens;
+            const int fading = f - opens;  // frames since it came
+            shade->SetActive(open);
+            panel->SetActive(open);
+            shade->Get<Image>()->color.a =
+                fading >= 0 && fading < c.fadeFrames
+                    ? 0.5f + (c.alpha - 0.5f) * static_cast<float>(fading) / c.fadeFrames
+                    : c.alpha;
+            glow->rect().localEuler.z = 9.0f * static_cast<float>(f);
+            if (open)
+                panel->rect().Place({0, 0}, {0, 0}, {1080 - 40.0f * static_cast<float>(fading), 300},
+                                    {500, 1400});
+            LayoutTree(*scene.root());
+            renderer->Render(*scene.root());
+            const Pixels tracked = ReadBack(*ctx);
+            if (open && fading == 0) {
+                EXPECT_EQ(renderer->underBytes() > 0, c.keptAtFirst);
+            } else if (open && fading > 0 && fading < c.fadeFrames) {
+                EXPECT_EQ(renderer->underBytes(), 0u);  // it changes every frame: nothing kept
+            } else if (open && fading > c.fadeFrames) {
+                EXPECT_EQ(renderer->underBytes() > 0, c.keptLater);
+            }
+            whole.Render(*scene.root());
+            EXPECT_EQ(CountDifferent(tracked, ReadBack(*ctx)), 0);
+        }
+    }
+}
+
 // A large picture whose pixels are kept for our own turned blend, standing upright for a while (the
 // rays before they turn, a held picture), is blended from those pixels: no texture of it is made
 // beside them, and it looks as SDL's copy of its texture.
