@@ -469,7 +469,7 @@ void SceneRenderer::FreezeUnderCover(const SDL_Rect& output) {
     cover_ = found;
     coverId_ = coverId;
     // One changing frame after frame would not keep its picture long enough to use it.
-    keepUnder_ = coverCame_ + 1 != frame_;
+    keepUnder_ = coverCame_ == 0 || coverCame_ + 1 != frame_;
     coverCame_ = frame_;
     for (std::size_t i = 0; i < static_cast<std::size_t>(found); ++i) {
         if (!under(items_[i])) continue;
@@ -659,9 +659,17 @@ void SceneRenderer::Visit(const GameObject& obj, const State& parent) {
 
     for (const auto& c : obj.components()) {
         if (!c->enabled()) continue;
-        if (auto* image = dynamic_cast<const Image*>(c.get()))
+        if (auto* image = dynamic_cast<const Image*>(c.get())) {
             GatherImage(*image, rt, m, st);
-        else if (auto* text = dynamic_cast<const Text*>(c.get()))
+            // A new screen's pictures being made: the picture kept under a shade goes before more
+            // come, rather than being held beside them and their copies (kept again once drawn, when
+            // the shade stays).
+            if (under_.pixels && ctx_.sprites().MakingANewScreen()) {
+                under_ = {};
+                keepUnder_ = false;
+                stats_.underLetGo = true;
+            }
+        } else if (auto* text = dynamic_cast<const Text*>(c.get()))
             GatherText(*text, rt, m, st);
         else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get()))
             GatherParticles(*ps, rt, m, st);

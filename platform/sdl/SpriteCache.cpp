@@ -360,6 +360,7 @@ void SpriteCache::BeginFrame() {
     resizeBudget_ = kResizeBudgetPerFrame;
     letGo_.clear();
     madeThisFrame_ = 0;
+    takenThisFrame_ = 0;
     FollowOutput();                                        // the window may have been resized
     if (resizeAsked_.size() > 4096) resizeAsked_.clear();  // only the last frame's requests matter
     Trim();
@@ -722,6 +723,7 @@ const SDL_Surface* SpriteCache::Pixels(const std::string& name, int w, int h, bo
         if (!job->ahead)  // a new size asked for on screen: as for textures, another size stands in
             if (const SDL_Surface* other = NearestPixels(name, desaturated, w, h)) return other;
         jobs_.erase(it);
+        takenThisFrame_ += SurfaceBytesFor(w, h);
         Made made = Finish(*job);
         if (made.dropped) {  // a worker left it in the disk cache: read back from there
             ++(made.fromDisk ? diskHits_ : rasterisations_);
@@ -826,6 +828,7 @@ SDL_Texture* SpriteCache::Get(const std::string& name, int w, int h, bool desatu
         if (!job->ahead)
             if (SDL_Texture* other = NearestExisting(name, desaturated, w, h)) return other;
         jobs_.erase(it);
+        takenThisFrame_ += SurfaceBytesFor(w, h);
         Made made = Finish(*job);
         if (made.dropped) {  // a worker left it in the disk cache: read back from there
             ++(made.fromDisk ? diskHits_ : rasterisations_);

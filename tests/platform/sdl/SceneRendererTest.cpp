@@ -878,6 +878,32 @@ TEST_F(SceneRendererTest, APictureIsKeptUnderAShadeOnlyWhereItShowsAndHolds) {
     }
 }
 
+// A frame that makes a new screen's pictures lets go of the picture kept under a shade as they come
+// (it is not held beside them); when the shade stays, what it covers is drawn again and kept, true.
+TEST_F(SceneRendererTest, ANewScreensPicturesPushOutThePictureKeptUnderAShadeThatIsKeptAgain) {
+    Open(1080, 1920);
+    Background();
+    Picture("under", nullptr, {0, 0, 1080, 1920}, "corner");
+    GameObject* shade = Picture("shade", nullptr, {0, 0, 1080, 1920}, "", 0x050318);
+    shade->Get<Image>()->color.a = 0.55f;
+    GameObject* screen = Picture("screen", nullptr, {40, 60, 1000, 1800}, "wide_red");
+    screen->SetActive(false);
+    SceneRenderer whole(*ctx);
+    whole.SetDamageTracking(false);
+    for (int f = 0; f < 6; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        screen->SetActive(f >= 3);
+        if (f >= 3) screen->rect().Place({0, 0}, {0, 0}, {40.0f + static_cast<float>(f), 60}, {1000, 1800});
+        LayoutTree(*scene.root());
+        renderer->Render(*scene.root());
+        const Pixels tracked = ReadBack(*ctx);
+        EXPECT_EQ(renderer->stats().underLetGo, f == 3);  // 7 MB made at once: a new screen
+        EXPECT_GT(renderer->underBytes(), 0u);
+        whole.Render(*scene.root());
+        EXPECT_EQ(CountDifferent(tracked, ReadBack(*ctx)), 0);
+    }
+}
+
 // A large picture whose pixels are kept for our own turned blend, standing upright for a while (the
 // rays before they turn, a held picture), is blended from those pixels: no texture of it is made
 // beside them, and it looks as SDL's copy of its texture.
