@@ -31,6 +31,7 @@
 //
 // A texture asked for while the same picture's pixels are kept (a picture that turns, drawn straight on
 // the frame it stands still) is made from those pixels; a held picture's pixels stand for its texture.
+// A new size of a picture kept only as pixels is stood in for by a texture of the nearest ones.
 #include <SDL2/SDL.h>
 
 #include <cstddef>
