@@ -667,7 +667,7 @@ void SceneRenderer::Visit(const GameObject& obj, const State& parent) {
             if (under_.pixels && ctx_.sprites().MakingANewScreen()) {
                 under_ = {};
                 keepUnder_ = false;
-                stats_.underLetGo = true;
+                ++stats_.underGone;
             }
         } else if (auto* text = dynamic_cast<const Text*>(c.get()))
             GatherText(*text, rt, m, st);

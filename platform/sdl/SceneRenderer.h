@@ -82,17 +82,17 @@ public:
 
     const CanvasViewport& viewport() const { return viewport_; }
     struct Stats {
-        int objects = 0;          // objects visited
-        int draws = 0;            // textures copied
-        int culled = 0;           // pictures skipped as outside the clip
-        int items = 0;            // draw items gathered
-        int rects = 0;            // rectangles redrawn (0: nothing changed)
-        int64_t pixels = 0;       // output pixels redrawn
-        bool full = false;        // the frame was drawn whole
-        int glowsSampled = 0;     // large turned glows sampled anew (at a new angle, tint or place)
-        int resizedBlends = 0;    // large upright pictures drawn at a new size by our own blend
-        int readBack = 0;         // fading pictures whose pixels were read back from their textures
-        bool underLetGo = false;  // the picture kept under a shade let go for a new screen's pictures
+        int objects = 0;        // objects visited
+        int draws = 0;          // textures copied
+        int culled = 0;         // pictures skipped as outside the clip
+        int items = 0;          // draw items gathered
+        int rects = 0;          // rectangles redrawn (0: nothing changed)
+        int64_t pixels = 0;     // output pixels redrawn
+        bool full = false;      // the frame was drawn whole
+        int glowsSampled = 0;   // large turned glows sampled anew (at a new angle, tint or place)
+        int resizedBlends = 0;  // large upright pictures drawn at a new size by our own blend
+        int readBack = 0;       // fading pictures whose pixels were read back from their textures
+        int underGone = 0;      // pictures kept under a shade let go for a new screen's pictures
     };
     const Stats& stats() const { return stats_; }
     const TintCache& tints() const { return tints_; }

@@ -897,7 +897,7 @@ TEST_F(SceneRendererTest, ANewScreensPicturesPushOutThePictureKeptUnderAShadeTha
         LayoutTree(*scene.root());
         renderer->Render(*scene.root());
         const Pixels tracked = ReadBack(*ctx);
-        EXPECT_EQ(renderer->stats().underLetGo, f == 3);  // 7 MB made at once: a new screen
+        EXPECT_EQ(renderer->stats().underGone, f == 3 ? 1 : 0);  // 7 MB made at once: a new screen
         EXPECT_GT(renderer->underBytes(), 0u);
         whole.Render(*scene.root());
         EXPECT_EQ(CountDifferent(tracked, ReadBack(*ctx)), 0);
