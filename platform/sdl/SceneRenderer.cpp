@@ -204,6 +204,13 @@ bool SceneRenderer::Render(const GameObject& root) {
         marks.reserve(items_.size());
         for (const Item& it : items_) marks.push_back({it.id, it.bounds});
         damage = tracker_.Compare(std::move(marks), output);
+        // A cover that came the frame after another (a shade or a flash fading) kept no picture of
+        // what lies under it; once it holds, what it covers is drawn once more and kept.
+        if (cover_ >= 0 && !keepUnder_ && coverCame_ != frame_ && !CoverHides()) {
+            keepUnder_ = true;
+            damage.push_back(items_[static_cast<std::size_t>(cover_)].bounds);
+            DamageTracker::Merge(damage);
+        }
     } else if (!ctx_.KeepsPixels()) {
         // Drawn whole, but only when something changed: a frame where nothing did is not drawn
         // (nor presented), and the output goes on showing the last one.
@@ -236,11 +243,14 @@ bool SceneRenderer::Render(const GameObject& root) {
     SDL_RenderSetClipRect(r, nullptr);
     appliedClip_ = {0, 0, -1, -1};
     // The picture under a cover is kept only where the output keeps its pixels (and is drawn whole
-    // when the frame is).
-    if (!retained) under_ = {};
+    // when the frame is). Under a cover that hides all it lies over there is nothing to keep: the
+    // cover's own colour is filled again.
+    const bool hides = CoverHides();
+    if (!retained || hides) under_ = {};
     const std::vector<uint64_t> underIds = retained ? UnderIds() : std::vector<uint64_t>{};
-    const bool underKept = retained && cover_ >= 0 && under_.pixels &&
-                           SameRect(under_.rect, items_[cover_].bounds) && under_.ids == underIds;
+    const bool underKept =
+        retained && cover_ >= 0 &&
+        (hides || (under_.pixels && SameRect(under_.rect, items_[cover_].bounds) && under_.ids == underIds));
     if (whole) {
         SDL_SetRenderDrawColor(r, (kLetterboxRgb >> 16) & 0xFF, (kLetterboxRgb >> 8) & 0xFF,
                                kLetterboxRgb & 0xFF, 255);
@@ -360,11 +370,14 @@ void SceneRenderer::DrawArea(const SDL_Rect& area, bool whole, bool underKept,
             for (int p = 0; p < pieces; ++p)
                 if (DamageTracker::Overlap(it.bounds, beside[p])) DrawItem(it, Intersect(it.clip, beside[p]));
         }
-        CopyUnder(*target, in, false);
+        if (CoverHides())
+            DrawItem(items_[cover], Intersect(items_[cover].clip, in));
+        else
+            CopyUnder(*target, in, false);
         ++stats_.draws;
     } else {
         DrawItems(area, whole, 0, cover + 1);
-        if (Contains(area, s)) {  // the whole of it drawn: kept for the frames to come
+        if (Contains(area, s) && keepUnder_ && !CoverHides()) {  // drawn whole: kept for the frames to come
             CopyUnder(*target, s, true);
             under_.rect = s;
             under_.ids = underIds;
@@ -408,6 +421,17 @@ std::vector<uint64_t> SceneRenderer::UnderIds() const {
     for (std::size_t i = 0; i <= static_cast<std::size_t>(cover_); ++i)
         if (DamageTracker::Overlap(items_[i].bounds, s)) ids.push_back(items_[i].id);
     return ids;
+}
+
+bool SceneRenderer::CoverHides() const {
+    if (cover_ < 0) return false;
+    const Item& c = items_[static_cast<std::size_t>(cover_)];
+    if (ToByte(c.tint.a) != 255 || Turned(c.q)) return false;
+    // Where SDL fills: the rectangle cut to whole pixels (as in FillInBands).
+    const float left = c.q.cx - c.q.w * 0.5f, top = c.q.cy - c.q.h * 0.5f;
+    const SDL_Rect rect{static_cast<int>(left), static_cast<int>(top), std::max(static_cast<int>(c.q.w), 1),
+                        std::max(static_cast<int>(c.q.h), 1)};
+    return Contains(Intersect(rect, c.clip), c.bounds);
 }
 
 int SceneRenderer::FindCover(const SDL_Rect& output) const {
@@ -454,6 +478,9 @@ void SceneRenderer::FreezeUnderCover(const SDL_Rect& output) {
     Thaw();
     cover_ = found;
     coverId_ = coverId;
+    // One changing frame after frame would not keep its picture long enough to use it.
+    keepUnder_ = coverCame_ == 0 || coverCame_ + 1 != frame_;
+    coverCame_ = frame_;
     for (std::size_t i = 0; i < static_cast<std::size_t>(found); ++i) {
         if (!under(items_[i])) continue;
         Item it = items_[i];
@@ -642,9 +669,17 @@ void SceneRenderer::Visit(const GameObject& obj, const State& parent) {
 
     for (const auto& c : obj.components()) {
         if (!c->enabled()) continue;
-        if (auto* image = dynamic_cast<const Image*>(c.get()))
+        if (auto* image = dynamic_cast<const Image*>(c.get())) {
             GatherImage(*image, rt, m, st);
-        else if (auto* text = dynamic_cast<const Text*>(c.get()))
+            // A new screen's pictures being made: the picture kept under a shade goes before more
+            // come, rather than being held beside them and their copies (kept again once drawn, when
+            // the shade stays).
+            if (under_.pixels && ctx_.sprites().MakingANewScreen()) {
+                under_ = {};
+                keepUnder_ = false;
+                ++stats_.underGone;
+            }
+        } else if (auto* text = dynamic_cast<const Text*>(c.get()))
             GatherText(*text, rt, m, st);
         else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get()))
             GatherParticles(*ps, rt, m, st);
@@ -774,13 +809,15 @@ bool SceneRenderer::DrawBaked(const Item& it, const SDL_Rect& clip) {
 
 bool SceneRenderer::DrawFading(const Item& it, const SDL_Rect& clip) {
     SDL_Surface* target = ctx_.SoftwareTarget();
-    SDL_Texture* tex = target ? ctx_.sprites().Get(*it.sprite, it.pw, it.ph, it.desaturate) : nullptr;
-    if (!tex) return false;
-    int w = 0, h = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
-    // The picture's pixels kept already at its texture's size (a turned picture standing still for a
-    // frame, a held one) are its texture's pixels: blended from them, nothing is read back or copied.
-    const SDL_Surface* own = ctx_.sprites().KeptPixels(*it.sprite, w, h, it.desaturate);
+    if (!target) return false;
+    // The picture's pixels kept already at its size (a turned picture standing still for a frame, a
+    // held one) are its texture's pixels: blended from them, nothing is read back or copied, and no
+    // texture is asked for (one made of them would hold the picture twice).
+    const SDL_Surface* own = ctx_.sprites().KeptPixels(*it.sprite, it.pw, it.ph, it.desaturate);
+    SDL_Texture* tex = own ? nullptr : ctx_.sprites().Get(*it.sprite, it.pw, it.ph, it.desaturate);
+    if (!own && !tex) return false;
+    int w = own ? own->w : 0, h = own ? own->h : 0;
+    if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
     FadingPixels* kept = nullptr;
     for (FadingPixels& f : fading_)
         if (f.texture == tex && f.w == w && f.h == h && f.content == it.content) kept = &f;
@@ -1133,6 +1170,22 @@ void SceneRenderer::GatherImage(const Image& image, const RectTransform& rt, con
             return;
         }
     }
+    // A large upright picture whose pixels are kept at this size (a turned one standing still for a
+    // frame, a held one) is blended from them: a texture made of them would keep the picture twice.
+    // Its reach is left unknown, so it keeps no samples as a glow holding its angle does.
+    if (!turned && ctx_.SoftwareTarget() && static_cast<int64_t>(it.pw) * it.ph >= kBandPixels)
+        if (const SDL_Surface* px = ctx_.sprites().KeptPixels(image.sprite, it.pw, it.ph, st.desaturate)) {
+            // Fading and placed pixel for pixel: blended from them as a fading picture is, exactly as
+            // SDL copies its texture (no texture is asked for).
+            if (ToByte(tint.a) < 255 && PlaceUpright(q, px->w, px->h).pixelForPixel) {
+                it.kind = Item::Kind::Sprite;
+                Add(it, nullptr, px->w, px->h, name);
+                return;
+            }
+            it.kind = Item::Kind::Turned;
+            Add(it, px, px->w, px->h, name);
+            return;
+        }
     it.kind = Item::Kind::Sprite;  // SDL draws its texture, turned if need be
     // A tint baked already stands for the texture, which is not asked for: the sprite cache may let it
     // go rather than keep the picture twice.

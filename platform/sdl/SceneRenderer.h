@@ -93,11 +93,16 @@ public:
         int glowsSampled = 0;   // large turned glows sampled anew (at a new angle, tint or place)
         int resizedBlends = 0;  // large upright pictures drawn at a new size by our own blend
         int readBack = 0;       // fading pictures whose pixels were read back from their textures
+        int underGone = 0;      // pictures kept under a shade let go for a new screen's pictures
     };
     const Stats& stats() const { return stats_; }
     const TintCache& tints() const { return tints_; }
     std::size_t glowSampleBytes() const;  // the large glows' kept samples (see GlowSamples)
     std::size_t fadingBytes() const;      // what fading pictures keep (see FadingPixels)
+    // The picture kept under a window's shade (see FreezeUnderCover), in bytes.
+    std::size_t underBytes() const {
+        return under_.pixels ? static_cast<std::size_t>(under_.pixels->pitch) * under_.pixels->h : 0;
+    }
 
     // A particle's opacity as drawn: startColor's alpha, faded in over fadeIn seconds and out over the
     // last 30% of its life.
@@ -188,6 +193,9 @@ private:
     std::vector<uint64_t> UnderIds() const;
     // A cover: the topmost shade, at least half as opaque as can be, over at least half the output.
     int FindCover(const SDL_Rect& output) const;
+    // True when the cover is an upright opaque shade filling every pixel of its bounds: what lies under
+    // it does not show, so no picture of it is kept (the shade is filled again instead).
+    bool CoverHides() const;
     // While the same cover stays, what lies under it keeps the items it had when the cover came.
     void FreezeUnderCover(const SDL_Rect& output);
     void Thaw();
@@ -241,6 +249,8 @@ private:
     static constexpr int kCoverAlpha = 128;
     int cover_ = -1;  // the cover's place in items_, or -1
     uint64_t coverId_ = 0;
+    uint64_t coverCame_ = 0;  // the frame the cover came (0: none yet)
+    bool keepUnder_ = true;   // false while a cover changes every frame: nothing under it is kept
     std::vector<Item> frozen_;
     std::deque<std::string> frozenNames_;  // the frozen items' sprite names (their objects may go)
     std::vector<std::shared_ptr<const TextRenderer::Layout>> frozenLayouts_;

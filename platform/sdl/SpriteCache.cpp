@@ -360,6 +360,7 @@ void SpriteCache::BeginFrame() {
     resizeBudget_ = kResizeBudgetPerFrame;
     letGo_.clear();
     madeThisFrame_ = 0;
+    takenThisFrame_ = 0;
     FollowOutput();                                        // the window may have been resized
     if (resizeAsked_.size() > 4096) resizeAsked_.clear();  // only the last frame's requests matter
     Trim();
@@ -722,6 +723,7 @@ const SDL_Surface* SpriteCache::Pixels(const std::string& name, int w, int h, bo
         if (!job->ahead)  // a new size asked for on screen: as for textures, another size stands in
             if (const SDL_Surface* other = NearestPixels(name, desaturated, w, h)) return other;
         jobs_.erase(it);
+        takenThisFrame_ += SurfaceBytesFor(w, h);
         Made made = Finish(*job);
         if (made.dropped) {  // a worker left it in the disk cache: read back from there
             ++(made.fromDisk ? diskHits_ : rasterisations_);
@@ -757,7 +759,7 @@ namespace {
 // as drawn this frame; null when the cache has none of that picture. Textures and turned pixels alike.
 template <class Key, class Value, class Hash>
 Value* NearestEntry(LruCache<Key, Value, Hash>& cache, const std::string& name, bool desaturated, int w,
-                    int h, uint64_t frame) {
+                    int h, uint64_t frame, Key* found = nullptr) {
     const Key* best = nullptr;
     double bestScore = 0;
     const double want = static_cast<double>(w) * h;
@@ -774,6 +776,7 @@ Value* NearestEntry(LruCache<Key, Value, Hash>& cache, const std::string& name, 
     const Key key = *best;
     Value* e = cache.Find(key);
     if (e) e->drawn = frame;
+    if (found) *found = key;
     return e;
 }
 
@@ -800,8 +803,13 @@ SDL_Texture* SpriteCache::FromKeptPixels(const Key& key) {
 }
 
 SDL_Texture* SpriteCache::NearestExisting(const std::string& name, bool desaturated, int w, int h) {
-    Entry* e = NearestEntry(textures_, name, desaturated, w, h, frame_);
-    return e ? e->texture.get() : nullptr;
+    if (Entry* e = NearestEntry(textures_, name, desaturated, w, h, frame_)) return e->texture.get();
+    // Only a turned picture's pixels of another size (drawn upright from them, so it has no texture):
+    // a texture of those stands in.
+    Key other;
+    if (!NearestEntry(pixels_, name, desaturated, w, h, frame_, &other)) return nullptr;
+    other.pixels = false;
+    return FromKeptPixels(other);
 }
 
 SDL_Texture* SpriteCache::Get(const std::string& name, int w, int h, bool desaturated) {
@@ -820,6 +828,7 @@ SDL_Texture* SpriteCache::Get(const std::string& name, int w, int h, bool desatu
         if (!job->ahead)
             if (SDL_Texture* other = NearestExisting(name, desaturated, w, h)) return other;
         jobs_.erase(it);
+        takenThisFrame_ += SurfaceBytesFor(w, h);
         Made made = Finish(*job);
         if (made.dropped) {  // a worker left it in the disk cache: read back from there
             ++(made.fromDisk ? diskHits_ : rasterisations_);

@@ -31,6 +31,7 @@
 //
 // A texture asked for while the same picture's pixels are kept (a picture that turns, drawn straight on
 // the frame it stands still) is made from those pixels; a held picture's pixels stand for its texture.
+// A new size of a picture kept only as pixels is stood in for by a texture of the nearest ones.
 #include <SDL2/SDL.h>
 
 #include <cstddef>
@@ -152,6 +153,9 @@ public:
     // Pictures rasterised or read back from the disk cache on the main thread, and the times it waited
     // for a worker's picture (since creation; for tests and benchmarks).
     int madeHere() const { return madeHere_; }
+    // True once this frame has made, or taken from the workers, a quarter of the texture budget or
+    // more on demand (a new screen).
+    bool MakingANewScreen() const { return (madeThisFrame_ + takenThisFrame_) * 4 >= maxBytes_; }
     int waits() const { return waits_; }
     void Clear();
     // Lets go of every texture and pixel set the current frame did not ask for, and of every picture
@@ -242,8 +246,9 @@ private:
     int madeHere_ = 0;
     int waits_ = 0;
     std::unordered_set<Key, KeyHash> held_;
-    std::unordered_set<Key, KeyHash> letGo_;                       // let go this frame to make room
-    std::size_t madeThisFrame_ = 0;                                // bytes made on demand this frame
+    std::unordered_set<Key, KeyHash> letGo_;  // let go this frame to make room
+    std::size_t madeThisFrame_ = 0;           // bytes made on demand this frame
+    std::size_t takenThisFrame_ = 0;          // bytes of background pictures finished on demand this frame
     std::unordered_map<Key, std::shared_ptr<Job>, KeyHash> jobs_;  // pictures being made, main thread only
     std::vector<Key> jobOrder_;                                    // in the order they were handed in
     std::deque<Request> prefetchQueue_;                            // not yet handed to the workers

@@ -828,6 +828,123 @@ TEST_F(SceneRendererTest, WhatLiesUnderAShadeFreezesAndIsKeptAsOnePicture) {
     }
 }
 
+// What a shade covers is kept as a picture only when it shows through and the shade holds: under an
+// opaque shade the shade's colour is filled again instead, and a shade fading (new every frame) keeps
+// nothing until it holds. A panel slides over it all the while; each frame matches the frame drawn whole.
+TEST_F(SceneRendererTest, APictureIsKeptUnderAShadeOnlyWhereItShowsAndHolds) {
+    struct Case {
+        const char* name;
+        float alpha;       // the shade's opacity once it holds
+        int fadeFrames;    // frames it fades in over, from half opaque
+        bool keptAtFirst;  // a picture kept the frame the shade first shows
+        bool keptLater;    // once it has held a frame
+    };
+    const Case cases[] = {
+        {"translucent, at once", 0.55f, 0, true, true},
+        {"opaque, at once", 1.0f, 0, false, false},
+        {"translucent, fading in", 0.8f, 6, true, true},
+        {"opaque, fading in", 1.0f, 6, true, false},
+    };
+    content.AddSprite("glow", GlowSvg());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(540, 960);
+        scene.Clear();
+        Background();
+        GameObject* glow = Picture("glow", nullptr, {90, 460, 900, 900}, "glow");
+        glow->rect().pivot = {0.5f, 0.5f};
+        GameObject* shade = Picture("shade", nullptr, {0, 0, 1080, 1920}, "", 0x050318);
+        GameObject* panel = Picture("panel", nullptr, {1080, 300, 500, 1400}, "wide_red");
+        SceneRenderer whole(*ctx);
+        whole.SetDamageTracking(false);
+        const int opens = 3;
+        for (int f = 0; f < opens + c.fadeFrames + 6; ++f) {
+            SCOPED_TRACE("frame " + std::to_string(f));
+            const bool open = f >= opens;
+            const int fading = f - opens;  // frames since it came
+            shade->SetActive(open);
+            panel->SetActive(open);
+            shade->Get<Image>()->color.a =
+                fading >= 0 && fading < c.fadeFrames
+                    ? 0.5f + (c.alpha - 0.5f) * static_cast<float>(fading) / c.fadeFrames
+                    : c.alpha;
+            glow->rect().localEuler.z = 9.0f * static_cast<float>(f);
+            if (open)
+                panel->rect().Place({0, 0}, {0, 0}, {1080 - 40.0f * static_cast<float>(fading), 300},
+                                    {500, 1400});
+            LayoutTree(*scene.root());
+            renderer->Render(*scene.root());
+            const Pixels tracked = ReadBack(*ctx);
+            if (open && fading == 0) {
+                EXPECT_EQ(renderer->underBytes() > 0, c.keptAtFirst);
+            } else if (open && fading > 0 && fading < c.fadeFrames) {
+                EXPECT_EQ(renderer->underBytes(), 0u);  // it changes every frame: nothing kept
+            } else if (open && fading > c.fadeFrames) {
+                EXPECT_EQ(renderer->underBytes() > 0, c.keptLater);
+            }
+            whole.Render(*scene.root());
+            EXPECT_EQ(CountDifferent(tracked, ReadBack(*ctx)), 0);
+        }
+    }
+}
+
+// A frame that makes a new screen's pictures lets go of the picture kept under a shade as they come
+// (it is not held beside them); when the shade stays, what it covers is drawn again and kept, true.
+TEST_F(SceneRendererTest, ANewScreensPicturesPushOutThePictureKeptUnderAShadeThatIsKeptAgain) {
+    Open(1080, 1920);
+    Background();
+    Picture("under", nullptr, {0, 0, 1080, 1920}, "corner");
+    GameObject* shade = Picture("shade", nullptr, {0, 0, 1080, 1920}, "", 0x050318);
+    shade->Get<Image>()->color.a = 0.55f;
+    GameObject* screen = Picture("screen", nullptr, {40, 60, 1000, 1800}, "wide_red");
+    screen->SetActive(false);
+    SceneRenderer whole(*ctx);
+    whole.SetDamageTracking(false);
+    for (int f = 0; f < 6; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        screen->SetActive(f >= 3);
+        if (f >= 3) screen->rect().Place({0, 0}, {0, 0}, {40.0f + static_cast<float>(f), 60}, {1000, 1800});
+        LayoutTree(*scene.root());
+        renderer->Render(*scene.root());
+        const Pixels tracked = ReadBack(*ctx);
+        EXPECT_EQ(renderer->stats().underGone, f == 3 ? 1 : 0);  // 7 MB made at once: a new screen
+        EXPECT_GT(renderer->underBytes(), 0u);
+        whole.Render(*scene.root());
+        EXPECT_EQ(CountDifferent(tracked, ReadBack(*ctx)), 0);
+    }
+}
+
+// A large picture whose pixels are kept for our own turned blend, standing upright for a while (the
+// rays before they turn, a held picture), is blended from those pixels: no texture of it is made
+// beside them, and it looks as SDL's copy of its texture.
+TEST_F(SceneRendererTest, ALargeUprightPictureWithKeptPixelsMakesNoTextureOfThem) {
+    Open(540, 960);
+    content.AddSprite("glow", GlowSvg());
+    Background();
+    GameObject* glow = Picture("glow", nullptr, {90, 460, 900, 900}, "glow");
+    glow->rect().localEuler.z = 30;
+    Draw();  // turned: its pixels are kept
+    ASSERT_TRUE(ctx->sprites().Has({"glow", 450, 450, false, true}));
+    glow->rect().localEuler.z = 0;
+    Pixels ours;
+    for (int f = 0; f < 3; ++f) ours = Draw();
+    EXPECT_FALSE(ctx->sprites().Has({"glow", 450, 450, false, false}));
+    // SDL's own copy of its texture, over the same background.
+    glow->SetActive(false);
+    renderer->Invalidate();
+    Draw();
+    SDL_Texture* tex = ctx->sprites().Get("glow", 450, 450);
+    ASSERT_NE(tex, nullptr);
+    const SDL_Rect at{45, 230, 450, 450};
+    SDL_RenderCopy(ctx->renderer(), tex, nullptr, &at);
+    const Pixels sdl = ReadBack(*ctx);
+    int far = 0;
+    for (size_t i = 0; i < sdl.argb.size() && i < ours.argb.size(); ++i)
+        far += !Near(ours.argb[i], sdl.argb[i], 4);
+    EXPECT_EQ(far, 0);
+    EXPECT_FALSE(Near(ours.AtCanvas(*ctx, {540, 910}), kBg, 20));  // it shows
+}
+
 // A large picture fading in (a new alpha every frame) is blended by our own code: the same pixels as
 // SDL's modulated copy of its texture. Its texture's pixels are read back once; when the sprite cache
 // keeps its pixels at that size already (a turned picture, a held one), none are: it is blended from

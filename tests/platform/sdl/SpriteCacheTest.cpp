@@ -148,6 +148,29 @@ TEST_F(SpriteCacheTest, ANewSizeOfASpriteIsMadeOnceItHoldsForTwoFrames) {
     EXPECT_EQ(sprites.waits(), waits);
 }
 
+// A turned picture standing upright is drawn from its kept pixels, so it may have no texture at all:
+// a texture of another size asked for then (a box that stops turning and grows) is stood in for by a
+// texture of those pixels and made by a worker, never on the main thread.
+TEST_F(SpriteCacheTest, ANewSizeOfAPictureKeptOnlyAsPixelsIsMadeOnAWorker) {
+    SpriteCache& sprites = ctx->sprites();
+    sprites.BeginFrame();
+    ASSERT_NE(sprites.Pixels("red", 100, 100), nullptr);
+    const int madeHere = sprites.madeHere();
+    sprites.BeginFrame();
+    SDL_Texture* standIn = sprites.Get("red", 120, 120);
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(SizeOf(standIn), (Vec2{100, 100}));
+    sprites.BeginFrame();
+    EXPECT_EQ(sprites.Get("red", 120, 120), standIn);  // the size holds: handed to a worker
+    for (int frame = 0; frame < 5000 && sprites.prefetchPending() > 0; ++frame) {
+        sprites.BeginFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(SizeOf(sprites.Get("red", 120, 120)), (Vec2{120, 120}));
+    EXPECT_EQ(sprites.madeHere(), madeHere);
+    EXPECT_EQ(sprites.waits(), 0);
+}
+
 TEST_F(SpriteCacheTest, DesaturatingKeepsAlphaAndTurnsColourToLuma) {
     SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 3, 1, 32, SDL_PIXELFORMAT_ARGB8888));
     ASSERT_NE(s, nullptr);
