@@ -275,6 +275,8 @@ void OpeningFeel::StepBurst(float dt) {
 void OpeningFeel::EndBurst() {
     burstT_ = -1;
     Show(burst_obj, false);
+    // The burst plays once an opening: its pictures (the large glow above all) need not wait for the close.
+    if (burst_obj) vx::Hints().Done(*burst_obj);
     Uncover();
 }
 

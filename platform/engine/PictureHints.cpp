@@ -9,6 +9,7 @@ public:
     void WillShow(GameObject&) override {}
     void WillShowAs(GameObject&, const std::vector<std::string>&) override {}
     void WillTurn(GameObject&) override {}
+    void Done(GameObject&) override {}
     void Release() override {}
 };
 

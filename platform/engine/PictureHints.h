@@ -7,6 +7,7 @@
 //   vx::Hints().WillShow(*view);                   // a hidden view, as it looks once shown
 //   vx::Hints().WillShowAs(*portrait, {"a", "b"});  // a picture in a view that may show any of these
 //   vx::Hints().WillTurn(*rays);                   // a picture in a view that turns while shown
+//   vx::Hints().Done(*burst);                      // that view is over: its pictures need not stay
 //   vx::Hints().Release();                         // what was hinted is no longer needed ahead
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ public:
     // The pictures on `image` and under it turn while they are shown (inside a view given to WillShow;
     // best told first, as a turned picture may be made otherwise than a still one).
     virtual void WillTurn(GameObject& image) = 0;
+    // `view` has been shown and will not be again before Release (a motion that has played out): what
+    // was hinted for it and for the objects under it is kept by the usual rules again.
+    virtual void Done(GameObject& view) = 0;
     // The pictures hinted so far are kept by the usual rules again.
     virtual void Release() = 0;
 };

@@ -190,6 +190,8 @@ void SpritePrefetcher::WillShowAs(GameObject& shown, const std::vector<std::stri
     if (shift > 0 || std::find(listed.begin(), listed.end(), own) == listed.end()) ctx_.sprites().Unhold(now);
     hinted_ += looks.size();
     ctx_.sprites().Hold(looks);
+    std::vector<SpriteCache::Request>& held = byPicture_[&shown];
+    held.insert(held.end(), looks.begin(), looks.end());
 }
 
 void SpritePrefetcher::WillTurn(GameObject& image) {
@@ -200,10 +202,30 @@ void SpritePrefetcher::WillTurn(GameObject& image) {
     AtRest(image, [&] { requests = ListSpriteRequests(image, ctx_.sprites(), o); });
     hinted_ += requests.size();
     ctx_.sprites().Hold(requests);
+    std::vector<SpriteCache::Request>& held = byPicture_[&image];
+    held.insert(held.end(), requests.begin(), requests.end());
+}
+
+void SpritePrefetcher::Done(GameObject& view) {
+    std::vector<SpriteCache::Request> gone;
+    std::vector<GameObject*> open{&view};
+    while (!open.empty()) {
+        GameObject* obj = open.back();
+        open.pop_back();
+        for (auto* byObject : {&byView_, &byPicture_}) {
+            if (auto it = byObject->find(obj); it != byObject->end()) {
+                gone.insert(gone.end(), it->second.begin(), it->second.end());
+                byObject->erase(it);
+            }
+        }
+        for (GameObject* child : obj->children()) open.push_back(child);
+    }
+    ctx_.sprites().Unhold(gone);
 }
 
 void SpritePrefetcher::Release() {
     byView_.clear();
+    byPicture_.clear();
     ctx_.sprites().Release();
 }
 

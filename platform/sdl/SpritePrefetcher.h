@@ -43,6 +43,7 @@ public:
     void WillShow(GameObject& view) override;
     void WillShowAs(GameObject& image, const std::vector<std::string>& sprites) override;
     void WillTurn(GameObject& image) override;
+    void Done(GameObject& view) override;
     void Release() override;
 
     std::size_t prepared() const { return prepared_; }      // pictures asked for before the first frame
@@ -60,8 +61,10 @@ private:
     std::size_t prefetched_ = 0;
     std::size_t screens_ = 0;
     std::size_t hinted_ = 0;
-    // What each view given to WillShow was last listed with (only compared, never followed).
+    // What each view given to WillShow was last listed with, and what each picture given to WillTurn or
+    // WillShowAs was held with (the keys only compared, never followed).
     std::unordered_map<const GameObject*, std::vector<SpriteCache::Request>> byView_;
+    std::unordered_map<const GameObject*, std::vector<SpriteCache::Request>> byPicture_;
 };
 
 }  // namespace vx

@@ -91,6 +91,11 @@ game() {  # mode script [options] -> the --stats line; an opening's or a level-u
         cp -a "$T/rich" "$T/play"
         data="$T/play"
         ;;
+    every)  # opens a coin chest: each tour starts from the same named player
+        rm -rf "$T/play"
+        cp -a "$T/data" "$T/play"
+        data="$T/play"
+        ;;
     esac
     "$B/vexabox" "--$1" --size $SIZE --data-dir "$data" --seed 1 --script "$T/$2.vxs" --stats "${online[@]}" "${@:3}" 2>/dev/null || true
 }
@@ -127,7 +132,11 @@ floorHeadless=$("$B/floor_startup" "$C" --headless | field startup_ms)
 headless=$(game headless menu)
 hStart=$(echo "$headless" | field startup_to_first_frame_ms)
 hFrame=$(echo "$headless" | field mean_frame_wall_ms)
-peak=$(game offscreen every | field peak_rss_kb)
+# The tour's peak memory: its first run makes the tour's pictures on a cache that holds only the main
+# menu's (as a player's first visit to every screen); then the median of RUNS runs on the warm cache
+# (as every later game).
+peakCold=$(game offscreen every | field peak_rss_kb)
+peak=$(for _ in $(seq "$RUNS"); do game offscreen every | field peak_rss_kb; done | median)
 
 echo
 floorLine=$("$B/floor_scene" "$C" $SIZE)
@@ -188,6 +197,7 @@ row "start-up to first frame, cold" "$cold" "$floorStart" ms "-"
 row "headless start-up" "$hStart" "$floorHeadless" ms "<= 15 ms"
 row "headless frame (mean wall)" "$(awk -v v="$hFrame" 'BEGIN{printf "%.1f", v*1000}')" "-" us "<= 10 us"
 row "peak memory, every screen" "$(awk -v v="$peak" 'BEGIN{printf "%.1f", v/1024}')" "-" MB "<= 96 MB"
+row "  the first tour (cold pictures)" "$(awk -v v="$peakCold" 'BEGIN{printf "%.1f", v/1024}')" "-" MB "-"
 
 # Disk syncs while playing: a scripted round (an opening, a purchase, both sound switches, a level-up)
 # played headless under strace, counting fsync and fdatasync on the main thread and on all threads.

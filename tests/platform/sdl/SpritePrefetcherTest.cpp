@@ -214,6 +214,37 @@ TEST_F(SpritePrefetcherTest, ASharedBackgroundsOtherLooksAreMadeAheadAtItsSize) 
     EXPECT_EQ(prefetch.prefetched(), 3u);
 }
 
+// A motion that has played out (an opening's burst) lets go of what was held for it before the close;
+// what was hinted for other views stays held until then.
+TEST_F(SpritePrefetcherTest, AViewThatIsDoneLetsGoOfWhatWasHeldForItAndUnderItOnly) {
+    Open(270, 480);
+    SpritePrefetcher prefetch(*ctx);
+    Draw();
+    SpriteCache& sprites = ctx->sprites();
+    GameObject* popup = scene.Find("popup");
+    ASSERT_NE(popup, nullptr);
+    prefetch.WillShow(*shop);
+    const std::size_t shopHeld = sprites.heldCount();
+    prefetch.WillTurn(*scene.Find("ray"));
+    const std::size_t rayHeld = sprites.heldCount() - shopHeld;
+    popup->SetActive(true);
+    prefetch.WillShow(*popup);
+    prefetch.WillShowAs(*popup->FindChild("ok"), {"tile", "deep"});  // a picture under it
+    popup->SetActive(false);
+    ASSERT_GT(shopHeld, 0u);
+    ASSERT_GT(rayHeld, 0u);
+    ASSERT_GE(sprites.heldCount(), shopHeld + rayHeld + 3);  // the panel and the two looks at least
+
+    prefetch.Done(*popup);
+    EXPECT_EQ(sprites.heldCount(), shopHeld + rayHeld);
+    prefetch.Done(*popup);  // told twice: nothing more goes
+    EXPECT_EQ(sprites.heldCount(), shopHeld + rayHeld);
+    prefetch.Done(*scene.Find("ray"));
+    EXPECT_EQ(sprites.heldCount(), shopHeld);
+    prefetch.Release();
+    EXPECT_EQ(sprites.heldCount(), 0u);
+}
+
 TEST_F(SpritePrefetcherTest, ListsWhatTheRendererDraws) {
     Open(270, 480);
     LayoutTree(*scene.root());
