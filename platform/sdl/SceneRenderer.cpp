@@ -11,6 +11,7 @@
 #include "platform/sdl/RotateBlend.h"
 #include "platform/sdl/SdlContext.h"
 #include "platform/sdl/SpriteCache.h"
+#include "platform/sdl/StretchBlend.h"
 #include "platform/sdl/TextRenderer.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Button.h"
@@ -118,6 +119,7 @@ void SceneRenderer::ReleaseMemory(const GameObject* root) {
     ctx_.text().KeepOnlyThisFrame();
     tints_.KeepOnlyThisFrame();
     glows_.clear();
+    stretch_.clear();
     Invalidate();
 }
 
@@ -144,6 +146,7 @@ bool SceneRenderer::Render(const GameObject& root) {
         textureGeneration_ = ctx_.textureGeneration();
         tints_.Clear();
         fading_.clear();
+        stretch_.clear();
         glows_.clear();
         under_ = {};
         tracker_.Reset();
@@ -170,6 +173,7 @@ bool SceneRenderer::Render(const GameObject& root) {
     ++frame_;
     std::erase_if(fading_, [this](const FadingPixels& f) { return f.used + kFadingKept < frame_; });
     std::erase_if(glows_, [this](const GlowSamples& g) { return g.used + kFadingKept < frame_; });
+    std::erase_if(stretch_, [this](const StretchCopy& c) { return c.used + kFadingKept < frame_; });
     nextHeldQuads_.clear();
     nextDrawnSizes_.clear();
     if (!viewport_.empty() && canvas.w > 0 && canvas.h > 0) {
@@ -476,9 +480,14 @@ void SceneRenderer::DrawItem(const Item& it, const SDL_Rect& clip) {
                 Copy(ctx_.sprites().Get(*it.sprite, it.pw, it.ph, it.desaturate), it.q, it.tint, clip);
             break;
         case Item::Kind::Turned:
-            if (ctx_.SoftwareTarget() &&
-                DrawTurned(ctx_.sprites().Pixels(*it.sprite, it.pw, it.ph, it.desaturate), it.q, it.tint,
-                           clip, it.reach, it.bounds, it.reach > 0 && !it.resizing ? it.id : 0)) {
+            if (it.stretched) {
+                if (DrawStretched(StretchPixels(*it.sprite, it.desaturate, it.content, it.pw, it.ph, nullptr),
+                                  it.q, it.tint, clip, it.bounds))
+                    break;
+            } else if (ctx_.SoftwareTarget() &&
+                       DrawTurned(ctx_.sprites().Pixels(*it.sprite, it.pw, it.ph, it.desaturate), it.q,
+                                  it.tint, clip, it.reach, it.bounds,
+                                  it.reach > 0 && !it.resizing ? it.id : 0)) {
                 if (it.resizing) ++stats_.resizedBlends;
                 break;
             }
@@ -838,6 +847,37 @@ bool SceneRenderer::DrawFading(const Item& it, const SDL_Rect& clip) {
     return ok;
 }
 
+bool SceneRenderer::DrawStretched(const SDL_Surface* pixels, const Quad& q, Color rgba, const SDL_Rect& clip,
+                                  const SDL_Rect& bounds) {
+    SDL_Surface* target = ctx_.SoftwareTarget();
+    if (!pixels || !target) return false;
+    const Tint8 tint{ToByte(rgba.r), ToByte(rgba.g), ToByte(rgba.b), ToByte(rgba.a)};
+    const SDL_Rect area = Intersect(Intersect(clip, bounds), SDL_Rect{0, 0, target->w, target->h});
+    if (tint.a == 0 || area.w <= 0 || area.h <= 0) return true;
+    SDL_RenderFlush(ctx_.renderer());  // what SDL has queued lands first, as it would have
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    // Placed where its quad lies, to the fraction of a pixel (as a turned picture is).
+    const StretchRect to{q.cx - q.w * 0.5f, q.cy - q.h * 0.5f, q.w, q.h};
+    std::atomic<bool> ok{true};
+    if (static_cast<int64_t>(area.w) * area.h >= kBandPixels) {
+        if (!bands_) bands_ = std::make_unique<BandWorkers>(BandWorkers::ThreadsFor(kBandThreads));
+        const int bands = std::clamp(area.h / 32, 1, 4 * (bands_->threads() + 1));
+        bands_->Run(bands, [&](int i) {
+            const int y0 = area.y + area.h * i / bands, y1 = area.y + area.h * (i + 1) / bands;
+            if (!BlendStretched(*target, SDL_Rect{area.x, y0, area.w, y1 - y0}, *pixels, to, tint))
+                ok = false;
+        });
+    } else {
+        ok = BlendStretched(*target, area, *pixels, to, tint);
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (ok) {
+        ++stats_.draws;
+        ++stats_.stretched;
+    }
+    return ok;
+}
+
 bool SceneRenderer::DrawTurned(const SDL_Surface* pixels, const Quad& q, Color rgba, const SDL_Rect& clip,
                                float reach, const SDL_Rect& bounds, uint64_t id) {
     SDL_Surface* target = ctx_.SoftwareTarget();
@@ -1038,7 +1078,76 @@ void SceneRenderer::GatherImage(const Image& image, const RectTransform& rt, con
     if (!tex) return;
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    // Stretched (popping in, swelling, a nearer size standing in): from its pixels by our own blend. Not
+    // an opaque picture: SDL repeats its edge pixels where ours fade out over the last half pixel.
+    if (!turned && ctx_.KeepsPixels() && ctx_.SoftwareTarget() && !SpriteCache::Opaque(tex) &&
+        !PlaceUpright(q, tw, th).pixelForPixel)
+        if (const SDL_Surface* px = StretchPixels(image.sprite, st.desaturate, name, tw, th, tex)) {
+            it.kind = Item::Kind::Turned;
+            it.stretched = true;
+            it.pw = tw;  // the texture's size: the pixels stand for it
+            it.ph = th;
+            Add(it, px, px->w, px->h, name);
+            return;
+        }
     Add(it, tex, tw, th, name);
+}
+
+const SDL_Surface* SceneRenderer::StretchPixels(const std::string& sprite, bool desaturate, uint64_t content,
+                                                int w, int h, SDL_Texture* texture) {
+    if (const SDL_Surface* own = ctx_.sprites().KeptPixels(sprite, w, h, desaturate)) return own;
+    for (StretchCopy& c : stretch_)
+        if (c.content == content && c.w == w && c.h == h) {
+            c.used = frame_;
+            return c.pixels.get();
+        }
+    if (!texture || w <= 0 || h <= 0) return nullptr;
+    const int64_t room = std::max<int64_t>(static_cast<int64_t>(std::max(outW_, 0)) * std::max(outH_, 0), 1);
+    int64_t kept = static_cast<int64_t>(w) * h;
+    for (const StretchCopy& c : stretch_) kept += static_cast<int64_t>(c.w) * c.h;
+    if (!stretch_.empty() && kept > room) return nullptr;
+    SurfacePtr px = ReadBack(texture, w, h);
+    if (!px) return nullptr;
+    ++stats_.readBack;
+    return stretch_.emplace_back(StretchCopy{content, w, h, std::move(px), frame_}).pixels.get();
+}
+
+SurfacePtr SceneRenderer::ReadBack(SDL_Texture* tex, int w, int h) {
+    SDL_Renderer* r = ctx_.renderer();
+    const int bandRows = std::clamp(static_cast<int>(kReadBackPixels / std::max(w, 1)), 1, h);
+    TexturePtr copy(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, bandRows));
+    SurfacePtr px(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!copy || !px) return nullptr;
+    SDL_Texture* before = SDL_GetRenderTarget(r);
+    if (SDL_SetRenderTarget(r, copy.get()) != 0) return nullptr;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(tex, &mode);
+    Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
+    SDL_GetTextureColorMod(tex, &cr, &cg, &cb);
+    SDL_GetTextureAlphaMod(tex, &ca);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    bool ok = true;
+    for (int y = 0; ok && y < h; y += bandRows) {
+        const int rows = std::min(bandRows, h - y);
+        const SDL_Rect from{0, y, w, rows}, to{0, 0, w, rows};
+        ok = SDL_RenderClear(r) == 0 && SDL_RenderCopy(r, tex, &from, &to) == 0 &&
+             SDL_RenderReadPixels(
+                 r, &to, SDL_PIXELFORMAT_ARGB8888,
+                 static_cast<uint8_t*>(px->pixels) + static_cast<std::ptrdiff_t>(y) * px->pitch,
+                 px->pitch) == 0;
+    }
+    SDL_SetTextureBlendMode(tex, mode);
+    SDL_SetTextureColorMod(tex, cr, cg, cb);
+    SDL_SetTextureAlphaMod(tex, ca);
+    SDL_SetRenderTarget(r, before);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    appliedClip_ = {0, 0, -1, -1};  // a new target forgets its clip
+    if (!ok) return nullptr;
+    return px;
 }
 
 float SceneRenderer::ReachOf(const SDL_Surface& pixels, uint64_t content) {

@@ -940,5 +940,67 @@ TEST_F(SceneRendererTest, AGrowingRingIsBlendedByOurOwnCodeAndLooksAsItsOwnSize)
     }
 }
 
+// A picture popping in (shrunk, then growing past its size and back, faded) over what lies under it:
+// every frame it stands at another size than its texture, it is blended by our own code from the
+// texture's pixels, read back once (SDL would stretch the texture through two pictures of its own made
+// for each copy, and could not draw part of it); frames redrawn in part match whole redraws, each stays
+// close to SDL's own stretched copy of that texture, and no picture is made for it.
+TEST_F(SceneRendererTest, APictureStretchedFromItsTextureIsBlendedByOurOwnCode) {
+    Open(540, 960);
+    content.AddSprite("soft", GlowSvg());
+    Picture("under", nullptr, {0, 0, 1080, 1920}, "corner");
+    GameObject* pop = Picture("pop", nullptr, {540, 960, 400, 400}, "soft");
+    pop->rect().pivot = {0.5f, 0.5f};                                          // placed by its centre
+    GameObject* mover = Picture("mover", nullptr, {100, 900, 60, 60}, "red");  // damage beside and over it
+    Draw();
+    EXPECT_EQ(renderer->stats().stretched, 0);  // at its own size: pixel for pixel
+    const int made = ctx->sprites().rasterisations();
+    const float scales[] = {0.55f, 0.71f, 0.86f, 0.97f, 1.06f, 1.08f, 1.04f, 1.013f};
+    for (int f = 0; f < 8; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        const float s = scales[f];
+        pop->rect().localScale = {s, s, 1};
+        pop->Get<Image>()->color.a = 0.7f + 0.04f * static_cast<float>(f);
+        mover->rect().Place({0, 0}, {0, 0}, {100 + 61.7f * static_cast<float>(f), 900}, {60, 60});
+        LayoutTree(*scene.root());
+        ASSERT_TRUE(renderer->Render(*scene.root()));
+        EXPECT_EQ(renderer->stats().stretched, 1);
+        EXPECT_EQ(renderer->stats().readBack, f == 0 ? 1 : 0);
+        const Pixels tracked = ReadBack(*ctx);
+        renderer->RedrawWhole();
+        const Pixels all = ReadBack(*ctx);
+        EXPECT_EQ(CountDifferent(tracked, all), 0);
+
+        // SDL's own copy of its texture, stretched, over the same picture.
+        pop->SetActive(false);
+        Draw();
+        pop->SetActive(true);
+        SDL_Texture* tex = ctx->sprites().Get("soft", 200, 200);
+        ASSERT_NE(tex, nullptr);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::lround(pop->Get<Image>()->color.a * 255)));
+        const float side = 200 * s;
+        const SDL_FRect at{270 - side / 2, 480 - side / 2, side, side};
+        SDL_RenderCopyF(ctx->renderer(), tex, nullptr, &at);
+        const Pixels sdl = ReadBack(*ctx);
+        int64_t sum = 0;
+        for (size_t i = 0; i < all.argb.size() && i < sdl.argb.size(); ++i)
+            for (int shift : {16, 8, 0})
+                sum += std::abs(Channel(all.argb[i], shift) - Channel(sdl.argb[i], shift));
+        // SDL places its copy on whole pixels (ours stands where the quad lies, as a turned picture
+        // does) and filters a little off the pixel centres, which moves this picture's hard edges by up
+        // to a pixel: on average over the picture's square within 3/255 (0.4/255 while it is shrunk,
+        // 2.2/255 at its largest difference of placement).
+        const double mean = static_cast<double>(sum) / (3.0 * side * side);
+        EXPECT_LT(mean, 3.0);
+        EXPECT_GT(CountDifferent(all, sdl), 0);  // it is not SDL's copy
+    }
+    EXPECT_EQ(ctx->sprites().rasterisations(), made);
+    pop->rect().localScale = {1, 1, 1};
+    Draw();
+    EXPECT_EQ(renderer->stats().stretched, 0);  // back at its own size: SDL's copy again
+}
+
 }  // namespace
 }  // namespace vx
