@@ -74,6 +74,42 @@ bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
            inner.y + inner.h <= outer.y + outer.h;
 }
 
+// SDL's blended fill of a row of `n` pixels: the shade premultiplied by its alpha (`over`, in the
+// lanes Spread gives: blue, red, green, alpha), plus what is there times the rest (`rest`, 255 minus
+// the alpha) over 255, rounded down, each channel in a 16-bit lane, two pixels at a time (on the vector
+// unit where the machine has one). A target without an alpha of its own gets 0 in its top byte, as SDL
+// leaves it.
+void FillRow(uint32_t* p, int n, uint32_t shade, uint32_t rest, bool argb) {
+    using U8x8 = uint8_t __attribute__((vector_size(8)));
+    using U16x8 = uint16_t __attribute__((vector_size(16)));
+    U8x8 shadeBytes;
+    const uint64_t shades = shade | uint64_t{shade} << 32;
+    std::memcpy(&shadeBytes, &shades, 8);
+    const U16x8 over = __builtin_convertvector(shadeBytes, U16x8);
+    const auto r = static_cast<uint16_t>(rest);
+    const uint64_t keep = argb ? ~uint64_t{0} : 0x00FFFFFF00FFFFFFull;
+    int i = 0;
+    for (; i + 1 < n; i += 2) {
+        uint64_t pair;
+        std::memcpy(&pair, p + i, 8);
+        U8x8 bytes;
+        std::memcpy(&bytes, &pair, 8);
+        const U16x8 x = __builtin_convertvector(bytes, U16x8) * r;
+        const U16x8 q = ((x + 1 + (x >> 8)) >> 8) + over;  // x / 255 rounded down, exact up to 255 * 255
+        const U8x8 out = __builtin_convertvector(q, U8x8);
+        std::memcpy(&pair, &out, 8);
+        pair &= keep;
+        std::memcpy(p + i, &pair, 8);
+    }
+    if (i < n) {
+        const uint32_t d = p[i];
+        uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            out |= (rest * ((d >> shift) & 0xFFu) / 255 + ((shade >> shift) & 0xFFu)) << shift;
+        p[i] = argb ? out : out & 0x00FFFFFFu;
+    }
+}
+
 // An identity built from everything that decides an item's pixels.
 class IdHash {
 public:
@@ -738,23 +774,17 @@ bool SceneRenderer::FillInBands(const Quad& q, Color rgba, const SDL_Rect& clip)
     const uint32_t sa = ToByte(rgba.a), inva = 255 - sa;
     const uint32_t sr = ToByte(rgba.r) * sa / 255, sg = ToByte(rgba.g) * sa / 255,
                    sb = ToByte(rgba.b) * sa / 255;
+    const uint32_t shade = sa << 24 | sr << 16 | sg << 8 | sb;
     const bool argb = target->format->format == SDL_PIXELFORMAT_ARGB8888;
     if (!bands_) bands_ = std::make_unique<BandWorkers>(BandWorkers::ThreadsFor(kBandThreads));
     const int bands = std::clamp(area.h / 32, 1, 4 * (bands_->threads() + 1));
     bands_->Run(bands, [&](int i) {
         const int y0 = area.y + area.h * i / bands, y1 = area.y + area.h * (i + 1) / bands;
-        for (int y = y0; y < y1; ++y) {
-            auto* p = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
-                                                  static_cast<std::ptrdiff_t>(y) * target->pitch) +
-                      area.x;
-            for (int n = area.w; n > 0; --n, ++p) {
-                const uint32_t d = *p;
-                const uint32_t r = inva * ((d >> 16) & 0xFFu) / 255 + sr,
-                               g = inva * ((d >> 8) & 0xFFu) / 255 + sg, b = inva * (d & 0xFFu) / 255 + sb;
-                const uint32_t al = argb ? inva * (d >> 24) / 255 + sa : 0;
-                *p = al << 24 | r << 16 | g << 8 | b;
-            }
-        }
+        for (int y = y0; y < y1; ++y)
+            FillRow(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * target->pitch) +
+                        area.x,
+                    area.w, shade, inva, argb);
     });
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     return true;

@@ -610,32 +610,64 @@ TEST_F(SceneRendererTest, HeldTintsAreBakedAndLookTheSame) {
 // A large translucent shade (the dim behind a menu) is blended by our own code, in bands: the same
 // pixels as SDL's own blended fill of the same rectangle.
 TEST_F(SceneRendererTest, ALargeShadeBlendsAsSdlFillsIt) {
-    Open(540, 960);
-    Picture("under", nullptr, {0, 0, 1080, 1920}, "corner");
-    GameObject* shade = Place("shade", nullptr, {101, 203, 777, 1301});
-    Image* img = shade->Add<Image>();
-    img->color = ColorOf(0x4080C0).WithAlpha(0.55f);
-    shade->SetActive(false);
-    Draw();
-    // What SDL draws over the same picture.
-    SDL_Renderer* r = ctx->renderer();
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r, 0x40, 0x80, 0xC0, static_cast<Uint8>(std::lround(0.55f * 255)));
-    const Vec2 a = ctx->Viewport().ToOutput({101, 203}),
-               b = ctx->Viewport().ToOutput({101 + 777, 203 + 1301});
-    const SDL_FRect rect{a.x, a.y, b.x - a.x, b.y - a.y};
-    SDL_RenderFillRectF(r, &rect);
-    const Pixels sdl = ReadBack(*ctx);
+    // Under it every level of every channel: grey ramps across, a red one down.
+    content.AddSprite(
+        "ramps",
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">)svg"
+        R"svg(<defs><linearGradient id="x"><stop offset="0" stop-color="#000"/>)svg"
+        R"svg(<stop offset="1" stop-color="#fff"/></linearGradient>)svg"
+        R"svg(<linearGradient id="y" x2="0" y2="1"><stop offset="0" stop-color="#f00" stop-opacity="0"/>)svg"
+        R"svg(<stop offset="1" stop-color="#f0f" stop-opacity="1"/></linearGradient></defs>)svg"
+        R"svg(<rect width="256" height="256" fill="url(#x)"/><rect width="256" height="256" )svg"
+        R"svg(fill="url(#y)"/></svg>)svg");
+    struct Shade {
+        const char* name;
+        uint32_t rgb;
+        float alpha;
+        Rect at;  // canvas units: odd output widths and edges between pixels
+    };
+    const Shade shades[] = {
+        {"a window's dim", 0x4080C0, 0.55f, {101, 203, 777, 1301}},
+        {"a flash at its strongest", 0xFFFFFF, 0.7f, {0, 0, 1080, 1920}},
+        {"a flash nearly gone", 0xFFFFFF, 0.04f, {3, 1, 1075, 1917}},
+        {"a dark shade, almost opaque", 0x050310, 0.98f, {50.5f, 60.5f, 901, 1203}},
+    };
+    for (const Shade& sh : shades) {
+        SCOPED_TRACE(sh.name);
+        Open(540, 960);
+        scene.Clear();
+        Picture("under", nullptr, {0, 0, 1080, 1920}, "ramps");
+        GameObject* shade = Place("shade", nullptr, sh.at);
+        Image* img = shade->Add<Image>();
+        img->color = ColorOf(sh.rgb).WithAlpha(sh.alpha);
+        shade->SetActive(false);
+        Draw();
+        // What SDL draws over the same picture.
+        SDL_Renderer* r = ctx->renderer();
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, (sh.rgb >> 16) & 0xFF, (sh.rgb >> 8) & 0xFF, sh.rgb & 0xFF,
+                               static_cast<Uint8>(std::lround(sh.alpha * 255)));
+        const Vec2 a = ctx->Viewport().ToOutput({sh.at.x, sh.at.y}),
+                   b = ctx->Viewport().ToOutput({sh.at.x + sh.at.w, sh.at.y + sh.at.h});
+        const SDL_FRect rect{a.x, a.y, b.x - a.x, b.y - a.y};
+        SDL_RenderFillRectF(r, &rect);
+        const Pixels sdl = ReadBack(*ctx);
 
-    renderer->Invalidate();
-    shade->SetActive(true);
-    const Pixels ours = Draw();
-    ASSERT_EQ(ours.argb.size(), sdl.argb.size());
-    int differ = 0;
-    for (size_t i = 0; i < ours.argb.size(); ++i)
-        differ += (ours.argb[i] | 0xFF000000u) != (sdl.argb[i] | 0xFF000000u);
-    EXPECT_EQ(differ, 0);
-    EXPECT_TRUE(Near(ours.AtCanvas(*ctx, {800, 1400}), Mix(kGreen, 0x4080C0, 0.55f), 3));
+        renderer->Invalidate();
+        shade->SetActive(true);
+        const Pixels ours = Draw();
+        ASSERT_EQ(ours.argb.size(), sdl.argb.size());
+        int differ = 0;
+        for (size_t i = 0; i < ours.argb.size(); ++i)
+            differ += (ours.argb[i] | 0xFF000000u) != (sdl.argb[i] | 0xFF000000u);
+        EXPECT_EQ(differ, 0);
+    }
+    // And it shows as a shade over what lies under it.
+    Open(540, 960);
+    scene.Clear();
+    Picture("under", nullptr, {0, 0, 1080, 1920}, "corner");
+    Place("shade", nullptr, {101, 203, 777, 1301})->Add<Image>()->color = ColorOf(0x4080C0).WithAlpha(0.55f);
+    EXPECT_TRUE(Near(Draw().AtCanvas(*ctx, {800, 1400}), Mix(kGreen, 0x4080C0, 0.55f), 3));
 }
 
 TEST_F(SceneRendererTest, ShownRedrawsAreOutlinedAndTheOutlinesGoWithTheNextChange) {
