@@ -518,7 +518,7 @@ void SceneRenderer::DrawItem(const Item& it, const SDL_Rect& clip) {
         case Item::Kind::Turned:
             if (it.stretched) {
                 if (DrawStretched(StretchPixels(*it.sprite, it.desaturate, it.content, it.pw, it.ph, nullptr),
-                                  it.q, it.tint, clip, it.bounds))
+                                  it.q, it.tint, clip, it.bounds, it.repeatEdges))
                     break;
             } else if (ctx_.SoftwareTarget() &&
                        DrawTurned(ctx_.sprites().Pixels(*it.sprite, it.pw, it.ph, it.desaturate), it.q,
@@ -878,7 +878,7 @@ bool SceneRenderer::DrawFading(const Item& it, const SDL_Rect& clip) {
 }
 
 bool SceneRenderer::DrawStretched(const SDL_Surface* pixels, const Quad& q, Color rgba, const SDL_Rect& clip,
-                                  const SDL_Rect& bounds) {
+                                  const SDL_Rect& bounds, bool repeatEdges) {
     SDL_Surface* target = ctx_.SoftwareTarget();
     if (!pixels || !target) return false;
     const Tint8 tint{ToByte(rgba.r), ToByte(rgba.g), ToByte(rgba.b), ToByte(rgba.a)};
@@ -888,17 +888,19 @@ bool SceneRenderer::DrawStretched(const SDL_Surface* pixels, const Quad& q, Colo
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
     // Placed where its quad lies, to the fraction of a pixel (as a turned picture is).
     const StretchRect to{q.cx - q.w * 0.5f, q.cy - q.h * 0.5f, q.w, q.h};
+    const StretchEdges edges = repeatEdges ? StretchEdges::Repeat : StretchEdges::Clear;
     std::atomic<bool> ok{true};
     if (static_cast<int64_t>(area.w) * area.h >= kBandPixels) {
         if (!bands_) bands_ = std::make_unique<BandWorkers>(BandWorkers::ThreadsFor(kBandThreads));
         const int bands = std::clamp(area.h / 32, 1, 4 * (bands_->threads() + 1));
         bands_->Run(bands, [&](int i) {
             const int y0 = area.y + area.h * i / bands, y1 = area.y + area.h * (i + 1) / bands;
-            if (!BlendStretched(*target, SDL_Rect{area.x, y0, area.w, y1 - y0}, *pixels, to, tint))
+            if (!BlendStretched(*target, SDL_Rect{area.x, y0, area.w, y1 - y0}, *pixels, to, tint, 0, 1,
+                                edges))
                 ok = false;
         });
     } else {
-        ok = BlendStretched(*target, area, *pixels, to, tint);
+        ok = BlendStretched(*target, area, *pixels, to, tint, 0, 1, edges);
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (ok) {
@@ -1108,13 +1110,13 @@ void SceneRenderer::GatherImage(const Image& image, const RectTransform& rt, con
     if (!tex) return;
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    // Stretched (popping in, swelling, a nearer size standing in): from its pixels by our own blend. Not
-    // an opaque picture: SDL repeats its edge pixels where ours fade out over the last half pixel.
-    if (!turned && ctx_.KeepsPixels() && ctx_.SoftwareTarget() && !SpriteCache::Opaque(tex) &&
-        !PlaceUpright(q, tw, th).pixelForPixel)
+    // Stretched (popping in, swelling, a nearer size standing in): from its pixels by our own blend; an
+    // opaque picture (a background) with its edge pixels repeated, as SDL stretches it.
+    if (!turned && ctx_.KeepsPixels() && ctx_.SoftwareTarget() && !PlaceUpright(q, tw, th).pixelForPixel)
         if (const SDL_Surface* px = StretchPixels(image.sprite, st.desaturate, name, tw, th, tex)) {
             it.kind = Item::Kind::Turned;
             it.stretched = true;
+            it.repeatEdges = SpriteCache::Opaque(tex);
             it.pw = tw;  // the texture's size: the pixels stand for it
             it.ph = th;
             Add(it, px, px->w, px->h, name);

@@ -155,6 +155,8 @@ private:
         // and kept while it is drawn (StretchPixels). SDL's stretched, modulated copy goes through two
         // temporary pictures every time, and cannot be clipped.
         bool stretched = false;
+        // Stretched and opaque: its edge pixels repeated (StretchEdges::Repeat), as SDL stretches it.
+        bool repeatEdges = false;
         uint64_t content = 0;  // what its pixels are (SpriteContent)
         uint64_t id = 0;       // everything that decides its pixels
     };
@@ -226,7 +228,7 @@ private:
     // A stretched picture (Item::stretched) blended by our own code (BlendStretched), in bands when
     // large; false when that cannot be done (and the caller lets SDL stretch it).
     bool DrawStretched(const SDL_Surface* pixels, const Quad& q, Color rgba, const SDL_Rect& clip,
-                       const SDL_Rect& bounds);
+                       const SDL_Rect& bounds, bool repeatEdges);
     // Grows the damage until every item that must be drawn whole and touches it lies inside it.
     void CoverWholeItems(std::vector<SDL_Rect>& damage) const;
     void Outline(const std::vector<SDL_Rect>& rects);

@@ -32,9 +32,16 @@ struct Step {
 };
 
 // The step of target pixel `px` over a source side of `size` texels placed at `origin` and `scale`
-// texels a target pixel; `at` below -1 or at `size` or more for a sample that touches no texel.
-Step StepAt(int px, double origin, double scale, int size) {
-    const double u = (px + 0.5 - origin) * scale - 0.5;
+// texels a target pixel; `at` below -1 or at `size` or more for a sample that touches no texel. With
+// `repeat` the sample is held inside the outermost texels' centres (its taps never leave the picture),
+// and a pixel whose centre is outside the picture samples nothing.
+Step StepAt(int px, double origin, double scale, int size, bool repeat) {
+    double u = (px + 0.5 - origin) * scale - 0.5;
+    if (repeat) {
+        if (!(u >= -0.5) || !(u < size - 0.5)) return Step{-2, 0};
+        if (size == 1 || u <= 0) return Step{0, 0};
+        if (u >= size - 1) return Step{size - 2, 256};
+    }
     if (!(u > -2)) return Step{-2, 0};
     if (!(u < size)) return Step{size, 0};
     const auto fixed = static_cast<int64_t>(std::llround(u * (1 << kFrac)));
@@ -115,13 +122,14 @@ void BlendRow(uint32_t* out, const Step* cols, int n, const uint32_t* r0, const 
 }  // namespace
 
 bool BlendStretched(SDL_Surface& dst, const SDL_Rect& clip, const SDL_Surface& src, const StretchRect& to,
-                    Tint8 tint, int rowPhase, int rowStep) {
+                    Tint8 tint, int rowPhase, int rowStep, StretchEdges edges) {
     if (!CanBlendInto(dst) || src.format->format != SDL_PIXELFORMAT_ARGB8888 || !src.pixels) return false;
     if (tint.a == 0 || rowStep < 1 || src.w <= 0 || src.h <= 0) return true;
     if (!(to.w > 0) || !(to.h > 0) || !std::isfinite(to.x) || !std::isfinite(to.y) || !std::isfinite(to.w) ||
         !std::isfinite(to.h))
         return true;
     const double sx = src.w / static_cast<double>(to.w), sy = src.h / static_cast<double>(to.h);
+    const bool repeat = edges == StretchEdges::Repeat;
     // The target pixels whose samples can touch a texel (a pixel's filter reaches one texel out).
     const double left = std::max({static_cast<double>(clip.x), 0.0, std::floor(to.x - 1.0 / sx - 1)});
     const double top = std::max({static_cast<double>(clip.y), 0.0, std::floor(to.y - 1.0 / sy - 1)});
@@ -137,7 +145,7 @@ bool BlendStretched(SDL_Surface& dst, const SDL_Rect& clip, const SDL_Surface& s
     cols.reserve(static_cast<std::size_t>(x1 - x0));
     int xa = x1;
     for (int x = x0; x < x1; ++x) {
-        const Step s = StepAt(x, to.x, sx, src.w);
+        const Step s = StepAt(x, to.x, sx, src.w, repeat);
         if (s.at < -1 || s.at >= src.w) continue;
         if (cols.empty()) xa = x;
         cols.push_back(s);
@@ -159,7 +167,7 @@ bool BlendStretched(SDL_Surface& dst, const SDL_Rect& clip, const SDL_Surface& s
     };
     const int first = y0 + ((rowPhase - y0) % rowStep + rowStep) % rowStep;
     for (int y = first; y < y1; y += rowStep) {
-        const Step s = StepAt(y, to.y, sy, src.h);
+        const Step s = StepAt(y, to.y, sy, src.h, repeat);
         if (s.at < -1 || s.at >= src.h) continue;
         auto* out = reinterpret_cast<uint32_t*>(dbase + static_cast<std::ptrdiff_t>(y) * dst.pitch) + xa;
         row(out, cols.data(), n, srcRow(s.at), srcRow(s.at + 1), src.w, s.f, lanes);

@@ -155,6 +155,57 @@ TEST(StretchBlend, LooksAsSdlsScaledModulatedCopy) {
     }
 }
 
+// An opaque picture (a background standing in, small, for its sharp self) stretched with its edge texels
+// repeated, as SDL stretches it: every pixel of its rectangle is covered, none beyond it, and the whole
+// is within 2/255 of SDL's copy, edges included.
+TEST(StretchBlend, AnOpaquePictureWithItsEdgesRepeatedCoversItsRectangleAsSdlDoes) {
+    struct Opaque {
+        const char* name;
+        int sw, sh;
+        SDL_Rect at;
+    };
+    const Opaque cases[] = {
+        {"a background from an eighth of its size", 23, 25, {0, 0, 180, 200}},
+        {"grown, beside the target's edges", 40, 30, {7, 11, 163, 150}},
+        {"shrunk", 300, 260, {20, 30, 111, 97}},
+        {"one texel wide", 1, 9, {60, 20, 40, 90}},
+    };
+    for (const Opaque& c : cases) {
+        SCOPED_TRACE(c.name);
+        SurfacePtr src = Picture(c.sw, c.sh);
+        for (int y = 0; y < c.sh; ++y)
+            for (int x = 0; x < c.sw; ++x) Px(*src, x, y) |= 0xFF000000u;
+        SurfacePtr ours = Target(180, 200), sdl = Target(180, 200);
+        const SurfacePtr bare = Target(180, 200);
+        ASSERT_TRUE(BlendStretched(*ours, {0, 0, 180, 200}, *src,
+                                   {static_cast<float>(c.at.x), static_cast<float>(c.at.y),
+                                    static_cast<float>(c.at.w), static_cast<float>(c.at.h)},
+                                   {255, 255, 255, 255}, 0, 1, StretchEdges::Repeat));
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(sdl.get());
+        ASSERT_NE(r, nullptr) << SDL_GetError();
+        SDL_Texture* tex = SDL_CreateTextureFromSurface(r, src.get());
+        ASSERT_NE(tex, nullptr) << SDL_GetError();
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);  // as an opaque picture is copied
+        EXPECT_EQ(SDL_RenderCopy(r, tex, nullptr, &c.at), 0) << SDL_GetError();
+        SDL_RenderPresent(r);
+        SDL_DestroyTexture(tex);
+        SDL_DestroyRenderer(r);
+        int outsideChanged = 0, insideUnder = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 180; ++x) {
+                const bool in = x >= c.at.x && x < c.at.x + c.at.w && y >= c.at.y && y < c.at.y + c.at.h;
+                if (!in) outsideChanged += Px(*ours, x, y) != Px(*bare, x, y);
+                if (in) insideUnder += Px(*ours, x, y) == Px(*bare, x, y);
+            }
+        EXPECT_EQ(outsideChanged, 0);
+        EXPECT_LT(insideUnder, 20) << "what lay under it shows through";
+        const Difference d = Compare(*ours, *sdl, false);
+        EXPECT_LE(d.most, 2);  // (1/255 in these cases: the two filters differ by their rounding)
+        EXPECT_LT(d.mean, 0.5);
+    }
+}
+
 // Drawn in pieces (damaged rectangles of a frame, bands of rows on workers) it gives the pixels it
 // gives drawn whole, and nothing outside the clip changes.
 TEST(StretchBlend, PiecesAndBandsGiveTheWholePicture) {
@@ -168,6 +219,14 @@ TEST(StretchBlend, PiecesAndBandsGiveTheWholePicture) {
                 ASSERT_TRUE(BlendStretched(*pieces, {x, y, 29, 37}, *src, c.to, c.tint));
         for (int phase = 0; phase < 3; ++phase)
             ASSERT_TRUE(BlendStretched(*bands, {0, 0, 180, 200}, *src, c.to, c.tint, phase, 3));
+        SurfacePtr repeatedWhole = Target(180, 200), repeatedPieces = Target(180, 200);
+        ASSERT_TRUE(
+            BlendStretched(*repeatedWhole, {0, 0, 180, 200}, *src, c.to, c.tint, 0, 1, StretchEdges::Repeat));
+        for (int y = 0; y < 200; y += 37)
+            for (int x = 0; x < 180; x += 29)
+                ASSERT_TRUE(BlendStretched(*repeatedPieces, {x, y, 29, 37}, *src, c.to, c.tint, 0, 1,
+                                           StretchEdges::Repeat));
+        EXPECT_EQ(Compare(*repeatedWhole, *repeatedPieces, true).pixels, 0);
         EXPECT_EQ(Compare(*whole, *pieces, true).pixels, 0);
         EXPECT_EQ(Compare(*whole, *bands, true).pixels, 0);
 
