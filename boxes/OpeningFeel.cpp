@@ -202,7 +202,9 @@ bool OpeningFeel::Flash() {
 }
 
 float OpeningFeel::flashAlpha() const {
-    return flashT_ < 0 ? 0.f : kFlashPeak * (1 - Clamp01(flashT_ / kFlashFade));
+    if (flashT_ < 0) return 0.f;
+    const float held = std::floor(flashT_ * kFlashSteps) / kFlashSteps;  // the step it stands at
+    return kFlashPeak * (1 - Clamp01(held / kFlashFade));
 }
 
 void OpeningFeel::FrameUpdate(float dt) {

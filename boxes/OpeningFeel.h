@@ -37,6 +37,9 @@ public:
     static constexpr float kFlashPeak = 0.7f;   // a flash's strongest white
     static constexpr float kFlashFade = 0.15f;  // a flash fades out in this long
     static constexpr float kFlashGap = 0.34f;   // the least time between two flashes' starts
+    // A flash's white changes this many times a second as it fades: each change redraws the whole
+    // screen under it, and a fade this short looks the same in fewer steps.
+    static constexpr float kFlashSteps = 30;
     static constexpr int kMaxFlyers = 8;
 
     OpeningFeel() { wantsFrameUpdate_ = true; }

@@ -11,6 +11,7 @@
 #include "platform/sdl/RotateBlend.h"
 #include "platform/sdl/SdlContext.h"
 #include "platform/sdl/SpriteCache.h"
+#include "platform/sdl/StretchBlend.h"
 #include "platform/sdl/TextRenderer.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Button.h"
@@ -73,6 +74,42 @@ bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
            inner.y + inner.h <= outer.y + outer.h;
 }
 
+// SDL's blended fill of a row of `n` pixels: the shade premultiplied by its alpha (`over`, in the
+// lanes Spread gives: blue, red, green, alpha), plus what is there times the rest (`rest`, 255 minus
+// the alpha) over 255, rounded down, each channel in a 16-bit lane, two pixels at a time (on the vector
+// unit where the machine has one). A target without an alpha of its own gets 0 in its top byte, as SDL
+// leaves it.
+void FillRow(uint32_t* p, int n, uint32_t shade, uint32_t rest, bool argb) {
+    using U8x8 = uint8_t __attribute__((vector_size(8)));
+    using U16x8 = uint16_t __attribute__((vector_size(16)));
+    U8x8 shadeBytes;
+    const uint64_t shades = shade | uint64_t{shade} << 32;
+    std::memcpy(&shadeBytes, &shades, 8);
+    const U16x8 over = __builtin_convertvector(shadeBytes, U16x8);
+    const auto r = static_cast<uint16_t>(rest);
+    const uint64_t keep = argb ? ~uint64_t{0} : 0x00FFFFFF00FFFFFFull;
+    int i = 0;
+    for (; i + 1 < n; i += 2) {
+        uint64_t pair;
+        std::memcpy(&pair, p + i, 8);
+        U8x8 bytes;
+        std::memcpy(&bytes, &pair, 8);
+        const U16x8 x = __builtin_convertvector(bytes, U16x8) * r;
+        const U16x8 q = ((x + 1 + (x >> 8)) >> 8) + over;  // x / 255 rounded down, exact up to 255 * 255
+        const U8x8 out = __builtin_convertvector(q, U8x8);
+        std::memcpy(&pair, &out, 8);
+        pair &= keep;
+        std::memcpy(p + i, &pair, 8);
+    }
+    if (i < n) {
+        const uint32_t d = p[i];
+        uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            out |= (rest * ((d >> shift) & 0xFFu) / 255 + ((shade >> shift) & 0xFFu)) << shift;
+        p[i] = argb ? out : out & 0x00FFFFFFu;
+    }
+}
+
 // An identity built from everything that decides an item's pixels.
 class IdHash {
 public:
@@ -118,6 +155,7 @@ void SceneRenderer::ReleaseMemory(const GameObject* root) {
     ctx_.text().KeepOnlyThisFrame();
     tints_.KeepOnlyThisFrame();
     glows_.clear();
+    stretch_.clear();
     Invalidate();
 }
 
@@ -154,6 +192,7 @@ bool SceneRenderer::Render(const GameObject& root) {
         textureGeneration_ = ctx_.textureGeneration();
         tints_.Clear();
         fading_.clear();
+        stretch_.clear();
         glows_.clear();
         under_ = {};
         tracker_.Reset();
@@ -180,6 +219,7 @@ bool SceneRenderer::Render(const GameObject& root) {
     ++frame_;
     std::erase_if(fading_, [this](const FadingPixels& f) { return f.used + kFadingKept < frame_; });
     std::erase_if(glows_, [this](const GlowSamples& g) { return g.used + kFadingKept < frame_; });
+    std::erase_if(stretch_, [this](const StretchCopy& c) { return c.used + kFadingKept < frame_; });
     nextHeldQuads_.clear();
     nextDrawnSizes_.clear();
     if (!viewport_.empty() && canvas.w > 0 && canvas.h > 0) {
@@ -513,9 +553,14 @@ void SceneRenderer::DrawItem(const Item& it, const SDL_Rect& clip) {
                 Copy(ctx_.sprites().Get(*it.sprite, it.pw, it.ph, it.desaturate), it.q, it.tint, clip);
             break;
         case Item::Kind::Turned:
-            if (ctx_.SoftwareTarget() &&
-                DrawTurned(ctx_.sprites().Pixels(*it.sprite, it.pw, it.ph, it.desaturate), it.q, it.tint,
-                           clip, it.reach, it.bounds, it.reach > 0 && !it.resizing ? it.id : 0, it.content)) {
+            if (it.stretched) {
+                if (DrawStretched(StretchPixels(*it.sprite, it.desaturate, it.content, it.pw, it.ph, nullptr),
+                                  it.q, it.tint, clip, it.bounds, it.repeatEdges))
+                    break;
+            } else if (ctx_.SoftwareTarget() &&
+                       DrawTurned(ctx_.sprites().Pixels(*it.sprite, it.pw, it.ph, it.desaturate), it.q,
+                                  it.tint, clip, it.reach, it.bounds,
+                                  it.reach > 0 && !it.resizing ? it.id : 0, it.content)) {
                 if (it.resizing) ++stats_.resizedBlends;
                 break;
             }
@@ -774,23 +819,17 @@ bool SceneRenderer::FillInBands(const Quad& q, Color rgba, const SDL_Rect& clip)
     const uint32_t sa = ToByte(rgba.a), inva = 255 - sa;
     const uint32_t sr = ToByte(rgba.r) * sa / 255, sg = ToByte(rgba.g) * sa / 255,
                    sb = ToByte(rgba.b) * sa / 255;
+    const uint32_t shade = sa << 24 | sr << 16 | sg << 8 | sb;
     const bool argb = target->format->format == SDL_PIXELFORMAT_ARGB8888;
     if (!bands_) bands_ = std::make_unique<BandWorkers>(BandWorkers::ThreadsFor(kBandThreads));
     const int bands = std::clamp(area.h / 32, 1, 4 * (bands_->threads() + 1));
     bands_->Run(bands, [&](int i) {
         const int y0 = area.y + area.h * i / bands, y1 = area.y + area.h * (i + 1) / bands;
-        for (int y = y0; y < y1; ++y) {
-            auto* p = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
-                                                  static_cast<std::ptrdiff_t>(y) * target->pitch) +
-                      area.x;
-            for (int n = area.w; n > 0; --n, ++p) {
-                const uint32_t d = *p;
-                const uint32_t r = inva * ((d >> 16) & 0xFFu) / 255 + sr,
-                               g = inva * ((d >> 8) & 0xFFu) / 255 + sg, b = inva * (d & 0xFFu) / 255 + sb;
-                const uint32_t al = argb ? inva * (d >> 24) / 255 + sa : 0;
-                *p = al << 24 | r << 16 | g << 8 | b;
-            }
-        }
+        for (int y = y0; y < y1; ++y)
+            FillRow(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * target->pitch) +
+                        area.x,
+                    area.w, shade, inva, argb);
     });
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     return true;
@@ -967,6 +1006,39 @@ int SceneRenderer::SoftShiftOf(const SDL_Surface& pixels, uint64_t content) {
     }
     softShifts_.emplace(key.value(), shift);
     return shift;
+}
+
+bool SceneRenderer::DrawStretched(const SDL_Surface* pixels, const Quad& q, Color rgba, const SDL_Rect& clip,
+                                  const SDL_Rect& bounds, bool repeatEdges) {
+    SDL_Surface* target = ctx_.SoftwareTarget();
+    if (!pixels || !target) return false;
+    const Tint8 tint{ToByte(rgba.r), ToByte(rgba.g), ToByte(rgba.b), ToByte(rgba.a)};
+    const SDL_Rect area = Intersect(Intersect(clip, bounds), SDL_Rect{0, 0, target->w, target->h});
+    if (tint.a == 0 || area.w <= 0 || area.h <= 0) return true;
+    SDL_RenderFlush(ctx_.renderer());  // what SDL has queued lands first, as it would have
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    // Placed where its quad lies, to the fraction of a pixel (as a turned picture is).
+    const StretchRect to{q.cx - q.w * 0.5f, q.cy - q.h * 0.5f, q.w, q.h};
+    const StretchEdges edges = repeatEdges ? StretchEdges::Repeat : StretchEdges::Clear;
+    std::atomic<bool> ok{true};
+    if (static_cast<int64_t>(area.w) * area.h >= kBandPixels) {
+        if (!bands_) bands_ = std::make_unique<BandWorkers>(BandWorkers::ThreadsFor(kBandThreads));
+        const int bands = std::clamp(area.h / 32, 1, 4 * (bands_->threads() + 1));
+        bands_->Run(bands, [&](int i) {
+            const int y0 = area.y + area.h * i / bands, y1 = area.y + area.h * (i + 1) / bands;
+            if (!BlendStretched(*target, SDL_Rect{area.x, y0, area.w, y1 - y0}, *pixels, to, tint, 0, 1,
+                                edges))
+                ok = false;
+        });
+    } else {
+        ok = BlendStretched(*target, area, *pixels, to, tint, 0, 1, edges);
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (ok) {
+        ++stats_.draws;
+        ++stats_.stretched;
+    }
+    return ok;
 }
 
 bool SceneRenderer::DrawTurned(const SDL_Surface* pixels, const Quad& q, Color rgba, const SDL_Rect& clip,
@@ -1198,7 +1270,76 @@ void SceneRenderer::GatherImage(const Image& image, const RectTransform& rt, con
     if (!tex) return;
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    // Stretched (popping in, swelling, a nearer size standing in): from its pixels by our own blend; an
+    // opaque picture (a background) with its edge pixels repeated, as SDL stretches it.
+    if (!turned && ctx_.KeepsPixels() && ctx_.SoftwareTarget() && !PlaceUpright(q, tw, th).pixelForPixel)
+        if (const SDL_Surface* px = StretchPixels(image.sprite, st.desaturate, name, tw, th, tex)) {
+            it.kind = Item::Kind::Turned;
+            it.stretched = true;
+            it.repeatEdges = SpriteCache::Opaque(tex);
+            it.pw = tw;  // the texture's size: the pixels stand for it
+            it.ph = th;
+            Add(it, px, px->w, px->h, name);
+            return;
+        }
     Add(it, tex, tw, th, name);
+}
+
+const SDL_Surface* SceneRenderer::StretchPixels(const std::string& sprite, bool desaturate, uint64_t content,
+                                                int w, int h, SDL_Texture* texture) {
+    if (const SDL_Surface* own = ctx_.sprites().KeptPixels(sprite, w, h, desaturate)) return own;
+    for (StretchCopy& c : stretch_)
+        if (c.content == content && c.w == w && c.h == h) {
+            c.used = frame_;
+            return c.pixels.get();
+        }
+    if (!texture || w <= 0 || h <= 0) return nullptr;
+    const int64_t room = std::max<int64_t>(static_cast<int64_t>(std::max(outW_, 0)) * std::max(outH_, 0), 1);
+    int64_t kept = static_cast<int64_t>(w) * h;
+    for (const StretchCopy& c : stretch_) kept += static_cast<int64_t>(c.w) * c.h;
+    if (!stretch_.empty() && kept > room) return nullptr;
+    SurfacePtr px = ReadBack(texture, w, h);
+    if (!px) return nullptr;
+    ++stats_.readBack;
+    return stretch_.emplace_back(StretchCopy{content, w, h, std::move(px), frame_}).pixels.get();
+}
+
+SurfacePtr SceneRenderer::ReadBack(SDL_Texture* tex, int w, int h) {
+    SDL_Renderer* r = ctx_.renderer();
+    const int bandRows = std::clamp(static_cast<int>(kReadBackPixels / std::max(w, 1)), 1, h);
+    TexturePtr copy(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, bandRows));
+    SurfacePtr px(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!copy || !px) return nullptr;
+    SDL_Texture* before = SDL_GetRenderTarget(r);
+    if (SDL_SetRenderTarget(r, copy.get()) != 0) return nullptr;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(tex, &mode);
+    Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
+    SDL_GetTextureColorMod(tex, &cr, &cg, &cb);
+    SDL_GetTextureAlphaMod(tex, &ca);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    bool ok = true;
+    for (int y = 0; ok && y < h; y += bandRows) {
+        const int rows = std::min(bandRows, h - y);
+        const SDL_Rect from{0, y, w, rows}, to{0, 0, w, rows};
+        ok = SDL_RenderClear(r) == 0 && SDL_RenderCopy(r, tex, &from, &to) == 0 &&
+             SDL_RenderReadPixels(
+                 r, &to, SDL_PIXELFORMAT_ARGB8888,
+                 static_cast<uint8_t*>(px->pixels) + static_cast<std::ptrdiff_t>(y) * px->pitch,
+                 px->pitch) == 0;
+    }
+    SDL_SetTextureBlendMode(tex, mode);
+    SDL_SetTextureColorMod(tex, cr, cg, cb);
+    SDL_SetTextureAlphaMod(tex, ca);
+    SDL_SetRenderTarget(r, before);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    appliedClip_ = {0, 0, -1, -1};  // a new target forgets its clip
+    if (!ok) return nullptr;
+    return px;
 }
 
 float SceneRenderer::ReachOf(const SDL_Surface& pixels, uint64_t content) {

@@ -92,7 +92,8 @@ public:
         bool full = false;      // the frame was drawn whole
         int glowsSampled = 0;   // large turned glows sampled anew (at a new angle, tint or place)
         int resizedBlends = 0;  // large upright pictures drawn at a new size by our own blend
-        int readBack = 0;       // fading pictures whose pixels were read back from their textures
+        int stretched = 0;      // upright pictures stretched from their texture's pixels by our own blend
+        int readBack = 0;       // fading or stretched pictures whose pixels were read back from textures
         int underGone = 0;      // pictures kept under a shade let go for a new screen's pictures
     };
     const Stats& stats() const { return stats_; }
@@ -156,6 +157,13 @@ private:
         // An upright picture growing or shrinking from frame to frame, blended by our own code (kind
         // Turned): its size is new every frame, so it is not sampled ahead as a held glow is.
         bool resizing = false;
+        // An upright picture SDL would stretch from its texture (a reveal popping in, a light swelling,
+        // a silhouette): blended by our own code (kind Turned) from its texture's pixels, read back once
+        // and kept while it is drawn (StretchPixels). SDL's stretched, modulated copy goes through two
+        // temporary pictures every time, and cannot be clipped.
+        bool stretched = false;
+        // Stretched and opaque: its edge pixels repeated (StretchEdges::Repeat), as SDL stretches it.
+        bool repeatEdges = false;
         uint64_t content = 0;  // what its pixels are (SpriteContent)
         uint64_t id = 0;       // everything that decides its pixels
     };
@@ -175,6 +183,14 @@ private:
     // picture being scaled, such as a ring of light spreading): SDL would stretch its texture with a
     // slow modulated blit every frame; it is blended by our own code instead, once its pixels are kept.
     bool Resizing(const Item& item, const void* image, uint64_t content);
+    // The pixels of a stretched picture's texture (Item::stretched): the sprite cache's when it keeps
+    // them at that size, else the copy read back from `texture` (read now when `texture` is given and
+    // there is room); null when there are none, and SDL stretches the texture.
+    const SDL_Surface* StretchPixels(const std::string& sprite, bool desaturate, uint64_t content, int w,
+                                     int h, SDL_Texture* texture);
+    // A texture's own pixels (w x h, ARGB8888, straight alpha), copied unblended into a target of our
+    // own and read back a band of rows at a time; null when the renderer cannot.
+    SurfacePtr ReadBack(SDL_Texture* texture, int w, int h);
     static bool MakeQuad(const Rect& local, const Affine& m, Quad& q);
     bool Visible(const Quad& q, const State& st);
     static bool Turned(const Quad& q);
@@ -224,6 +240,10 @@ private:
     // (SoftRoundTrip) changes no channel of a pixel by more than kSoftMax and its pixels by at most
     // kSoftMean on average. Worked out once a picture and size, on the band workers.
     int SoftShiftOf(const SDL_Surface& pixels, uint64_t content);
+    // A stretched picture (Item::stretched) blended by our own code (BlendStretched), in bands when
+    // large; false when that cannot be done (and the caller lets SDL stretch it).
+    bool DrawStretched(const SDL_Surface* pixels, const Quad& q, Color rgba, const SDL_Rect& clip,
+                       const SDL_Rect& bounds, bool repeatEdges);
     // Grows the damage until every item that must be drawn whole and touches it lies inside it.
     void CoverWholeItems(std::vector<SDL_Rect>& damage) const;
     void Outline(const std::vector<SDL_Rect>& rects);
@@ -279,6 +299,15 @@ private:
     static constexpr uint64_t kFadingKept = 3;              // frames
     static constexpr int64_t kReadBackPixels = 128 * 1024;  // read back at a time
     std::vector<FadingPixels> fading_;
+    // The pixels of stretched pictures' textures, read back once and let go once not drawn for
+    // kFadingKept frames; at most one output's worth of pixels (and always one picture).
+    struct StretchCopy {
+        uint64_t content = 0;
+        int w = 0, h = 0;
+        SurfacePtr pixels;
+        uint64_t used = 0;
+    };
+    std::vector<StretchCopy> stretch_;
     uint64_t frame_ = 0;
 
     // A large turned glow's tinted samples (SampleTurned) at the angle it holds, over its bounds on the

@@ -280,6 +280,31 @@ TEST_F(FeelTest, FlashesStayWithinTheirBrightnessAndNeverComeMoreThanThreeASecon
     for (size_t i = 3; i < starts.size(); ++i) EXPECT_GE(starts[i] - starts[i - 3], 1.0) << "flash " << i;
 }
 
+// A flash fades from its peak to nothing in kFlashFade, in steps that each hold for two frames at 60
+// a second (every change of its white redraws the whole screen under it), never brightening, and goes
+// once faded.
+TEST_F(FeelTest, AFlashFadesInStepsThatHoldForTwoFrames) {
+    world.Load();
+    ASSERT_TRUE(world.feel->Flash());
+    std::vector<float> shown{world.feel->flashAlpha()};
+    for (int i = 0; i < 20 && shown.back() > 0; ++i) {
+        world.Frames(1);
+        shown.push_back(world.feel->flashAlpha());
+    }
+    EXPECT_FLOAT_EQ(shown.front(), OpeningFeel::kFlashPeak);
+    EXPECT_EQ(shown.back(), 0.f);
+    EXPECT_LE(static_cast<float>(shown.size() - 2) * boxtest::kFrame, OpeningFeel::kFlashFade + 1e-4f);
+    int steps = 0;
+    for (size_t i = 1; i < shown.size(); ++i) {
+        EXPECT_LE(shown[i], shown[i - 1]) << "frame " << i;
+        if (shown[i] != shown[i - 1] && shown[i] > 0) {  // (gone: nothing more to draw)
+            ++steps;
+            EXPECT_TRUE(i >= 2 && shown[i - 1] == shown[i - 2]) << "frame " << i << " changed again at once";
+        }
+    }
+    EXPECT_GE(steps, 4) << "it fades, not blinks";
+}
+
 TEST(FeelTotals, OneLineAKindWithItsPluralFormInBothLanguages) {
     BoxServices services;
     BoxWorld world;

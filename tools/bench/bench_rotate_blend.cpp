@@ -16,6 +16,7 @@
 
 #include "platform/sdl/RotateBlend.h"
 #include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/StretchBlend.h"
 
 namespace {
 
@@ -103,8 +104,76 @@ void BM_RevealRaysSoftGrid(benchmark::State& state) {
     RevealRays(state, 1);
 }
 
+// An upright picture popping in: the rays picture at 1040x1264 (a panel's size) drawn at 80% of its size,
+// as our own stretched blend draws it, as the turned blend draws it upright, and as SDL's software
+// renderer copies it with a tint (through its own temporary pictures).
+enum class Stretcher { Ours, Turned, Sdl };
+void BlendPopIn(benchmark::State& state, Stretcher how, vx::Tint8 tint) {
+    vx::SurfacePtr dst(SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(dst.get(), nullptr, 0xFF304070u);
+    vx::SurfacePtr src = Rays(1040, 1264);
+    SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceColorMod(src.get(), tint.r, tint.g, tint.b);
+    SDL_SetSurfaceAlphaMod(src.get(), tint.a);
+    const SDL_Rect clip{0, 0, 1080, 1920};
+    const float w = 1040 * 0.8f, h = 1264 * 0.8f;
+    SDL_Renderer* sdl = how == Stretcher::Sdl ? SDL_CreateSoftwareRenderer(dst.get()) : nullptr;
+    SDL_Texture* tex = sdl ? SDL_CreateTextureFromSurface(sdl, src.get()) : nullptr;
+    if (tex) {
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(tex, tint.a);
+    }
+    for (auto _ : state) {
+        switch (how) {
+            case Stretcher::Ours:
+                vx::BlendStretched(*dst, clip, *src, {540 - w / 2, 960 - h / 2, w, h}, tint);
+                break;
+            case Stretcher::Turned:
+                vx::BlendTurned(*dst, clip, *src, {540, 960, w, h, 0}, tint);
+                break;
+            case Stretcher::Sdl: {
+                const SDL_Rect to{static_cast<int>(540 - w / 2), static_cast<int>(960 - h / 2),
+                                  static_cast<int>(w), static_cast<int>(h)};
+                SDL_RenderCopy(sdl, tex, nullptr, &to);
+                SDL_RenderFlush(sdl);
+                break;
+            }
+        }
+        benchmark::DoNotOptimize(dst->pixels);
+        benchmark::ClobberMemory();
+    }
+    if (tex) SDL_DestroyTexture(tex);
+    if (sdl) SDL_DestroyRenderer(sdl);
+    state.counters["per_px"] =
+        benchmark::Counter(static_cast<double>(w) * h,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_PopInOurs(benchmark::State& state) {
+    BlendPopIn(state, Stretcher::Ours, {255, 255, 255, 245});
+}
+void BM_PopInTurnedBlend(benchmark::State& state) {
+    BlendPopIn(state, Stretcher::Turned, {255, 255, 255, 245});
+}
+void BM_PopInSdl(benchmark::State& state) {
+    BlendPopIn(state, Stretcher::Sdl, {255, 255, 255, 245});
+}
+void BM_PopInOursTinted(benchmark::State& state) {
+    BlendPopIn(state, Stretcher::Ours, {46, 209, 88, 255});
+}
+void BM_PopInSdlTinted(benchmark::State& state) {
+    BlendPopIn(state, Stretcher::Sdl, {46, 209, 88, 255});
+}
+
 }  // namespace
 
+BENCHMARK(BM_PopInOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PopInTurnedBlend)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PopInSdl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PopInOursTinted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PopInSdlTinted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuRays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullScreenRays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullScreenRaysTinted)->Unit(benchmark::kMillisecond);

@@ -610,32 +610,64 @@ TEST_F(SceneRendererTest, HeldTintsAreBakedAndLookTheSame) {
 // A large translucent shade (the dim behind a menu) is blended by our own code, in bands: the same
 // pixels as SDL's own blended fill of the same rectangle.
 TEST_F(SceneRendererTest, ALargeShadeBlendsAsSdlFillsIt) {
-    Open(540, 960);
-    Picture("under", nullptr, {0, 0, 1080, 1920}, "corner");
-    GameObject* shade = Place("shade", nullptr, {101, 203, 777, 1301});
-    Image* img = shade->Add<Image>();
-    img->color = ColorOf(0x4080C0).WithAlpha(0.55f);
-    shade->SetActive(false);
-    Draw();
-    // What SDL draws over the same picture.
-    SDL_Renderer* r = ctx->renderer();
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r, 0x40, 0x80, 0xC0, static_cast<Uint8>(std::lround(0.55f * 255)));
-    const Vec2 a = ctx->Viewport().ToOutput({101, 203}),
-               b = ctx->Viewport().ToOutput({101 + 777, 203 + 1301});
-    const SDL_FRect rect{a.x, a.y, b.x - a.x, b.y - a.y};
-    SDL_RenderFillRectF(r, &rect);
-    const Pixels sdl = ReadBack(*ctx);
+    // Under it every level of every channel: grey ramps across, a red one down.
+    content.AddSprite(
+        "ramps",
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">)svg"
+        R"svg(<defs><linearGradient id="x"><stop offset="0" stop-color="#000"/>)svg"
+        R"svg(<stop offset="1" stop-color="#fff"/></linearGradient>)svg"
+        R"svg(<linearGradient id="y" x2="0" y2="1"><stop offset="0" stop-color="#f00" stop-opacity="0"/>)svg"
+        R"svg(<stop offset="1" stop-color="#f0f" stop-opacity="1"/></linearGradient></defs>)svg"
+        R"svg(<rect width="256" height="256" fill="url(#x)"/><rect width="256" height="256" )svg"
+        R"svg(fill="url(#y)"/></svg>)svg");
+    struct Shade {
+        const char* name;
+        uint32_t rgb;
+        float alpha;
+        Rect at;  // canvas units: odd output widths and edges between pixels
+    };
+    const Shade shades[] = {
+        {"a window's dim", 0x4080C0, 0.55f, {101, 203, 777, 1301}},
+        {"a flash at its strongest", 0xFFFFFF, 0.7f, {0, 0, 1080, 1920}},
+        {"a flash nearly gone", 0xFFFFFF, 0.04f, {3, 1, 1075, 1917}},
+        {"a dark shade, almost opaque", 0x050310, 0.98f, {50.5f, 60.5f, 901, 1203}},
+    };
+    for (const Shade& sh : shades) {
+        SCOPED_TRACE(sh.name);
+        Open(540, 960);
+        scene.Clear();
+        Picture("under", nullptr, {0, 0, 1080, 1920}, "ramps");
+        GameObject* shade = Place("shade", nullptr, sh.at);
+        Image* img = shade->Add<Image>();
+        img->color = ColorOf(sh.rgb).WithAlpha(sh.alpha);
+        shade->SetActive(false);
+        Draw();
+        // What SDL draws over the same picture.
+        SDL_Renderer* r = ctx->renderer();
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, (sh.rgb >> 16) & 0xFF, (sh.rgb >> 8) & 0xFF, sh.rgb & 0xFF,
+                               static_cast<Uint8>(std::lround(sh.alpha * 255)));
+        const Vec2 a = ctx->Viewport().ToOutput({sh.at.x, sh.at.y}),
+                   b = ctx->Viewport().ToOutput({sh.at.x + sh.at.w, sh.at.y + sh.at.h});
+        const SDL_FRect rect{a.x, a.y, b.x - a.x, b.y - a.y};
+        SDL_RenderFillRectF(r, &rect);
+        const Pixels sdl = ReadBack(*ctx);
 
-    renderer->Invalidate();
-    shade->SetActive(true);
-    const Pixels ours = Draw();
-    ASSERT_EQ(ours.argb.size(), sdl.argb.size());
-    int differ = 0;
-    for (size_t i = 0; i < ours.argb.size(); ++i)
-        differ += (ours.argb[i] | 0xFF000000u) != (sdl.argb[i] | 0xFF000000u);
-    EXPECT_EQ(differ, 0);
-    EXPECT_TRUE(Near(ours.AtCanvas(*ctx, {800, 1400}), Mix(kGreen, 0x4080C0, 0.55f), 3));
+        renderer->Invalidate();
+        shade->SetActive(true);
+        const Pixels ours = Draw();
+        ASSERT_EQ(ours.argb.size(), sdl.argb.size());
+        int differ = 0;
+        for (size_t i = 0; i < ours.argb.size(); ++i)
+            differ += (ours.argb[i] | 0xFF000000u) != (sdl.argb[i] | 0xFF000000u);
+        EXPECT_EQ(differ, 0);
+    }
+    // And it shows as a shade over what lies under it.
+    Open(540, 960);
+    scene.Clear();
+    Picture("under", nullptr, {0, 0, 1080, 1920}, "corner");
+    Place("shade", nullptr, {101, 203, 777, 1301})->Add<Image>()->color = ColorOf(0x4080C0).WithAlpha(0.55f);
+    EXPECT_TRUE(Near(Draw().AtCanvas(*ctx, {800, 1400}), Mix(kGreen, 0x4080C0, 0.55f), 3));
 }
 
 TEST_F(SceneRendererTest, ShownRedrawsAreOutlinedAndTheOutlinesGoWithTheNextChange) {
@@ -1147,6 +1179,68 @@ TEST_F(SceneRendererTest, ASoftGlowKeepsFewerSamplesAndDrawsTheSameWhateverIsRed
     Draw();
     ASSERT_GT(soft, 0u);
     EXPECT_LE(4 * soft, renderer->glowSampleBytes());
+}
+
+// A picture popping in (shrunk, then growing past its size and back, faded) over what lies under it:
+// every frame it stands at another size than its texture, it is blended by our own code from the
+// texture's pixels, read back once (SDL would stretch the texture through two pictures of its own made
+// for each copy, and could not draw part of it); frames redrawn in part match whole redraws, each stays
+// close to SDL's own stretched copy of that texture, and no picture is made for it.
+TEST_F(SceneRendererTest, APictureStretchedFromItsTextureIsBlendedByOurOwnCode) {
+    Open(540, 960);
+    content.AddSprite("soft", GlowSvg());
+    Picture("under", nullptr, {0, 0, 1080, 1920}, "corner");
+    GameObject* pop = Picture("pop", nullptr, {540, 960, 400, 400}, "soft");
+    pop->rect().pivot = {0.5f, 0.5f};                                          // placed by its centre
+    GameObject* mover = Picture("mover", nullptr, {100, 900, 60, 60}, "red");  // damage beside and over it
+    Draw();
+    EXPECT_EQ(renderer->stats().stretched, 0);  // at its own size: pixel for pixel
+    const int made = ctx->sprites().rasterisations();
+    const float scales[] = {0.55f, 0.71f, 0.86f, 0.97f, 1.06f, 1.08f, 1.04f, 1.013f};
+    for (int f = 0; f < 8; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        const float s = scales[f];
+        pop->rect().localScale = {s, s, 1};
+        pop->Get<Image>()->color.a = 0.7f + 0.04f * static_cast<float>(f);
+        mover->rect().Place({0, 0}, {0, 0}, {100 + 61.7f * static_cast<float>(f), 900}, {60, 60});
+        LayoutTree(*scene.root());
+        ASSERT_TRUE(renderer->Render(*scene.root()));
+        EXPECT_EQ(renderer->stats().stretched, 1);
+        EXPECT_EQ(renderer->stats().readBack, f == 0 ? 1 : 0);
+        const Pixels tracked = ReadBack(*ctx);
+        renderer->RedrawWhole();
+        const Pixels all = ReadBack(*ctx);
+        EXPECT_EQ(CountDifferent(tracked, all), 0);
+
+        // SDL's own copy of its texture, stretched, over the same picture.
+        pop->SetActive(false);
+        Draw();
+        pop->SetActive(true);
+        SDL_Texture* tex = ctx->sprites().Get("soft", 200, 200);
+        ASSERT_NE(tex, nullptr);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::lround(pop->Get<Image>()->color.a * 255)));
+        const float side = 200 * s;
+        const SDL_FRect at{270 - side / 2, 480 - side / 2, side, side};
+        SDL_RenderCopyF(ctx->renderer(), tex, nullptr, &at);
+        const Pixels sdl = ReadBack(*ctx);
+        int64_t sum = 0;
+        for (size_t i = 0; i < all.argb.size() && i < sdl.argb.size(); ++i)
+            for (int shift : {16, 8, 0})
+                sum += std::abs(Channel(all.argb[i], shift) - Channel(sdl.argb[i], shift));
+        // SDL places its copy on whole pixels (ours stands where the quad lies, as a turned picture
+        // does) and filters a little off the pixel centres, which moves this picture's hard edges by up
+        // to a pixel: on average over the picture's square within 3/255 (0.4/255 while it is shrunk,
+        // 2.2/255 at its largest difference of placement).
+        const double mean = static_cast<double>(sum) / (3.0 * side * side);
+        EXPECT_LT(mean, 3.0);
+        EXPECT_GT(CountDifferent(all, sdl), 0);  // it is not SDL's copy
+    }
+    EXPECT_EQ(ctx->sprites().rasterisations(), made);
+    pop->rect().localScale = {1, 1, 1};
+    Draw();
+    EXPECT_EQ(renderer->stats().stretched, 0);  // back at its own size: SDL's copy again
 }
 
 }  // namespace
