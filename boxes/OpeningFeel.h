@@ -38,6 +38,10 @@ public:
     static constexpr float kFlashFade = 0.15f;  // a flash fades out in this long
     static constexpr float kFlashGap = 0.34f;   // the least time between two flashes' starts
     static constexpr int kMaxFlyers = 8;
+    // The burst's backdrop lifts once its flash has faded: the first reveal shows from then, popping in
+    // over kFirstPop, so it stands whole when it did while it popped in under the flash.
+    static constexpr float kUncover = kWobble + kFlashFade;
+    static constexpr float kFirstPop = 0.1f;
 
     OpeningFeel() { wantsFrameUpdate_ = true; }
 
@@ -54,6 +58,9 @@ public:
     // colours the ring was authored with.
     std::map<std::string, std::array<vx::Color, 3>> boxColours;
     vx::Image* flash = nullptr;  // "reveal_flash": full-screen white, drawn only while it fades
+    // "burst_flash": the burst's own flash, a round white light over the box's glow (the full-screen
+    // flash when not wired), so the screen around it stays still as it fades.
+    vx::Image* burst_flash = nullptr;
     // The flying icons ("fly_icons", kMaxFlyers of them, positioned in canvas units) and where they land.
     std::vector<vx::Image*> flyers;
     vx::GameObject* coinTarget = nullptr;  // the wallet's coin icon
@@ -125,6 +132,7 @@ private:
     void EndBurst();
     void Uncover();
     void EndRoll();
+    bool StartFlash(vx::Image* image);
     void EndBuild();
     void ShowRoll(const Roll& roll, int value);
 
@@ -139,7 +147,8 @@ private:
     SkirmersScriptableObjects::rarity buildRarity_ = SkirmersScriptableObjects::rarity::Common;
     std::string voice_;
     bool colourFlashed_ = false, secondFlashed_ = false, voiced_ = false;
-    float flashT_ = -1;        // -1: no flash showing
-    double lastFlash_ = -1e9;  // scene time of the last flash's start
+    float flashT_ = -1;              // -1: no flash showing
+    vx::Image* flashing_ = nullptr;  // the flash showing
+    double lastFlash_ = -1e9;        // scene time of the last flash's start
     int flashes_ = 0;
 };
