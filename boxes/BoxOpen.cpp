@@ -270,7 +270,8 @@ void BoxOpen::StartMotion(bool opened, size_t revealsBefore, int coinsBefore, in
               powerPointsDrop ? powerPointsDrop->powerPoint_obj : nullptr,
               newSkirmerDrop ? newSkirmerDrop->newSkirmer_obj : nullptr})
             if (view && view->activeSelf()) {
-                if (auto* pop = view->Get<RevealPopIn>()) pop->Replay(OpeningFeel::kWobble);
+                if (auto* pop = view->Get<RevealPopIn>())
+                    pop->Replay(OpeningFeel::kUncover, OpeningFeel::kFirstPop);
                 if (vx::GameObject* rays = view->FindChild("rays")) covered.push_back(rays);
             }
         feel->Burst(box->scbox->Icon, special_, covered);

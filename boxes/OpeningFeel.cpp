@@ -114,7 +114,7 @@ void OpeningFeel::CountUp(vx::Text* text, const std::string& prefix, int value) 
         return;
     }
     // Over the first reveal the count starts as the burst uncovers it.
-    count_ = {text, prefix, value, bursting() ? std::min(0.f, burstT_ - kWobble) : 0.f};
+    count_ = {text, prefix, value, bursting() ? std::min(0.f, burstT_ - kUncover) : 0.f};
     counting_ = value > 0;
     text->text = prefix + (counting_ ? "0" : std::to_string(value));
 }
@@ -176,7 +176,8 @@ void OpeningFeel::Finish() {
     if (roll_.on) EndRoll();
     if (buildT_ >= 0) EndBuild();
     flashT_ = -1;
-    Show(flash, false);
+    Show(flashing_, false);
+    flashing_ = nullptr;
 }
 
 bool OpeningFeel::busy() const {
@@ -190,14 +191,21 @@ int OpeningFeel::rolling(bool gems) const {
 }
 
 bool OpeningFeel::Flash() {
-    if (!flash) return false;
+    return StartFlash(flash);
+}
+
+// Either flash counts towards the limit of flashes; one starting ends the other.
+bool OpeningFeel::StartFlash(vx::Image* image) {
+    if (!image) return false;
     const double now = scene().time();
     if (now - lastFlash_ < kFlashGap) return false;
     lastFlash_ = now;
     ++flashes_;
+    if (flashing_ && flashing_ != image) Show(flashing_, false);
+    flashing_ = image;
     flashT_ = 0;
-    flash->color = {1, 1, 1, kFlashPeak};
-    Show(flash, true);
+    image->color = {1, 1, 1, kFlashPeak};
+    Show(image, true);
     return true;
 }
 
@@ -220,14 +228,17 @@ void OpeningFeel::StepFlash(float dt) {
     flashT_ += dt;
     if (flashT_ >= kFlashFade) {
         flashT_ = -1;
-        Show(flash, false);
+        Show(flashing_, false);
+        flashing_ = nullptr;
         return;
     }
-    if (flash) flash->color.a = flashAlpha();
+    if (flashing_) flashing_->color.a = flashAlpha();
 }
 
-// Anticipation: two and a half small turns growing with the glow. Burst: the backdrop goes (the reveal
-// under it pops in), a flash, the box swells and fades, the ring flies out and fades.
+// Anticipation: two and a half small turns growing with the glow. Burst: a flash of white light over
+// the box, the box swells and fades, the ring flies out and fades; the glow fades with the flash, and as
+// both have gone the backdrop lifts and the reveal under it pops in. Under the flash the backdrop still
+// stands, so nothing of the reveal (its turning rays, its popping pictures) is drawn again beneath it.
 void OpeningFeel::StepBurst(float dt) {
     burstT_ += dt;
     const float t = burstT_;
@@ -246,10 +257,12 @@ void OpeningFeel::StepBurst(float dt) {
     if (!burstSounded_) {
         burstSounded_ = true;
         SfxManager::PlaySlot(&SfxManager::BurstSound, "BurstSound");
-        Flash();
+        StartFlash(burst_flash ? burst_flash : flash);
+        if (burst_box) burst_box->rect().localEuler = {0, 0, 0};
+    }
+    if (t >= kUncover) {
         Show(burst_backdrop, false);
         Uncover();
-        if (burst_box) burst_box->rect().localEuler = {0, 0, 0};
     }
     const float u = Clamp01((t - kWobble) / kBurst);
     const float out = vx::Evaluate(vx::Ease::OutCubic, u);
@@ -258,7 +271,7 @@ void OpeningFeel::StepBurst(float dt) {
         burst_box->rect().localScale = {s, s, 1};
     }
     if (burst_boxImage) burst_boxImage->color.a = 1 - u;
-    if (burst_glow) burst_glow->color.a = 0.95f * (1 - u);
+    if (burst_glow) burst_glow->color.a = 0.95f * (1 - Clamp01((t - kWobble) / kFlashFade));
     auto spread = [&](std::vector<vx::Image*>& parts, float reach, float turn) {
         const size_t n = parts.size();
         for (size_t i = 0; i < n; ++i) {

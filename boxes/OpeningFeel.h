@@ -41,6 +41,10 @@ public:
     // screen under it, and a fade this short looks the same in fewer steps.
     static constexpr float kFlashSteps = 30;
     static constexpr int kMaxFlyers = 8;
+    // The burst's backdrop lifts once its flash has faded: the first reveal shows from then, popping in
+    // over kFirstPop, so it stands whole when it did while it popped in under the flash.
+    static constexpr float kUncover = kWobble + kFlashFade;
+    static constexpr float kFirstPop = 0.1f;
 
     OpeningFeel() { wantsFrameUpdate_ = true; }
 
@@ -57,6 +61,9 @@ public:
     // colours the ring was authored with.
     std::map<std::string, std::array<vx::Color, 3>> boxColours;
     vx::Image* flash = nullptr;  // "reveal_flash": full-screen white, drawn only while it fades
+    // "burst_flash": the burst's own flash, a round white light over the box's glow (the full-screen
+    // flash when not wired), so the screen around it stays still as it fades.
+    vx::Image* burst_flash = nullptr;
     // The flying icons ("fly_icons", kMaxFlyers of them, positioned in canvas units) and where they land.
     std::vector<vx::Image*> flyers;
     vx::GameObject* coinTarget = nullptr;  // the wallet's coin icon
@@ -128,6 +135,7 @@ private:
     void EndBurst();
     void Uncover();
     void EndRoll();
+    bool StartFlash(vx::Image* image);
     void EndBuild();
     void ShowRoll(const Roll& roll, int value);
 
@@ -142,7 +150,8 @@ private:
     SkirmersScriptableObjects::rarity buildRarity_ = SkirmersScriptableObjects::rarity::Common;
     std::string voice_;
     bool colourFlashed_ = false, secondFlashed_ = false, voiced_ = false;
-    float flashT_ = -1;        // -1: no flash showing
-    double lastFlash_ = -1e9;  // scene time of the last flash's start
+    float flashT_ = -1;              // -1: no flash showing
+    vx::Image* flashing_ = nullptr;  // the flash showing
+    double lastFlash_ = -1e9;        // scene time of the last flash's start
     int flashes_ = 0;
 };

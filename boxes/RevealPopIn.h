@@ -13,8 +13,8 @@ public:
     float delay = 0;
 
     // Plays the entrance again from its start, after `wait` seconds (the box's burst covers the first
-    // reveal meanwhile).
-    void Replay(float wait);
+    // reveal meanwhile), over `length` seconds (`duration` when not given).
+    void Replay(float wait, float length = -1);
 
 protected:
     void OnEnable() override;

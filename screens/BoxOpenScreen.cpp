@@ -279,7 +279,8 @@ void BuildSummary(vx::GameObject* root, BoxOpen* open) {
 }
 
 // The box's burst over the first reveal: the closed box again on its backdrop and glow, wobbling and
-// popping, with its ring of particles and the golden second ring of a box with a skirmer inside.
+// popping in a flash of light, with its ring of particles and the golden second ring of a box with a
+// skirmer inside.
 void BuildBurst(vx::GameObject* root, OpeningFeel* feel) {
     vx::GameObject* burst = Fill(root, "box_burst");
     feel->burst_backdrop = Picture(Fill(burst, "backdrop"), "", kBackdrop);
@@ -289,6 +290,10 @@ void BuildBurst(vx::GameObject* root, OpeningFeel* feel) {
     feel->burst_box = box;
     feel->burst_boxImage = Picture(box, "box_vexabox");
     feel->burst_boxImage->preserveAspect = true;
+    // The burst's flash: white light as round and as large as the glow, over the box.
+    vx::GameObject* flash = Place(burst, "burst_flash", Center, {0, -90}, {1250, 1250});
+    feel->burst_flash = Picture(flash, "particle_dot", {1, 1, 1, OpeningFeel::kFlashPeak});
+    flash->SetActive(false);
     const vx::Color ringColours[] = {{1, 0.85f, 0.55f, 1}, kWhite, {1, 0.6f, 0.25f, 1}};
     vx::GameObject* ring = Place(burst, "burst_ring", Center, {0, -90}, {0, 0});
     for (int i = 0; i < 16; ++i)

@@ -416,6 +416,8 @@ private:
         feel->burst_box = s.Create("burst_box", feel->burst_obj);
         feel->burst_boxImage = feel->burst_box->Add<vx::Image>();
         feel->burst_boxImage->raycastTarget = false;
+        feel->burst_flash = s.Create("burst_flash", feel->burst_obj)->Add<vx::Image>();
+        feel->burst_flash->gameObject()->SetActive(false);
         for (int i = 0; i < 4; ++i) feel->ring.push_back(s.Create("ring", feel->burst_obj)->Add<vx::Image>());
         for (int i = 0; i < 2; ++i)
             feel->sparks.push_back(s.Create("spark", feel->burst_obj)->Add<vx::Image>());

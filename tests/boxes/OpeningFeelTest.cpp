@@ -68,25 +68,44 @@ TEST_F(FeelTest, TheOpeningTapBurstsAndATapDuringAnyMotionCompletesItAndTakesOne
     EXPECT_FALSE(world.feel->busy());
 }
 
-// The first reveal's turning rays, which the burst's opaque backdrop hides, are off while it stands and
-// on again when it goes, or at once when a tap ends the burst early.
-TEST_F(FeelTest, TheFirstRevealsRaysRestUnderTheBurstsBackdrop) {
+// The first reveal, with its turning rays, stays under the burst's opaque backdrop through the wobble
+// and the burst's flash (a round light over the box, not the whole screen), and pops in as the flash has
+// gone, to stand whole when it did while it popped in under the flash; a tap ends the burst and shows it
+// at once.
+TEST_F(FeelTest, TheFirstRevealShowsAsTheBurstsFlashHasGone) {
     world.Load();
     vx::GameObject* rays = world.scene().Create("rays", world.coin->coin_obj);
+    vx::GameObject* backdrop = world.feel->burst_backdrop->gameObject();
+    vx::GameObject* roundFlash = world.feel->burst_flash->gameObject();
+    EXPECT_NEAR(OpeningFeel::kUncover + OpeningFeel::kFirstPop, OpeningFeel::kWobble + 0.25f, 1e-4f)
+        << "the first reveal stands whole no later than before";
+    auto frames = [](float seconds) { return static_cast<int>(seconds / kFrame); };
     for (bool tapEarly : {false, true}) {
-        SCOPED_TRACE(tapEarly ? "a tap during the wobble" : "the burst played out");
+        SCOPED_TRACE(tapEarly ? "a tap under the flash" : "the burst played out");
         OpenList(world, {"Box", "Coin", "Coin"});
+        const int flashesBefore = world.feel->flashes();
         ASSERT_TRUE(world.TapOverlay());
         ASSERT_TRUE(world.coin->coin_obj->activeSelf());
         EXPECT_FALSE(rays->activeSelf());
-        world.Frames(static_cast<int>(OpeningFeel::kWobble / kFrame) - 2);
-        EXPECT_FALSE(rays->activeSelf()) << "still under the backdrop";
+        world.Frames(frames(OpeningFeel::kWobble) + 2);
+        EXPECT_EQ(world.feel->flashes(), flashesBefore + 1);
+        EXPECT_TRUE(roundFlash->activeSelf()) << "the burst's own flash";
+        EXPECT_FALSE(world.feel->flash->gameObject()->activeSelf()) << "not the full-screen one";
+        EXPECT_GT(world.feel->flashAlpha(), 0.f);
+        EXPECT_TRUE(backdrop->activeSelf()) << "still under the flash";
+        EXPECT_FALSE(rays->activeSelf());
         if (tapEarly) {
             ASSERT_TRUE(world.TapOverlay());
+            EXPECT_EQ(world.open->num, 2) << "the tap takes its step";
             EXPECT_FALSE(world.feel->bursting());
+            EXPECT_FALSE(roundFlash->activeSelf());
         } else {
-            world.Frames(3);
-            EXPECT_TRUE(world.feel->bursting()) << "the burst itself, over the uncovered reveal";
+            world.Frames(frames(OpeningFeel::kFlashFade));
+            EXPECT_EQ(world.open->num, 1);
+            EXPECT_TRUE(world.feel->bursting()) << "the box's fade and the ring, over the uncovered reveal";
+            EXPECT_FALSE(backdrop->activeSelf());
+            EXPECT_FALSE(roundFlash->activeSelf());
+            EXPECT_EQ(world.feel->flashAlpha(), 0.f);
         }
         EXPECT_TRUE(rays->activeSelf());
         while (world.open->boxOpeningBool && world.TapOverlay()) world.Frames(1);
