@@ -9,7 +9,7 @@ class RevealPopIn : public vx::Component {
 public:
     vx::GameObject* target = nullptr;
     float from = 0.55f;
-    float duration = 0.25f;  // ART.md: pop-ins take 0.1 to 0.3 s
+    float duration = 0.25f;  // the game's pop-ins take 0.1 to 0.3 s
     float delay = 0;
 
     // Plays the entrance again from its start, after `wait` seconds (the box's burst covers the first
