@@ -555,8 +555,10 @@ void SceneRenderer::DrawItem(const Item& it, const SDL_Rect& clip) {
         case Item::Kind::Turned:
             if (it.stretched) {
                 if (DrawStretched(StretchPixels(*it.sprite, it.desaturate, it.content, it.pw, it.ph, nullptr),
-                                  it.q, it.tint, clip, it.bounds, it.repeatEdges))
+                                  it.q, it.tint, clip, it.bounds, it.repeatEdges)) {
+                    if (it.resizing) ++stats_.resizedBlends;
                     break;
+                }
             } else if (ctx_.SoftwareTarget() &&
                        DrawTurned(ctx_.sprites().Pixels(*it.sprite, it.pw, it.ph, it.desaturate), it.q,
                                   it.tint, clip, it.reach, it.bounds,
@@ -1237,6 +1239,13 @@ void SceneRenderer::GatherImage(const Image& image, const RectTransform& rt, con
             if (static_cast<int64_t>(px->w) * px->h >= kBandPixels || it.resizing) {
                 it.reach = ReachOf(*px, name);
                 if (turned) HoldAngle(it, name);
+            }
+            if (it.resizing) {
+                // Upright: stretched from the nearest pixels kept, which passes over its clear texels
+                // (a ring's middle) at once rather than sampling them as a turned picture's.
+                it.stretched = true;
+                it.pw = px->w;
+                it.ph = px->h;
             }
             Add(it, px, px->w, px->h, name);
             return;
