@@ -130,11 +130,12 @@ struct SpriteCache::Job {
                 result.dropped = true;
             }
         }
-        // A large picture that is not opaque (a glow, rays, a fading sheet) has its soft rule (how
-        // coarse a grid it bears) worked out here, ahead of the frame that first draws it, and kept with
-        // its pixels or its texture.
+        // A large turned picture that is not opaque (a glow, rays), or a very large one drawn straight
+        // (the burst's fading glow), has its soft rule (how coarse a grid it bears) worked out here,
+        // ahead of the frame that first draws it, and kept with its pixels or its texture.
         if (result.surface && !result.opaque &&
-            static_cast<int64_t>(result.surface->w) * result.surface->h >= kSoftRuleAheadPixels)
+            static_cast<int64_t>(result.surface->w) * result.surface->h >=
+                (key.pixels ? kSoftRuleAheadPixels : kSoftRuleAheadTexturePixels))
             KeepSoftShift(*result.surface, SoftShiftMeasured(*result.surface));
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
         // The rasteriser's working memory for a large picture lands in this worker's own heap, which

@@ -73,10 +73,13 @@ public:
     // than this (but always one).
     static constexpr int kPrefetchPerFrame = 4;
     static constexpr std::size_t kPrefetchBytesPerFrame = 12u << 20;
-    // Pictures that are not opaque, made by a worker with at least this many pixels, carry their soft
+    // Turned pictures that are not opaque, made by a worker with at least this many pixels, carry their soft
     // rule (KeptSoftShift, SoftShift), so the frame that first draws one does not work it out; smaller
     // ones are quick to measure where they are drawn.
     static constexpr int64_t kSoftRuleAheadPixels = 64 * 1024;
+    // For pictures drawn straight (textures), only the very large: few of those fade, and the rest would
+    // be measured for nothing while an opening makes its pictures.
+    static constexpr int64_t kSoftRuleAheadTexturePixels = 1024 * 1024;
     // Background pictures handed to the workers at a time, and their pixels at most (but always one):
     // the rest wait their turn, so pictures being made never pile up in memory faster than frames turn
     // them into textures.

@@ -1220,9 +1220,11 @@ TEST_F(SceneRendererTest, AGlowMadeAheadCarriesItsSoftRuleToItsFirstFrame) {
     EXPECT_GT(KeptSoftShift(*kept), 0);
     EXPECT_EQ(KeptSoftShift(*kept), SoftShiftMeasured(*kept));
     EXPECT_EQ(CountDifferent(ahead, inPlace), 0);
-    // Its texture made ahead carries the same rule (for the frame it first fades in).
-    madeAhead({"soft", 400, 400, false, false});
-    EXPECT_EQ(SpriteCache::SoftShift(ctx->sprites().Get("soft", 400, 400)), KeptSoftShift(*kept));
+    // A very large texture of it made ahead carries its rule too (for the frame it first fades in).
+    madeAhead({"soft", 1100, 1100, false, false});
+    SDL_Texture* tex = ctx->sprites().Get("soft", 1100, 1100);
+    EXPECT_GT(SpriteCache::SoftShift(tex), 0);
+    EXPECT_FALSE(SpriteCache::Opaque(tex));
 }
 
 // A picture popping in (shrunk, then growing past its size and back, faded) over what lies under it:
