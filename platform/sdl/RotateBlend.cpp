@@ -752,4 +752,39 @@ SoftError SoftRoundTrip(const SDL_Surface& src, int shift, int rowFrom, int rowT
     return e;
 }
 
+bool SoftBears(const SoftError& all) {
+    return all.pixels > 0 && all.max <= kSoftMax &&
+           static_cast<double>(all.sum) <= kSoftMean * static_cast<double>(all.pixels);
+}
+
+int SoftShiftMeasured(const SDL_Surface& src) {
+    int shift = 0;
+    for (int tried = 1; tried <= 2 && shift == tried - 1; ++tried)
+        if (SoftBears(SoftRoundTrip(src, tried, 0, src.h))) shift = tried;
+    return shift;
+}
+
+namespace {
+// What a surface's userdata points at when its soft rule is known: one tag a shift.
+constexpr int kSoftTags[3] = {0, 1, 2};
+}  // namespace
+
+const void* SoftTag(int shift) {
+    return &kSoftTags[std::clamp(shift, 0, 2)];
+}
+
+int SoftShiftOfTag(const void* tag) {
+    for (const int& t : kSoftTags)
+        if (tag == &t) return t;
+    return -1;
+}
+
+void KeepSoftShift(SDL_Surface& pixels, int shift) {
+    pixels.userdata = const_cast<void*>(SoftTag(shift));
+}
+
+int KeptSoftShift(const SDL_Surface& pixels) {
+    return SoftShiftOfTag(pixels.userdata);
+}
+
 }  // namespace vx

@@ -8,7 +8,7 @@
 // Needs: an ARGB8888 source, and a target of 32 bits a pixel with the colour in the low 24 bits (ARGB8888
 // or XRGB8888); anything else is refused (false) and the caller draws the slow way.
 //
-// In this header: TurnedQuad, Tint8, SoftGrid, SoftError.
+// In this header: TurnedQuad, Tint8, SoftGrid, SoftError, the soft rule (SoftBears, KeptSoftShift).
 #include <SDL2/SDL.h>
 
 #include <cstddef>
@@ -84,6 +84,24 @@ struct SoftError {
     int64_t pixels = 0;  // pixels measured
 };
 SoftError SoftRoundTrip(const SDL_Surface& src, int shift, int rowFrom, int rowTo);
+
+// A picture is soft enough for 1 / 2^shift of its resolution when its round trip changes no channel by
+// more than kSoftMax (of 255) and its pixels by at most kSoftMean on average.
+inline constexpr int kSoftMax = 48;
+inline constexpr double kSoftMean = 1.0;
+bool SoftBears(const SoftError& all);
+// How many halvings of its resolution a picture bears (0, 1 or 2), measured here on this thread (half
+// the resolution first: a picture that does not bear it is done with).
+int SoftShiftMeasured(const SDL_Surface& src);
+// The soft rule kept with a picture's pixels where they were made (on a worker, ahead of any frame that
+// draws them): KeepSoftShift marks the surface (its userdata), KeptSoftShift reads it back, -1 when the
+// pixels carry none.
+void KeepSoftShift(SDL_Surface& pixels, int shift);
+int KeptSoftShift(const SDL_Surface& pixels);
+// The same mark as an opaque pointer (for a texture's userdata): the tag of a shift (0 to 2), and the
+// shift a tag stands for (-1 for anything else).
+const void* SoftTag(int shift);
+int SoftShiftOfTag(const void* tag);
 
 // The distance from the centre of an ARGB8888 picture (w / 2, h / 2, in its pixels) beyond which every
 // pixel is clear: the farthest centre of a pixel that is not. 0 for a clear picture or another format.

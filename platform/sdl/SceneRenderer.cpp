@@ -912,7 +912,7 @@ bool SceneRenderer::DrawFading(const Item& it, const SDL_Rect& clip) {
     const SDL_Rect placed = Intersect(SDL_Rect{it.bx, it.by, w, h}, SDL_Rect{0, 0, target->w, target->h});
     if (!gridHolds && placed.w > 0 && placed.h > 0) {
         const SDL_Surface& src = own ? *own : *kept->pixels;
-        if (const int shift = SoftShiftOf(src, it.content); shift > 0) {
+        if (const int shift = SoftShiftOf(src, it.content, SpriteCache::SoftShift(tex)); shift > 0) {
             if (!kept) kept = &fading_.emplace_back(FadingPixels{tex, w, h, it.content, nullptr, frame_});
             kept->grid = SoftGridFor(placed, shift);
             kept->cells.assign(
@@ -970,7 +970,7 @@ bool SceneRenderer::DrawFading(const Item& it, const SDL_Rect& clip) {
     return ok;
 }
 
-int SceneRenderer::SoftShiftOf(const SDL_Surface& pixels, uint64_t content) {
+int SceneRenderer::SoftShiftOf(const SDL_Surface& pixels, uint64_t content, int known) {
     if (content == 0) return 0;  // a picture not known by its content is not told from another
     IdHash key;
     key.Add(content);
@@ -979,6 +979,11 @@ int SceneRenderer::SoftShiftOf(const SDL_Surface& pixels, uint64_t content) {
     const auto found = softShifts_.find(key.value());
     if (found != softShifts_.end()) return found->second;
     if (softShifts_.size() >= kMaxReaches) softShifts_.clear();
+    if (const int kept = known >= 0 ? known : KeptSoftShift(pixels); kept >= 0) {  // worked out where made
+        softShifts_.emplace(key.value(), kept);
+        return kept;
+    }
+    ++stats_.softMeasured;
     int shift = 0;  // half the resolution first: a picture that does not bear it is done with
     for (int tried = 1; tried <= 2 && shift == tried - 1; ++tried) {
         // In bands of rows, on the workers when the picture is large.
@@ -1002,9 +1007,7 @@ int SceneRenderer::SoftShiftOf(const SDL_Surface& pixels, uint64_t content) {
             all.sum += e.sum;
             all.pixels += e.pixels;
         }
-        if (all.pixels > 0 && all.max <= kSoftMax &&
-            static_cast<double>(all.sum) <= kSoftMean * static_cast<double>(all.pixels))
-            shift = tried;
+        if (SoftBears(all)) shift = tried;
     }
     softShifts_.emplace(key.value(), shift);
     return shift;

@@ -91,6 +91,7 @@ public:
         int64_t pixels = 0;     // output pixels redrawn
         bool full = false;      // the frame was drawn whole
         int glowsSampled = 0;   // large turned glows sampled anew (at a new angle, tint or place)
+        int softMeasured = 0;   // pictures whose soft rule was worked out on the frame (not kept with them)
         int resizedBlends = 0;  // large upright pictures drawn at a new size by our own blend
         int stretched = 0;      // upright pictures stretched from their texture's pixels by our own blend
         int readBack = 0;       // fading or stretched pictures whose pixels were read back from textures
@@ -238,8 +239,10 @@ private:
                     const SDL_Rect& bounds, uint64_t id = 0, uint64_t content = 0);
     // How many halvings of its resolution a picture bears (0, 1 or 2): the most whose round trip
     // (SoftRoundTrip) changes no channel of a pixel by more than kSoftMax and its pixels by at most
-    // kSoftMean on average. Worked out once a picture and size, on the band workers.
-    int SoftShiftOf(const SDL_Surface& pixels, uint64_t content);
+    // kSoftMean on average. `known` when the picture's texture was made with it (SpriteCache::SoftShift)
+    // or taken from its pixels (KeptSoftShift), else worked out once a picture and size, on the band
+    // workers.
+    int SoftShiftOf(const SDL_Surface& pixels, uint64_t content, int known = -1);
     // A stretched picture (Item::stretched) blended by our own code (BlendStretched), in bands when
     // large; false when that cannot be done (and the caller lets SDL stretch it).
     bool DrawStretched(const SDL_Surface* pixels, const Quad& q, Color rgba, const SDL_Rect& clip,
@@ -327,10 +330,7 @@ private:
     static constexpr float kTurnPixels = 9;
     static constexpr std::size_t kMaxReaches = 256;
     std::unordered_map<uint64_t, float> reaches_;  // by picture and size
-    // A glow is soft enough for a lower resolution when it changes no channel by more than this (of 255)
-    // and its pixels by at most kSoftMean on average; by picture and size.
-    static constexpr int kSoftMax = 48;
-    static constexpr double kSoftMean = 1.0;
+    // How many halvings a picture bears (SoftBears), by picture and size.
     std::unordered_map<uint64_t, int> softShifts_;
     // Where large turned pictures were drawn, by everything that places them but their angle: the last
     // frame's, and this one's being gathered.

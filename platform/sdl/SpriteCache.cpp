@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/sdl/RasterPool.h"
+#include "platform/sdl/RotateBlend.h"
 #include "platform/sdl/ScreenBudget.h"
 #include "platform/sdl/SvgRoot.h"
 #include "platform/services/Log.h"
@@ -129,6 +130,13 @@ struct SpriteCache::Job {
                 result.dropped = true;
             }
         }
+        // A large turned picture that is not opaque (a glow, rays), or a very large one drawn straight
+        // (the burst's fading glow), has its soft rule (how coarse a grid it bears) worked out here,
+        // ahead of the frame that first draws it, and kept with its pixels or its texture.
+        if (result.surface && !result.opaque &&
+            static_cast<int64_t>(result.surface->w) * result.surface->h >=
+                (key.pixels ? kSoftRuleAheadPixels : kSoftRuleAheadTexturePixels))
+            KeepSoftShift(*result.surface, SoftShiftMeasured(*result.surface));
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
         // The rasteriser's working memory for a large picture lands in this worker's own heap, which
         // glibc seldom gives back by itself: it goes back to the system now. (Under AddressSanitizer
@@ -503,6 +511,10 @@ SpriteCache::Made SpriteCache::MakePixels(const std::string& svg, int w, int h, 
     return made;
 }
 
+int SpriteCache::SoftShift(SDL_Texture* texture) {
+    return texture ? SoftShiftOfTag(SDL_GetTextureUserData(texture)) : -1;
+}
+
 bool SpriteCache::Opaque(SDL_Texture* texture) {
     return texture && SDL_GetTextureUserData(texture) == &gOpaqueTag;
 }
@@ -540,6 +552,8 @@ SDL_Texture* SpriteCache::KeepTexture(const Key& key, Made made, bool ahead) {
                        SDL_GetError() + ")");
         return nullptr;
     }
+    if (const int shift = KeptSoftShift(*made.surface); shift >= 0 && !made.opaque)
+        SDL_SetTextureUserData(tex.get(), const_cast<void*>(SoftTag(shift)));
     made.surface.reset();  // the texture has its own copy
     SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);

@@ -73,6 +73,13 @@ public:
     // than this (but always one).
     static constexpr int kPrefetchPerFrame = 4;
     static constexpr std::size_t kPrefetchBytesPerFrame = 12u << 20;
+    // Turned pictures that are not opaque, made by a worker with at least this many pixels, carry their soft
+    // rule (KeptSoftShift, SoftShift), so the frame that first draws one does not work it out; smaller
+    // ones are quick to measure where they are drawn.
+    static constexpr int64_t kSoftRuleAheadPixels = 64 * 1024;
+    // For pictures drawn straight (textures), only the very large: few of those fade, and the rest would
+    // be measured for nothing while an opening makes its pictures.
+    static constexpr int64_t kSoftRuleAheadTexturePixels = 1024 * 1024;
     // Background pictures handed to the workers at a time, and their pixels at most (but always one):
     // the rest wait their turn, so pictures being made never pile up in memory faster than frames turn
     // them into textures.
@@ -131,6 +138,9 @@ public:
     // True for a texture from Get whose every pixel is fully opaque: drawn without blending when no
     // fade applies.
     static bool Opaque(SDL_Texture* texture);
+    // The soft rule (see KeptSoftShift) of a texture from Get whose pixels were made by a worker with
+    // it; -1 when it was not worked out there.
+    static int SoftShift(SDL_Texture* texture);
     // The sprite's own proportions (its SVG size); empty when the sprite cannot be had.
     std::optional<Vec2> IntrinsicSize(const std::string& name);
     // Starts a new frame: the resizing rule above, the budget, and finished background pictures.

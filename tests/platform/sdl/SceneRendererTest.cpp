@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/scene/Scene.h"
+#include "platform/sdl/RotateBlend.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextRenderer.h"
@@ -1179,6 +1182,49 @@ TEST_F(SceneRendererTest, ASoftGlowKeepsFewerSamplesAndDrawsTheSameWhateverIsRed
     Draw();
     ASSERT_GT(soft, 0u);
     EXPECT_LE(4 * soft, renderer->glowSampleBytes());
+}
+
+// A large turned picture made ahead by a worker carries its soft rule with its pixels: the frame that
+// first draws its glow works out nothing, and draws what a renderer that worked the rule out on the
+// frame (the picture made there) draws.
+TEST_F(SceneRendererTest, AGlowMadeAheadCarriesItsSoftRuleToItsFirstFrame) {
+    Open(540, 960);
+    content.AddSprite("soft", SoftGlowSvg());
+    Background();
+    GameObject* glow = Picture("glow", nullptr, {140, 560, 800, 800}, "soft");
+    glow->rect().pivot = {0.5f, 0.5f};
+    glow->rect().localEuler.z = 25;
+    const Pixels inPlace = Draw();
+    ASSERT_EQ(renderer->stats().glowsSampled, 1);
+    EXPECT_EQ(renderer->stats().softMeasured, 1);  // made on the frame: its rule worked out there
+    const SDL_Surface* made = ctx->sprites().Pixels("soft", 400, 400);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(KeptSoftShift(*made), -1);
+
+    // Made by the workers, as the frames before it go by.
+    auto madeAhead = [&](const SpriteCache::Request& r) {
+        ctx->sprites().Prefetch({r});
+        for (int frame = 0; frame < 5000 && ctx->sprites().prefetchPending() > 0; ++frame) {
+            ctx->sprites().BeginFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    ctx->sprites().Clear();
+    madeAhead({"soft", 400, 400, false, true});
+    renderer = std::make_unique<SceneRenderer>(*ctx);
+    const Pixels ahead = Draw();
+    EXPECT_EQ(renderer->stats().glowsSampled, 1);
+    EXPECT_EQ(renderer->stats().softMeasured, 0);
+    const SDL_Surface* kept = ctx->sprites().Pixels("soft", 400, 400);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_GT(KeptSoftShift(*kept), 0);
+    EXPECT_EQ(KeptSoftShift(*kept), SoftShiftMeasured(*kept));
+    EXPECT_EQ(CountDifferent(ahead, inPlace), 0);
+    // A very large texture of it made ahead carries its rule too (for the frame it first fades in).
+    madeAhead({"soft", 1100, 1100, false, false});
+    SDL_Texture* tex = ctx->sprites().Get("soft", 1100, 1100);
+    EXPECT_GT(SpriteCache::SoftShift(tex), 0);
+    EXPECT_FALSE(SpriteCache::Opaque(tex));
 }
 
 // A picture popping in (shrunk, then growing past its size and back, faded) over what lies under it:
