@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/sdl/PixelLanes.h"
+
 namespace vx {
 
 namespace {
@@ -92,23 +94,13 @@ inline bool Clear(const Taps& t) {
     return ((t.top | t.bottom) & 0xFF000000FF000000ull) == 0;
 }
 
-// Two pixels at a time in 16-bit lanes (blue, green, red, alpha of one pixel, then the other's), which
-// the compiler maps onto the machine's vector unit (SSE2, NEON) or plain integers where it has none.
-// Every step is the same integer arithmetic as the one-pixel path below, so the pixels are the same.
-using U8x8 = uint8_t __attribute__((vector_size(8)));
-using U16x8 = uint16_t __attribute__((vector_size(16)));
-
-// Two pixels' bytes in 16-bit lanes.
-inline U16x8 Widen(uint64_t pair) {
-    U8x8 bytes;
-    std::memcpy(&bytes, &pair, sizeof bytes);
-    return __builtin_convertvector(bytes, U16x8);
-}
-
-// x / 255 rounded down, exact for x up to 65235.
-inline U16x8 FloorDiv255(U16x8 x) {
-    return (x + 1 + (x >> 8)) >> 8;
-}
+// Two pixels at a time (PixelLanes.h): every step is the same integer arithmetic as the one-pixel path
+// below, so the pixels are the same.
+using lanes::FloorDiv255;
+using lanes::SumTaps;
+using lanes::U16x8;
+using lanes::U8x8;
+using lanes::Widen;
 
 // Two samples (their taps and 8-bit filter weights) tinted: each one's straight colour and its alpha.
 inline U16x8 SamplePair(const Taps& a, const Taps& b, uint16_t fxa, uint16_t fya, uint16_t fxb, uint16_t fyb,
@@ -118,12 +110,8 @@ inline U16x8 SamplePair(const Taps& a, const Taps& b, uint16_t fxa, uint16_t fya
     const U16x8 ta = Widen(a.top) * wa, tb = Widen(b.top) * wb;
     const U16x8 ua = Widen(a.bottom) * wa, ub = Widen(b.bottom) * wb;
     // Across: each sample's left tap and right tap summed, rounded.
-    const U16x8 t = (__builtin_shufflevector(ta, tb, 0, 1, 2, 3, 8, 9, 10, 11) +
-                     __builtin_shufflevector(ta, tb, 4, 5, 6, 7, 12, 13, 14, 15) + 128) >>
-                    8;
-    const U16x8 u = (__builtin_shufflevector(ua, ub, 0, 1, 2, 3, 8, 9, 10, 11) +
-                     __builtin_shufflevector(ua, ub, 4, 5, 6, 7, 12, 13, 14, 15) + 128) >>
-                    8;
+    const U16x8 t = SumTaps(ta, tb);
+    const U16x8 u = SumTaps(ua, ub);
     // Down, then the tint (the alpha's and the colour's, 255 where untinted, which keeps a channel).
     const auto hya = static_cast<uint16_t>(256 - fya), hyb = static_cast<uint16_t>(256 - fyb);
     const U16x8 m = (t * U16x8{hya, hya, hya, hya, hyb, hyb, hyb, hyb} +

@@ -871,38 +871,9 @@ bool SceneRenderer::DrawFading(const Item& it, const SDL_Rect& clip) {
         if (kept) kept->used = 0;  // its copy goes at the next frame
         kept = nullptr;
     } else if (!kept || !kept->pixels) {
-        // The texture's own pixels: copied unblended into a target of our own and read back, a band of
-        // rows at a time (so a large picture is not held a second time while it is read).
-        SDL_Renderer* r = ctx_.renderer();
-        const int bandRows = std::clamp(static_cast<int>(kReadBackPixels / std::max(w, 1)), 1, h);
-        TexturePtr copy(
-            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, bandRows));
-        SurfacePtr px(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-        if (!copy || !px) return false;
-        SDL_Texture* before = SDL_GetRenderTarget(r);
-        if (SDL_SetRenderTarget(r, copy.get()) != 0) return false;
-        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-        SDL_GetTextureBlendMode(tex, &mode);
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-        bool ok = true;
-        for (int y = 0; ok && y < h; y += bandRows) {
-            const int rows = std::min(bandRows, h - y);
-            const SDL_Rect from{0, y, w, rows}, to{0, 0, w, rows};
-            ok = SDL_RenderClear(r) == 0 && SDL_RenderCopy(r, tex, &from, &to) == 0 &&
-                 SDL_RenderReadPixels(
-                     r, &to, SDL_PIXELFORMAT_ARGB8888,
-                     static_cast<uint8_t*>(px->pixels) + static_cast<std::ptrdiff_t>(y) * px->pitch,
-                     px->pitch) == 0;
-        }
-        SDL_SetTextureBlendMode(tex, mode);
-        SDL_SetRenderTarget(r, before);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-        appliedClip_ = {0, 0, -1, -1};  // a new target forgets its clip
-        if (!ok) return false;
+        // The texture's own pixels, read back a band of rows at a time (ReadBack).
+        SurfacePtr px = ReadBack(tex, w, h);
+        if (!px) return false;
         if (kept)
             kept->pixels = std::move(px);
         else

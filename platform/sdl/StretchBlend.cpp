@@ -6,22 +6,19 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/sdl/PixelLanes.h"
+
 namespace vx {
 
 namespace {
 
 constexpr int kFrac = 16;  // fixed point: 16.16
 
-// Two pixels in 16-bit lanes (blue, green, red, alpha of one, then the other's), which the compiler
-// maps onto the machine's vector unit (SSE2, NEON) or plain integers where it has none.
-using U8x8 = uint8_t __attribute__((vector_size(8)));
-using U16x8 = uint16_t __attribute__((vector_size(16)));
-
-inline U16x8 Widen(uint64_t pair) {
-    U8x8 bytes;
-    std::memcpy(&bytes, &pair, sizeof bytes);
-    return __builtin_convertvector(bytes, U16x8);
-}
+using lanes::FloorDiv255;
+using lanes::SumTaps;
+using lanes::U16x8;
+using lanes::U8x8;
+using lanes::Widen;
 
 // Where one target column (or row) samples the source: the texel left of (above) the sample, -1 to
 // size - 1, and the weight of the one right of (below) it, 0 to 256 (so a weight and its rest stay in
@@ -63,11 +60,6 @@ inline uint64_t TexelPair(const uint32_t* row, int at, int w) {
 
 constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
 
-// x / 255 rounded down, exact for x up to 65235 (a lane times a tint, plus a half).
-inline U16x8 FloorDiv255(U16x8 x) {
-    return (x + 1 + (x >> 8)) >> 8;
-}
-
 // One target row: columns [0, n) of `cols` (their first at `out`), sampling the source rows `r0` and
 // `r1` (either null: beyond the picture) with the weight `fy` of r1, times `tint` (255 in a lane
 // keeps it). `kArgb`: the target keeps an alpha of its own, blended as SDL blends it (else its top
@@ -89,12 +81,8 @@ void BlendRow(uint32_t* out, const Step* cols, int n, const uint32_t* r0, const 
         const U16x8 ta = Widen(at) * wa, tb = Widen(bt) * wb;
         const U16x8 ua = Widen(ab) * wa, ub = Widen(bb) * wb;
         // Across (each sample's left and right texel), then down, rounded as BlendTurned rounds.
-        const U16x8 t = (__builtin_shufflevector(ta, tb, 0, 1, 2, 3, 8, 9, 10, 11) +
-                         __builtin_shufflevector(ta, tb, 4, 5, 6, 7, 12, 13, 14, 15) + 128) >>
-                        8;
-        const U16x8 u = (__builtin_shufflevector(ua, ub, 0, 1, 2, 3, 8, 9, 10, 11) +
-                         __builtin_shufflevector(ua, ub, 4, 5, 6, 7, 12, 13, 14, 15) + 128) >>
-                        8;
+        const U16x8 t = SumTaps(ta, tb);
+        const U16x8 u = SumTaps(ua, ub);
         U16x8 c = (t * gy + u * fy + 128) >> 8;
         c = FloorDiv255(c * tint + 127);  // times the tint over 255, rounded
         if (c[3] == 0 && c[7] == 0) continue;
