@@ -745,10 +745,10 @@ bool SoftBears(const SoftError& all) {
            static_cast<double>(all.sum) <= kSoftMean * static_cast<double>(all.pixels);
 }
 
-int SoftShiftMeasured(const SDL_Surface& src) {
+int SoftShiftMeasured(const SDL_Surface& src, const std::function<SoftError(int shift)>& roundTrip) {
     int shift = 0;
     for (int tried = 1; tried <= 2 && shift == tried - 1; ++tried)
-        if (SoftBears(SoftRoundTrip(src, tried, 0, src.h))) shift = tried;
+        if (SoftBears(roundTrip ? roundTrip(tried) : SoftRoundTrip(src, tried, 0, src.h))) shift = tried;
     return shift;
 }
 

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace vx {
 
@@ -90,9 +91,10 @@ SoftError SoftRoundTrip(const SDL_Surface& src, int shift, int rowFrom, int rowT
 inline constexpr int kSoftMax = 48;
 inline constexpr double kSoftMean = 1.0;
 bool SoftBears(const SoftError& all);
-// How many halvings of its resolution a picture bears (0, 1 or 2), measured here on this thread (half
-// the resolution first: a picture that does not bear it is done with).
-int SoftShiftMeasured(const SDL_Surface& src);
+// How many halvings of its resolution a picture bears (0, 1 or 2): half the resolution first, and a
+// picture that does not bear it is done with. `roundTrip(shift)` measures the whole picture at that
+// shift (the renderer splits it over its band workers); without one, it is measured on this thread.
+int SoftShiftMeasured(const SDL_Surface& src, const std::function<SoftError(int shift)>& roundTrip = {});
 // The soft rule kept with a picture's pixels where they were made (on a worker, ahead of any frame that
 // draws them): KeepSoftShift marks the surface (its userdata), KeptSoftShift reads it back, -1 when the
 // pixels carry none.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/sdl/PixelLanes.h"
 #include "platform/sdl/RotateBlend.h"
 #include "platform/sdl/SdlContext.h"
 #include "platform/sdl/SpriteCache.h"
@@ -80,22 +81,16 @@ bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
 // unit where the machine has one). A target without an alpha of its own gets 0 in its top byte, as SDL
 // leaves it.
 void FillRow(uint32_t* p, int n, uint32_t shade, uint32_t rest, bool argb) {
-    using U8x8 = uint8_t __attribute__((vector_size(8)));
-    using U16x8 = uint16_t __attribute__((vector_size(16)));
-    U8x8 shadeBytes;
-    const uint64_t shades = shade | uint64_t{shade} << 32;
-    std::memcpy(&shadeBytes, &shades, 8);
-    const U16x8 over = __builtin_convertvector(shadeBytes, U16x8);
+    using lanes::U16x8;
+    using lanes::U8x8;
+    const U16x8 over = lanes::Widen(shade | uint64_t{shade} << 32);
     const auto r = static_cast<uint16_t>(rest);
     const uint64_t keep = argb ? ~uint64_t{0} : 0x00FFFFFF00FFFFFFull;
     int i = 0;
     for (; i + 1 < n; i += 2) {
         uint64_t pair;
         std::memcpy(&pair, p + i, 8);
-        U8x8 bytes;
-        std::memcpy(&bytes, &pair, 8);
-        const U16x8 x = __builtin_convertvector(bytes, U16x8) * r;
-        const U16x8 q = ((x + 1 + (x >> 8)) >> 8) + over;  // x / 255 rounded down, exact up to 255 * 255
+        const U16x8 q = lanes::FloorDiv255(lanes::Widen(pair) * r) + over;
         const U8x8 out = __builtin_convertvector(q, U8x8);
         std::memcpy(&pair, &out, 8);
         pair &= keep;
@@ -955,31 +950,26 @@ int SceneRenderer::SoftShiftOf(const SDL_Surface& pixels, uint64_t content, int 
         return kept;
     }
     ++stats_.softMeasured;
-    int shift = 0;  // half the resolution first: a picture that does not bear it is done with
-    for (int tried = 1; tried <= 2 && shift == tried - 1; ++tried) {
-        // In bands of rows, on the workers when the picture is large.
-        const int bands = static_cast<int64_t>(pixels.w) * pixels.h >= kBandPixels
-                              ? std::clamp(pixels.h / 32, 1, 4 * kBandThreads)
-                              : 1;
+    // In bands of rows, on the workers when the picture is large.
+    const int bands = static_cast<int64_t>(pixels.w) * pixels.h >= kBandPixels
+                          ? std::clamp(pixels.h / 32, 1, 4 * kBandThreads)
+                          : 1;
+    const int shift = SoftShiftMeasured(pixels, [&](int tried) {
+        if (bands <= 1) return SoftRoundTrip(pixels, tried, 0, pixels.h);
         std::vector<SoftError> parts(static_cast<std::size_t>(bands));
-        auto measure = [&](int i) {
+        if (!bands_) bands_ = std::make_unique<BandWorkers>(BandWorkers::ThreadsFor(kBandThreads));
+        bands_->Run(bands, [&](int i) {
             parts[static_cast<std::size_t>(i)] =
                 SoftRoundTrip(pixels, tried, pixels.h * i / bands, pixels.h * (i + 1) / bands);
-        };
-        if (bands <= 1) {
-            measure(0);
-        } else {
-            if (!bands_) bands_ = std::make_unique<BandWorkers>(BandWorkers::ThreadsFor(kBandThreads));
-            bands_->Run(bands, measure);
-        }
+        });
         SoftError all;
         for (const SoftError& e : parts) {
             all.max = std::max(all.max, e.max);
             all.sum += e.sum;
             all.pixels += e.pixels;
         }
-        if (SoftBears(all)) shift = tried;
-    }
+        return all;
+    });
     softShifts_.emplace(key.value(), shift);
     return shift;
 }
